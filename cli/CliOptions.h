@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cli/InputText.h"
+#include "engine/BookSettings.h"
+
+namespace folio::cli {
+
+struct CliOptions {
+  std::string input;        // a path, or "-" for standard input
+  std::string outputDir;    // as given (UTF-8, the file-system's names)
+  InputEncoding encoding = InputEncoding::Auto;
+  BookSettings settings;    // the wizard's defaults with the options applied
+};
+
+// Reads the command line. Gives the options, or the exit status after help,
+// the version or an error has been printed.
+struct ParsedCommandLine {
+  CliOptions options;
+  std::optional<int> exitStatus;
+};
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace folio::cli

@@ -1,0 +1,55 @@
+#include "cli/InputText.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "engine/Cp936Codec.h"
+#include "engine/TextEncoding.h"
+
+namespace folio::cli {
+
+namespace {
+
+Result<std::string> ReadAll(const std::string& path) {
+  if (path == "-") {
+    std::ostringstream bytes;
+    bytes << std::cin.rdbuf();
+    if (std::cin.bad()) return Error{"无法读取标准输入。"};
+    return bytes.str();
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return Error{"无法打开文件 " + path + "：" + std::strerror(errno)};
+  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) return Error{"读取文件 " + path + " 时出错：" + std::strerror(errno)};
+  return bytes;
+}
+
+}  // namespace
+
+InputText ToCp936(std::string bytes, InputEncoding encoding) {
+  const TextEncoding detected = DetectEncoding(bytes);
+  const bool utf8 = encoding == InputEncoding::Utf8 ||
+                    (encoding == InputEncoding::Auto && detected != TextEncoding::Cp936);
+  InputText text;
+  text.wasUtf8 = utf8;
+  if (!utf8) {
+    text.cp936 = std::move(bytes);
+    return text;
+  }
+  std::string_view utf8Text = bytes;
+  if (utf8Text.starts_with(kUtf8Bom)) utf8Text.remove_prefix(kUtf8Bom.size());
+  text.cp936 = Utf8ToCp936(utf8Text, &text.unmappable);
+  return text;
+}
+
+Result<InputText> ReadInputText(const std::string& path, InputEncoding encoding) {
+  Result<std::string> bytes = ReadAll(path);
+  if (!bytes) return bytes.GetError();
+  return ToCp936(std::move(bytes.Value()), encoding);
+}
+
+}  // namespace folio::cli

@@ -1,0 +1,253 @@
+#include "engine/Cp936Codec.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/Cp936.h"
+#include "engine/Utf8.h"
+
+namespace folio {
+
+namespace {
+
+constexpr char16_t kEscapeBase = 0xDC00;
+constexpr char kUnmappable = '?';
+
+class Iconv {
+ public:
+  Iconv(const char* to, const char* from) : handle_(iconv_open(to, from)) {
+    if (handle_ == reinterpret_cast<iconv_t>(-1)) {
+      throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to +
+                               "; the C library's conversion modules are missing");
+    }
+  }
+  ~Iconv() { iconv_close(handle_); }
+  Iconv(const Iconv&) = delete;
+  Iconv& operator=(const Iconv&) = delete;
+
+  // All of `input` converted, or nothing when iconv refuses any part of it.
+  std::optional<std::string> Convert(std::string_view input) {
+    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+    std::array<char, 16> buffer;
+    char* in = const_cast<char*>(input.data());
+    std::size_t inLeft = input.size();
+    char* out = buffer.data();
+    std::size_t outLeft = buffer.size();
+    if (iconv(handle_, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) ||
+        inLeft != 0) {
+      return std::nullopt;
+    }
+    return std::string(buffer.data(), out);
+  }
+
+ private:
+  iconv_t handle_;
+};
+
+// One UTF-16 code unit from two little-endian bytes, or 0 when the bytes are
+// not exactly one unit of real text.
+char16_t SingleUnit(const std::optional<std::string>& utf16le) {
+  if (!utf16le || utf16le->size() != 2) return 0;
+  const auto unit = static_cast<char16_t>(static_cast<unsigned char>((*utf16le)[0]) |
+                                          static_cast<unsigned char>((*utf16le)[1]) << 8);
+  const bool surrogate = unit >= 0xD800 && unit <= 0xDFFF;
+  return unit >= 0x80 && !surrogate ? unit : 0;
+}
+
+struct Tables {
+  std::array<char16_t, 128> single{};                 // bytes 0x80..0xFF alone
+  std::vector<char16_t> pairs = std::vector<char16_t>(0x7E * 0x100);  // [lead - 0x81][trail]
+  std::vector<std::uint16_t> encode = std::vector<std::uint16_t>(0x10000);  // < 0x100: one byte
+
+  char16_t Single(unsigned char byte) const { return single[byte - 0x80]; }
+  char16_t& Pair(unsigned char lead, unsigned char trail) {
+    return pairs[(lead - 0x81) * 0x100 + trail];
+  }
+  char16_t Pair(unsigned char lead, unsigned char trail) const {
+    return pairs[(lead - 0x81) * 0x100 + trail];
+  }
+};
+
+// Every character is mapped one way and the other exactly once. Where two
+// byte sequences give one character, iconv's encoder names the one that
+// stays a character; the other is escaped, so that the round trip is exact.
+Tables BuildTables() {
+  Tables tables;
+  Iconv decoder("UTF-16LE", "CP936");
+  std::vector<std::uint8_t> seen(0x10000);
+  std::vector<char16_t> duplicated;
+  const auto record = [&](char16_t unit, std::uint16_t code) {
+    if (unit == 0) return;
+    if (seen[unit]++ == 0) {
+      tables.encode[unit] = code;
+    } else {
+      duplicated.push_back(unit);
+    }
+  };
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    const char text[] = {static_cast<char>(byte)};
+    tables.single[byte - 0x80] = SingleUnit(decoder.Convert({text, 1}));
+    record(tables.single[byte - 0x80], static_cast<std::uint16_t>(byte));
+  }
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      if (!IsTrailByte(static_cast<unsigned char>(trail))) continue;
+      const char text[] = {static_cast<char>(lead), static_cast<char>(trail)};
+      const char16_t unit = SingleUnit(decoder.Convert({text, 2}));
+      tables.Pair(lead, trail) = unit;
+      record(unit, static_cast<std::uint16_t>(lead << 8 | trail));
+    }
+  }
+  if (!duplicated.empty()) {
+    Iconv encoder("CP936", "UTF-16LE");
+    for (const char16_t unit : duplicated) {
+      const char text[] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+      const auto bytes = encoder.Convert({text, 2});
+      if (bytes && bytes->size() == 2) {
+        tables.encode[unit] = static_cast<std::uint16_t>(
+            static_cast<unsigned char>((*bytes)[0]) << 8 | static_cast<unsigned char>((*bytes)[1]));
+      } else if (bytes && bytes->size() == 1) {
+        tables.encode[unit] = static_cast<unsigned char>((*bytes)[0]);
+      }
+    }
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+      char16_t& unit = tables.single[byte - 0x80];
+      if (unit != 0 && tables.encode[unit] != byte) unit = 0;
+    }
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+      for (int trail = 0x40; trail <= 0xFE; ++trail) {
+        char16_t& unit = tables.Pair(lead, trail);
+        if (unit != 0 && tables.encode[unit] != (lead << 8 | trail)) unit = 0;
+      }
+    }
+  }
+  return tables;
+}
+
+const Tables& GetTables() {
+  static const Tables tables = BuildTables();
+  return tables;
+}
+
+char16_t Escape(unsigned char byte) { return kEscapeBase + byte; }
+
+// Walks code page 936 bytes and hands each UTF-16 unit to `emit`.
+template <class Emit>
+void DecodeCp936(std::string_view bytes, Emit emit) {
+  const Tables& tables = GetTables();
+  const std::size_t size = bytes.size();
+  for (std::size_t i = 0; i < size;) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte < 0x80) {
+      emit(byte);
+      ++i;
+      continue;
+    }
+    if (IsLeadByte(byte) && i + 1 < size) {
+      const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+      if (const char16_t unit = tables.Pair(byte, trail)) {
+        emit(unit);
+        i += 2;
+        continue;
+      }
+      // An unassigned pair stays one unit, as the layout sees it, so that
+      // its trail byte does not pair up with the byte after it.
+      if (IsTrailByte(trail) && trail >= 0x80) {
+        emit(Escape(byte));
+        emit(Escape(trail));
+        i += 2;
+        continue;
+      }
+    }
+    const char16_t single = tables.Single(byte);
+    emit(single != 0 ? single : Escape(byte));
+    ++i;
+  }
+}
+
+void EncodeCodePoint(char32_t codePoint, std::string& out, std::size_t& unmappable) {
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+  } else if (codePoint >= kFirstEscape && codePoint <= kLastEscape) {
+    out += static_cast<char>(codePoint - kEscapeBase);
+  } else if (const std::uint16_t code = codePoint < 0x10000 ? GetTables().encode[codePoint] : 0) {
+    if (code > 0xFF) out += static_cast<char>(code >> 8);
+    out += static_cast<char>(code & 0xFF);
+  } else {
+    out += kUnmappable;
+    ++unmappable;
+  }
+}
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The three-byte UTF-8 form of an escape: ED B2 80 (U+DC80) to ED B3 BF (U+DCFF).
+std::optional<char32_t> ReadUtf8Escape(std::string_view text, std::size_t& pos) {
+  if (text.size() - pos < 3) return std::nullopt;
+  const auto b0 = static_cast<unsigned char>(text[pos]);
+  const auto b1 = static_cast<unsigned char>(text[pos + 1]);
+  const auto b2 = static_cast<unsigned char>(text[pos + 2]);
+  if (b0 != 0xED || (b1 != 0xB2 && b1 != 0xB3) || (b2 & 0xC0) != 0x80) return std::nullopt;
+  pos += 3;
+  return char32_t{0xD000} | char32_t(b1 & 0x3F) << 6 | (b2 & 0x3F);
+}
+
+}  // namespace
+
+std::u16string Cp936ToUtf16(std::string_view bytes) {
+  std::u16string text;
+  text.reserve(bytes.size());
+  DecodeCp936(bytes, [&](char16_t unit) { text += unit; });
+  return text;
+}
+
+std::string Cp936ToUtf8(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size() + bytes.size() / 2);
+  DecodeCp936(bytes, [&](char16_t unit) { AppendUtf8(text, unit); });
+  return text;
+}
+
+std::string Utf16ToCp936(std::u16string_view text, std::size_t* unmappable) {
+  std::string bytes;
+  bytes.reserve(text.size() * 2);
+  std::size_t missing = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t codePoint = text[i];
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      codePoint = 0x10000 + ((text[i] - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    EncodeCodePoint(codePoint, bytes, missing);
+  }
+  if (unmappable) *unmappable += missing;
+  return bytes;
+}
+
+std::string Utf8ToCp936(std::string_view text, std::size_t* unmappable) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  std::size_t missing = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::optional<char32_t> codePoint = ReadUtf8Escape(text, pos);
+    if (!codePoint) codePoint = ReadUtf8(text, pos);
+    if (!codePoint) {
+      bytes += kUnmappable;
+      ++missing;
+      ++pos;
+      continue;
+    }
+    EncodeCodePoint(*codePoint, bytes, missing);
+  }
+  if (unmappable) *unmappable += missing;
+  return bytes;
+}
+
+}  // namespace folio

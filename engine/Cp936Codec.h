@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace folio {
+
+// Moves text between code page 936 bytes and Unicode without losing a byte.
+//
+// A byte that is not part of a valid character (a lone lead byte, a lead
+// byte before a byte that cannot trail it, an unassigned pair, 0xFF) becomes
+// the escape code point U+DC00 + byte, a lone low surrogate that no real text
+// holds, and turns back into that byte on the way back. So for any bytes b,
+// Utf16ToCp936(Cp936ToUtf16(b)) == b and Utf8ToCp936(Cp936ToUtf8(b)) == b,
+// NUL bytes included. In UTF-8 an escape is written as the three-byte form of
+// its surrogate, which strict UTF-8 readers refuse: that is intended, the
+// bytes were not text to begin with.
+//
+// The tables are built once from glibc iconv ("CP936", which like Windows
+// maps 0x80 to the euro sign); converting is then a table lookup per
+// character.
+
+std::u16string Cp936ToUtf16(std::string_view bytes);
+std::string Cp936ToUtf8(std::string_view bytes);
+
+// Characters that code page 936 lacks become "?"; their number is added to
+// *unmappable when it is given. Bytes that are not UTF-8 count as such
+// characters too.
+std::string Utf16ToCp936(std::u16string_view text, std::size_t* unmappable = nullptr);
+std::string Utf8ToCp936(std::string_view text, std::size_t* unmappable = nullptr);
+
+inline constexpr char16_t kFirstEscape = 0xDC80;  // escape of byte 0x80
+inline constexpr char16_t kLastEscape = 0xDCFF;   // escape of byte 0xFF
+
+}  // namespace folio

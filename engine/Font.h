@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+namespace folio {
+
+// A face found for a LogFont at a pixel size. Defined by the font lookup.
+class FontFace;
+
+// The run's font: owns at most one resolved face. The make-book command
+// makes it from the settings' font description just before each run, and it
+// takes the place of the previous run's font.
+class Font {
+ public:
+  Font() = default;
+  explicit Font(std::shared_ptr<const FontFace> face) : face_(std::move(face)) {}
+
+  bool HasFace() const { return face_ != nullptr; }
+  const FontFace* Face() const { return face_.get(); }
+  void Reset() { face_.reset(); }
+
+ private:
+  // Shared, not unique, so that page workers and the settings they were
+  // copied from can hold the same face without copying glyph data.
+  std::shared_ptr<const FontFace> face_;
+};
+
+}  // namespace folio

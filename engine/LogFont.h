@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace folio {
+
+// The description of the text font, member for member the classic 60-byte
+// font record with an 8-bit face name. Heights are pixels of the page picture:
+// negative for a character height, positive for a cell height.
+struct LogFont {
+  std::int32_t lfHeight = 0;
+  std::int32_t lfWidth = 0;
+  std::int32_t lfEscapement = 0;
+  std::int32_t lfOrientation = 0;
+  std::int32_t lfWeight = 0;
+  std::uint8_t lfItalic = 0;
+  std::uint8_t lfUnderline = 0;
+  std::uint8_t lfStrikeOut = 0;
+  std::uint8_t lfCharSet = 0;
+  std::uint8_t lfOutPrecision = 0;
+  std::uint8_t lfClipPrecision = 0;
+  std::uint8_t lfQuality = 0;
+  std::uint8_t lfPitchAndFamily = 0;
+  std::string lfFaceName;  // code page 936, at most kMaxFaceNameBytes
+
+  bool operator==(const LogFont&) const = default;
+};
+
+// The record holds 32 bytes for the name, the last one its terminating zero.
+inline constexpr std::size_t kMaxFaceNameBytes = 31;
+
+inline constexpr std::uint8_t kGb2312CharSet = 134;
+
+// Cuts a code page 936 face name to what the record holds, never inside a
+// double-byte character.
+std::string FitFaceName(std::string_view cp936Name);
+
+}  // namespace folio

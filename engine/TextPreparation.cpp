@@ -1,0 +1,68 @@
+#include "engine/TextPreparation.h"
+
+#include "engine/BookDefaults.h"
+#include "engine/Cp936.h"
+
+namespace folio {
+
+namespace {
+
+std::string_view UpToZeroByte(std::string_view text) {
+  return text.substr(0, text.find('\0'));
+}
+
+bool RuleMatches(std::string_view line, std::string_view kind, std::string_view text) {
+  const std::size_t found = FindAtCharacterBoundary(line, text);
+  if (kind == kRuleKindStarts) return found == 0;
+  return found != std::string_view::npos;
+}
+
+}  // namespace
+
+std::size_t FindAtCharacterBoundary(std::string_view line, std::string_view needle) {
+  line = UpToZeroByte(line);
+  needle = UpToZeroByte(needle);
+  if (needle.empty()) return 0;
+  for (std::size_t pos = 0; pos < line.size(); pos += CharacterBytes(line, pos)) {
+    if (line.substr(pos).starts_with(needle)) return pos;
+  }
+  return std::string_view::npos;
+}
+
+std::string FilterLine(std::string_view line, const BookSettings& settings) {
+  if (line.empty()) return {};
+  for (int i = 0; i < settings.ruleCount && i < kMaxDeleteRules; ++i) {
+    if (RuleMatches(line, settings.ruleKinds[i], settings.ruleTexts[i])) return {};
+  }
+  return std::string(line);
+}
+
+std::string AlignToCells(std::string_view line) {
+  std::string result;
+  result.reserve(line.size() + line.size() / 2 + 2);
+  int singleRun = 0;
+  int doubleRun = 0;
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80) {
+      if (singleRun % 2 != 0) result += ' ';
+      singleRun = 0;
+      ++doubleRun;
+      result += c;
+    } else if (byte <= 0x0D) {
+      // Tabs, line breaks and other control bytes take no cell.
+    } else {
+      // A double-byte run of odd length ended on a lead byte whose trail byte
+      // is this one: it completes that cell, so it counts into the run.
+      if (doubleRun % 2 != 0) ++singleRun;
+      doubleRun = 0;
+      ++singleRun;
+      result += c;
+    }
+  }
+  if (singleRun % 2 != 0) result += ' ';
+  if (result.size() % 2 != 0) result += ' ';
+  return result;
+}
+
+}  // namespace folio

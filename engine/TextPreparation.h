@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "engine/BookSettings.h"
+
+namespace folio {
+
+// The two steps every line goes through before it joins the book text.
+
+// Empty when one of the settings' deletion rules matches the line (the first
+// match wins), otherwise the line unchanged. An empty line stays empty.
+std::string FilterLine(std::string_view line, const BookSettings& settings);
+
+// Drops bytes 0x00..0x0D and pads single-byte runs with spaces so that every
+// double-byte character of valid text starts at an even offset and the result
+// has an even length: the line as whole two-byte character cells.
+std::string AlignToCells(std::string_view line);
+
+// Where `needle` first occurs in `line`, searching character by character in
+// code page 936 (a match starts only at a character boundary), byte for byte
+// and case-sensitive. Both strings end at their first zero byte. npos when
+// there is no match.
+std::size_t FindAtCharacterBoundary(std::string_view line, std::string_view needle);
+
+}  // namespace folio
