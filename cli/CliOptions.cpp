@@ -1,7 +1,6 @@
 #include "cli/CliOptions.h"
 
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <map>
 
@@ -53,6 +52,24 @@ std::optional<std::string> ApplyRules(const CLI::App& app, const CLI::Option* co
   return std::nullopt;
 }
 
+// The parser's own words are English; the user is told in Chinese what kind of
+// mistake it was, with the parser's detail after it.
+std::string FailureMessage(const CLI::App*, const CLI::Error& error) {
+  std::string kind = "命令行有误";
+  if (dynamic_cast<const CLI::RequiredError*>(&error)) {
+    kind = "缺少必需的参数";
+  } else if (dynamic_cast<const CLI::ValidationError*>(&error)) {
+    kind = "参数的值无效";
+  } else if (dynamic_cast<const CLI::ConversionError*>(&error)) {
+    kind = "参数的值不是一个有效的数";
+  } else if (dynamic_cast<const CLI::ExtrasError*>(&error)) {
+    kind = "有多余或不认识的参数";
+  } else if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
+    kind = "参数后面缺少值";
+  }
+  return "folio-make: " + kind + "（" + error.what() + "）。用 --help 查看用法。\n";
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -62,6 +79,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   BookSettings& settings = options.settings;
 
   CLI::App app{"把小说的文字做成一张张图片（图片书籍）。", "folio-make"};
+  app.failure_message(FailureMessage);
   app.set_version_flag("--version", std::string("folio-make ") + FOLIO_VERSION);
   app.add_option("INPUT", options.input, "小说的文本文件（- 表示标准输入）")->required();
   app.add_option("-o,--output", options.outputDir, "放图片的书籍文件夹")->required();
@@ -69,8 +87,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       ->check(CLI::Range(kImageSizeRange.min, kImageSizeRange.max));
   app.add_option("--height", settings.imageHeight, "图片高度（像素）")
       ->check(CLI::Range(kImageSizeRange.min, kImageSizeRange.max));
-  app.add_option("--font-height", settings.fontSpec.lfHeight,
-                 "字体高度（像素；负数为字符高度）");
+  app.add_option("--font-height", settings.fontSpec.lfHeight, "字体高度（像素；负数为字符高度）");
   bool noPageNumbers = false;
   app.add_flag("--no-page-numbers", noPageNumbers, "不在图片上写页码");
   std::vector<std::string> containing, starting;
@@ -89,7 +106,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    parsed.exitStatus = app.exit(error);
+    // Help and version end with 0; every mistake with the usual usage status.
+    parsed.exitStatus = app.exit(error) == 0 ? 0 : 2;
     return parsed;
   }
   settings.showPageNumbers = !noPageNumbers;

@@ -9,10 +9,10 @@
 namespace folio::cli {
 
 struct CliOptions {
-  std::string input;        // a path, or "-" for standard input
-  std::string outputDir;    // as given (UTF-8, the file-system's names)
+  std::string input;      // a path, or "-" for standard input
+  std::string outputDir;  // as given (UTF-8, the file-system's names)
   InputEncoding encoding = InputEncoding::Auto;
-  BookSettings settings;    // the wizard's defaults with the options applied
+  BookSettings settings;  // the wizard's defaults with the options applied
 };
 
 // Reads the command line. Gives the options, or the exit status after help,

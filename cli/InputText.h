@@ -10,8 +10,8 @@ namespace folio::cli {
 enum class InputEncoding { Auto, Gbk, Utf8 };
 
 struct InputText {
-  std::string cp936;             // the text as the engine reads it
-  std::size_t unmappable = 0;    // characters that became "?" on the way to code page 936
+  std::string cp936;           // the text as the engine reads it
+  std::size_t unmappable = 0;  // characters that became "?" on the way to code page 936
   bool wasUtf8 = false;
 };
 

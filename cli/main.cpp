@@ -39,8 +39,9 @@ int main(int argc, char** argv) {
   const std::int32_t fullPages = FullPageCount(bookText.size(), *layout);
 
   std::cout << "读入 " << lines.LineCount() << " 行，书籍文字 " << bookText.size() << " 字节。\n"
-            << "版面：每行 " << layout->cellsPerRow << " 格（" << layout->rowBytes << " 字节），每页 "
-            << layout->rowsPerPage << " 行，每页 " << layout->pageBytes << " 字节文字。\n"
+            << "版面：每行 " << layout->cellsPerRow << " 格（" << layout->rowBytes
+            << " 字节），每页 " << layout->rowsPerPage << " 行，每页 " << layout->pageBytes
+            << " 字节文字。\n"
             << "这本书共 " << fullPages + 1 << " 页，图片将放在 " << options.outputDir << "。\n"
             << "尚未完成：绘制和保存页面图片的功能还没有做好，这次没有写出任何图片。\n";
   return 0;

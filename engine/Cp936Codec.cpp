@@ -61,7 +61,7 @@ char16_t SingleUnit(const std::optional<std::string>& utf16le) {
 }
 
 struct Tables {
-  std::array<char16_t, 128> single{};                 // bytes 0x80..0xFF alone
+  std::array<char16_t, 128> single{};                                 // bytes 0x80..0xFF alone
   std::vector<char16_t> pairs = std::vector<char16_t>(0x7E * 0x100);  // [lead - 0x81][trail]
   std::vector<std::uint16_t> encode = std::vector<std::uint16_t>(0x10000);  // < 0x100: one byte
 

@@ -11,10 +11,10 @@ namespace folio {
 // cell as wide as the font is high; a cell is two bytes of book text.
 struct PageLayout {
   std::int32_t cellsPerRow = 0;
-  std::int32_t rowBytes = 0;     // 2 × cells per row
+  std::int32_t rowBytes = 0;  // 2 × cells per row
   std::int32_t rowsPerPage = 0;
-  std::int32_t pageBytes = 0;    // book text on a full page
-  std::int32_t rowPitch = 0;     // pixels from one row to the next: |font height|
+  std::int32_t pageBytes = 0;  // book text on a full page
+  std::int32_t rowPitch = 0;   // pixels from one row to the next: |font height|
 
   bool operator==(const PageLayout&) const = default;
 };

@@ -7,9 +7,7 @@ namespace folio {
 
 namespace {
 
-std::string_view UpToZeroByte(std::string_view text) {
-  return text.substr(0, text.find('\0'));
-}
+std::string_view UpToZeroByte(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 bool RuleMatches(std::string_view line, std::string_view kind, std::string_view text) {
   const std::size_t found = FindAtCharacterBoundary(line, text);

@@ -1,7 +1,6 @@
-#include "cli/CliOptions.h"
-
 #include <gtest/gtest.h>
 
+#include "cli/CliOptions.h"
 #include "engine/BookDefaults.h"
 
 namespace folio::cli {
@@ -25,9 +24,9 @@ TEST(CliOptions, StartsFromTheWizardDefaults) {
 }
 
 TEST(CliOptions, KeepsRulesInCommandLineOrderAsCodePage936) {
-  const ParsedCommandLine parsed = Parse({"-", "-o", "book", "--delete-starting", "第",
-                                          "--delete-containing", "广告", "--delete-starting",
-                                          "Chapter", "--encoding", "UTF-8"});
+  const ParsedCommandLine parsed =
+      Parse({"-", "-o", "book", "--delete-starting", "第", "--delete-containing", "广告",
+             "--delete-starting", "Chapter", "--encoding", "UTF-8"});
   ASSERT_FALSE(parsed.exitStatus);
   const BookSettings& settings = parsed.options.settings;
   ASSERT_EQ(settings.ruleCount, 3);
@@ -44,11 +43,11 @@ TEST(CliOptions, RefusesWhatTheWizardWouldRefuse) {
     tooManyRules.push_back("rule" + std::to_string(i));
   }
   const std::vector<std::vector<std::string>> refused = {
-      {"in"},                                               // no book folder
+      {"in"},  // no book folder
       {"in", "-o", "out", "--width", "19"},
       {"in", "-o", "out", "--height", "2001"},
       {"in", "-o", "out", "--delete-containing", ""},
-      {"in", "-o", "out", "--delete-starting", "ก"},       // not in code page 936
+      {"in", "-o", "out", "--delete-starting", "ก"},  // not in code page 936
       {"in", "-o", "out", "--delete-starting", std::string(256, 'x')},
       {"in", "-o", "out", "--encoding", "latin1"},
       tooManyRules,
@@ -60,7 +59,7 @@ TEST(CliOptions, RefusesWhatTheWizardWouldRefuse) {
     testing::internal::GetCapturedStdout();
     const std::string told = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(parsed.exitStatus) << arguments.back();
-    EXPECT_NE(*parsed.exitStatus, 0) << arguments.back();
+    EXPECT_EQ(*parsed.exitStatus, 2) << arguments.back();
     EXPECT_FALSE(told.empty()) << arguments.back();
   }
 }

@@ -1,8 +1,7 @@
-#include "engine/BookText.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/BookDefaults.h"
+#include "engine/BookText.h"
 #include "engine/TextLineSource.h"
 
 namespace folio {
@@ -32,8 +31,10 @@ TEST(BookText, JoinsPreparedLinesWithNothingBetween) {
   settings.ruleCount = 1;
   const TextLineSource lines("ab\r\n\r\ndrop me\r\n\t\t\r\nc\r\n");
   std::vector<std::pair<std::int32_t, std::int32_t>> progress;
-  const std::string bookText = BuildBookText(
-      lines, settings, [&](std::int32_t line, std::int32_t count) { progress.push_back({line, count}); });
+  const std::string bookText =
+      BuildBookText(lines, settings, [&](std::int32_t line, std::int32_t count) {
+        progress.push_back({line, count});
+      });
   EXPECT_EQ(bookText, "abc ");
   ASSERT_EQ(progress.size(), 6u);
   EXPECT_EQ(progress.front(), std::make_pair(0, 6));

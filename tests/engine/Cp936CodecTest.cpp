@@ -1,9 +1,8 @@
-#include "engine/Cp936Codec.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 
+#include "engine/Cp936Codec.h"
 #include "support/Bytes.h"
 
 namespace folio {
@@ -26,11 +25,13 @@ TEST(Cp936Codec, DecodesCharactersAndEscapesWhatIsNotText) {
       {"61 00 62", std::u16string(u"a\0b", 3)},
       {"D6 D0 CE C4", u"中文"},
       {"80", u"€"},
-      {"81 40", u"丂"},                        // trail byte below 0x80
-      {"81", u"\xDC81"},                       // lone lead byte at the end
-      {"81 7F", u"\xDC81\x7F"},                // lead byte before a byte that cannot trail it
-      {"81 30 41", u"\xDC81" u"0A"},
-      {"D7 FA", u"\xDCD7\xDCFA"},              // unassigned pair stays one unit
+      {"81 40", u"丂"},          // trail byte below 0x80
+      {"81", u"\xDC81"},         // lone lead byte at the end
+      {"81 7F", u"\xDC81\x7F"},  // lead byte before a byte that cannot trail it
+      {"81 30 41",
+       u"\xDC81"
+       u"0A"},
+      {"D7 FA", u"\xDCD7\xDCFA"},  // unassigned pair stays one unit
       {"D7 FA D6 D0", u"\xDCD7\xDCFA中"},
       {"FF D6 D0", u"\xDCFF中"},
   };
@@ -75,9 +76,9 @@ TEST(Cp936Codec, CharactersThatCodePage936LacksBecomeQuestionMarks) {
   } cases[] = {
       {"中文abc", "D6 D0 CE C4 61 62 63", 0},
       {"€", "80", 0},
-      {"ก", "3F", 1},            // Thai: not in code page 936
-      {"a😀b", "61 3F 62", 1},   // beyond the BMP
-      {"\xE4\xB8", "3F 3F", 2},  // truncated UTF-8: each byte counts
+      {"ก", "3F", 1},                   // Thai: not in code page 936
+      {"a😀b", "61 3F 62", 1},           // beyond the BMP
+      {"\xE4\xB8", "3F 3F", 2},         // truncated UTF-8: each byte counts
       {"\xED\xA0\x80", "3F 3F 3F", 3},  // a surrogate that is no escape
   };
   for (const Case& c : cases) {

@@ -1,6 +1,6 @@
-#include "engine/LogFont.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/LogFont.h"
 
 namespace folio {
 namespace {

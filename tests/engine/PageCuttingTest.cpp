@@ -1,8 +1,7 @@
-#include "engine/PageCutting.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/BookDefaults.h"
+#include "engine/PageCutting.h"
 
 namespace folio {
 namespace {

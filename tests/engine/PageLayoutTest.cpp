@@ -1,11 +1,10 @@
-#include "engine/PageLayout.h"
-
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <limits>
 
 #include "engine/BookDefaults.h"
+#include "engine/PageLayout.h"
 
 namespace folio {
 namespace {

@@ -1,7 +1,6 @@
-#include "engine/TextEncoding.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/TextEncoding.h"
 #include "support/Bytes.h"
 
 namespace folio {

@@ -1,5 +1,3 @@
-#include "engine/TextPreparation.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +6,7 @@
 #include "engine/BookDefaults.h"
 #include "engine/Cp936.h"
 #include "engine/TextLineSource.h"
+#include "engine/TextPreparation.h"
 #include "support/Bytes.h"
 
 namespace folio {
@@ -22,19 +21,19 @@ TEST(AlignToCells, PadsSingleByteRunsToWholeCells) {
     const char* expected;
   } cases[] = {
       {"", ""},
-      {"D6 D0 CE C4", "D6 D0 CE C4"},                // 中文
-      {"61 D6 D0", "61 20 D6 D0"},                   // a中
-      {"61 62 D6 D0", "61 62 D6 D0"},                // ab中
-      {"61 62 63", "61 62 63 20"},                   // abc
-      {"D6 D0 61", "D6 D0 61 20"},                   // 中a
-      {"09 D6 D0 09", "D6 D0"},                      // tab, 中, tab
-      {"81 40 78", "81 40 78 20"},                   // 丂x: trail byte 0x40 completes the cell
-      {"48 65 6C 6C 6F 2C 20 CA C0 BD E7 21",        // Hello, 世界!
+      {"D6 D0 CE C4", "D6 D0 CE C4"},          // 中文
+      {"61 D6 D0", "61 20 D6 D0"},             // a中
+      {"61 62 D6 D0", "61 62 D6 D0"},          // ab中
+      {"61 62 63", "61 62 63 20"},             // abc
+      {"D6 D0 61", "D6 D0 61 20"},             // 中a
+      {"09 D6 D0 09", "D6 D0"},                // tab, 中, tab
+      {"81 40 78", "81 40 78 20"},             // 丂x: trail byte 0x40 completes the cell
+      {"48 65 6C 6C 6F 2C 20 CA C0 BD E7 21",  // Hello, 世界!
        "48 65 6C 6C 6F 2C 20 20 CA C0 BD E7 21 20"},
       {"61", "61 20"},
       {"D6 D0", "D6 D0"},
-      {"09 09 0D 0A 00", ""},                        // control bytes only
-      {"0E 1F 7F", "0E 1F 7F 20"},                   // bytes above 0x0D stay
+      {"09 09 0D 0A 00", ""},       // control bytes only
+      {"0E 1F 7F", "0E 1F 7F 20"},  // bytes above 0x0D stay
       {"61 00 62", "61 62"},
   };
   for (const Case& c : cases) {
@@ -78,8 +77,9 @@ const std::string kStarts(kRuleKindStarts);
 const std::string kContains(kRuleKindContains);
 
 TEST(FilterLine, DeletesLinesThatARuleMatches) {
-  const std::string chapter = Hex("A1 A1 A1 A1 B5 DA D2 BB D5 C2");  // two full-width spaces, 第一章
-  const std::string di = Hex("B5 DA");                                 // 第
+  const std::string chapter =
+      Hex("A1 A1 A1 A1 B5 DA D2 BB D5 C2");  // two full-width spaces, 第一章
+  const std::string di = Hex("B5 DA");       // 第
   struct Case {
     const char* what;
     std::string line;
