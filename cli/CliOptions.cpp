@@ -7,29 +7,21 @@
 #include "engine/BookDefaults.h"
 #include "engine/Cp936Codec.h"
 
-#ifndef FOLIO_VERSION
-#define FOLIO_VERSION "4.0"
-#endif
-
 namespace folio::cli {
 
 namespace {
 
 // Rule texts come in as UTF-8 like the rest of the command line; the engine
 // compares code page 936 bytes.
-std::optional<std::string> RuleText(const std::string& utf8, std::string& problem) {
+Result<std::string> RuleText(const std::string& utf8) {
   std::size_t unmappable = 0;
   std::string text = Utf8ToCp936(utf8, &unmappable);
-  if (unmappable != 0) {
-    problem = "删除规则 “" + utf8 + "” 含有 GBK 中没有的字符。";
-  } else if (text.empty()) {
-    problem = "删除规则的文字不能为空。";
-  } else if (text.size() > kMaxRuleTextBytes) {
-    problem = "删除规则 “" + utf8 + "” 超过 " + std::to_string(kMaxRuleTextBytes) + " 字节。";
-  } else {
-    return text;
+  if (unmappable != 0) return Error{"删除规则 “" + utf8 + "” 含有 GBK 中没有的字符。"};
+  if (text.empty()) return Error{"删除规则的文字不能为空。"};
+  if (text.size() > kMaxRuleTextBytes) {
+    return Error{"删除规则 “" + utf8 + "” 超过 " + std::to_string(kMaxRuleTextBytes) + " 字节。"};
   }
-  return std::nullopt;
+  return text;
 }
 
 // The rules in the order they stand on the command line, whichever kind.
@@ -42,9 +34,8 @@ std::optional<std::string> ApplyRules(const CLI::App& app, const CLI::Option* co
       return "删除规则最多 " + std::to_string(kMaxDeleteRules) + " 条。";
     }
     const std::string& utf8 = option->results().at(used[option]++);
-    std::string problem;
-    const std::optional<std::string> text = RuleText(utf8, problem);
-    if (!text) return problem;
+    const Result<std::string> text = RuleText(utf8);
+    if (!text) return text.GetError().message;
     const int i = settings.ruleCount++;
     settings.ruleKinds[i] = std::string(option == starting ? kRuleKindStarts : kRuleKindContains);
     settings.ruleTexts[i] = *text;
