@@ -31,9 +31,10 @@ Result<std::string> ReadAll(const std::string& path) {
 }  // namespace
 
 InputText ToCp936(std::string bytes, InputEncoding encoding) {
-  const TextEncoding detected = DetectEncoding(bytes);
-  const bool utf8 = encoding == InputEncoding::Utf8 ||
-                    (encoding == InputEncoding::Auto && detected != TextEncoding::Cp936);
+  // Detection reads the whole text, so it runs only when it decides something.
+  const bool utf8 =
+      encoding == InputEncoding::Utf8 ||
+      (encoding == InputEncoding::Auto && DetectEncoding(bytes) != TextEncoding::Cp936);
   InputText text;
   text.wasUtf8 = utf8;
   if (!utf8) {
