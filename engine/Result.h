@@ -32,4 +32,9 @@ class Result {
   std::variant<T, Error> state_;
 };
 
+// Success with nothing to give back, or the Error that took its place.
+using Status = Result<std::monostate>;
+
+inline Status Ok() { return std::monostate{}; }
+
 }  // namespace folio

@@ -1,0 +1,79 @@
+#include "engine/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "engine/Cp936Codec.h"
+
+namespace folio {
+namespace {
+
+std::string Reason(int error) { return std::strerror(error); }
+
+Error FileError(const char* what, std::string_view path, int error) {
+  return Error{std::string(what) + "“" + DisplayPath(path) + "”：" + Reason(error)};
+}
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes = bytes.subspan(std::size_t(written));
+  }
+  return true;
+}
+
+// Unique within the folder even when several page workers write at once.
+std::string TemporaryNameFor(const std::string& native) {
+  static std::atomic<unsigned> counter{0};
+  return native + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+class LocalFiles final : public FileSystem {
+ public:
+  Status CreateFolder(const std::string& path) override {
+    const std::string native = NativePath(path);
+    if (::mkdir(native.c_str(), 0777) == 0) return Ok();
+    const int error = errno;
+    struct stat info;
+    if (error == EEXIST && ::stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return Ok();
+    return FileError("无法创建文件夹", path, error);
+  }
+
+  Status WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) override {
+    const std::string native = NativePath(path);
+    const std::string temporary = TemporaryNameFor(native);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return FileError("无法写入文件", path, errno);
+    const bool written = WriteAll(fd, bytes);
+    int error = written ? 0 : errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), native.c_str()) != 0) error = errno;
+    if (error != 0) {
+      ::unlink(temporary.c_str());
+      return FileError("无法写入文件", path, error);
+    }
+    return Ok();
+  }
+};
+
+}  // namespace
+
+FileSystem& LocalFileSystem() {
+  static LocalFiles files;
+  return files;
+}
+
+std::filesystem::path NativePath(std::string_view path) { return Cp936ToUtf8(path); }
+
+std::string DisplayPath(std::string_view path) { return Cp936ToUtf8(path); }
+
+}  // namespace folio
