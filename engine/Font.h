@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include "engine/LogFont.h"
+#include "engine/Result.h"
+
 namespace folio {
 
-// A face found for a LogFont at a pixel size. Defined by the font lookup.
+// A face found for a LogFont at a pixel size; see FontFace.h.
 class FontFace;
 
 // The run's font: owns at most one resolved face. The make-book command
@@ -24,5 +27,8 @@ class Font {
   // copied from can hold the same face without copying glyph data.
   std::shared_ptr<const FontFace> face_;
 };
+
+// The font for a description, or why no installed font can draw it.
+Result<Font> MakeFont(const LogFont& spec);
 
 }  // namespace folio

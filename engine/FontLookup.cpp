@@ -1,0 +1,138 @@
+#include "engine/FontLookup.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <array>
+#include <memory>
+
+#include "engine/Cp936Codec.h"
+#include "engine/FontAliases.h"
+
+namespace folio {
+namespace {
+
+struct PatternDeleter {
+  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+struct FontSetDeleter {
+  void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+using FontSet = std::unique_ptr<FcFontSet, FontSetDeleter>;
+
+constexpr int kBoldWeight = 600;
+constexpr char kDefaultFamily[] = "宋体";  // from here on the description asks for bold
+
+// The machine's fontconfig setup with the engine's aliases on top, made once
+// and kept for the life of the process.
+FcConfig* EngineFontConfig() {
+  static FcConfig* const config = [] {
+    FcConfig* made = FcInitLoadConfig();
+    FcConfigParseAndLoadFromMemory(made, reinterpret_cast<const FcChar8*>(kFontAliases), FcTrue);
+    FcConfigBuildFonts(made);
+    return made;
+  }();
+  return config;
+}
+
+// Characters every page of a Chinese novel needs: a face without them would
+// draw boxes.
+bool CoversChinese(const FcPattern* font) {
+  FcCharSet* charset = nullptr;
+  if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch) return false;
+  constexpr std::array<FcChar32, 8> kCommon = {0x7684, 0x4E00, 0x662F, 0x4E2D,
+                                               0x56FD, 0x4EBA, 0xFF0C, 0x3002};  // 的一是中国人，。
+  for (FcChar32 c : kCommon) {
+    if (!FcCharSetHasChar(charset, c)) return false;
+  }
+  return true;
+}
+
+Pattern RequestFor(const LogFont& font, int pixelSize) {
+  Pattern request(FcPatternCreate());
+  const std::string family = Cp936ToUtf8(font.lfFaceName);
+  if (!family.empty()) {
+    FcPatternAddString(request.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  }
+  // A name this machine does not know gets the default face's fonts rather
+  // than whichever Chinese font fontconfig happens to rank first.
+  FcPatternAddString(request.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kDefaultFamily));
+  // The font record only knows character sets; the engine only draws
+  // simplified Chinese pages, so any set asks for a font covering it.
+  FcLangSet* lang = FcLangSetCreate();
+  FcLangSetAdd(lang, reinterpret_cast<const FcChar8*>("zh-cn"));
+  FcPatternAddLangSet(request.get(), FC_LANG, lang);
+  FcLangSetDestroy(lang);
+  const int weight = font.lfWeight > 0 ? font.lfWeight : 400;
+  FcPatternAddInteger(request.get(), FC_WEIGHT, FcWeightFromOpenType(weight));
+  FcPatternAddInteger(request.get(), FC_SLANT,
+                      font.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddDouble(request.get(), FC_PIXEL_SIZE, pixelSize);
+  FcConfigSubstitute(EngineFontConfig(), request.get(), FcMatchPattern);
+  FcDefaultSubstitute(request.get());
+  return request;
+}
+
+std::string StringOf(const FcPattern* font, const char* object) {
+  FcChar8* value = nullptr;
+  if (FcPatternGetString(font, object, 0, &value) != FcResultMatch) return {};
+  return reinterpret_cast<const char*>(value);
+}
+
+// Bold and italic that the face lacks are drawn by slanting and thickening
+// its glyphs; fontconfig's own rules say when (embolden, a shear matrix).
+FontCandidate CandidateOf(const FcPattern* font, const LogFont& asked) {
+  FontCandidate candidate;
+  candidate.file = StringOf(font, FC_FILE);
+  candidate.family = StringOf(font, FC_FAMILY);
+  FcPatternGetInteger(font, FC_INDEX, 0, &candidate.index);
+  FcBool flag = FcTrue;
+  if (FcPatternGetBool(font, FC_SCALABLE, 0, &flag) == FcResultMatch) candidate.scalable = flag;
+  double pixelSize = 0;
+  if (FcPatternGetDouble(font, FC_PIXEL_SIZE, 0, &pixelSize) == FcResultMatch) {
+    candidate.pixelSize = static_cast<int>(pixelSize + 0.5);
+  }
+  int weight = FC_WEIGHT_REGULAR;
+  FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+  int slant = FC_SLANT_ROMAN;
+  FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+  FcBool embolden = FcFalse;
+  FcPatternGetBool(font, FC_EMBOLDEN, 0, &embolden);
+  FcMatrix* matrix = nullptr;
+  const bool sheared = FcPatternGetMatrix(font, FC_MATRIX, 0, &matrix) == FcResultMatch &&
+                       matrix->xy != 0;
+  candidate.synthesizeBold =
+      asked.lfWeight >= kBoldWeight &&
+      (embolden || weight < FcWeightFromOpenType(kBoldWeight));
+  candidate.synthesizeItalic = asked.lfItalic && (sheared || slant == FC_SLANT_ROMAN);
+  return candidate;
+}
+
+Error NoChineseFont(const LogFont& font) {
+  return Error{"找不到能显示中文的字体：要求的字体是“" + Cp936ToUtf8(font.lfFaceName) +
+               "”，本机却没有任何包含简体中文字形的字体。请先安装中文字体，例如："
+               "sudo apt-get install fonts-arphic-uming xfonts-wqy fonts-wqy-zenhei"};
+}
+
+}  // namespace
+
+Result<std::vector<FontCandidate>> FindChineseFonts(const LogFont& font, int pixelSize) {
+  FcConfig* config = EngineFontConfig();
+  Pattern request = RequestFor(font, pixelSize);
+  FcResult result = FcResultNoMatch;
+  // Untrimmed: a font that adds no coverage to an earlier one (AR PL UMing
+  // after WenQuanYi Bitmap Song) is still the one to use at sizes the
+  // earlier has no strike for.
+  FontSet sorted(FcFontSort(config, request.get(), FcFalse, nullptr, &result));
+  std::vector<FontCandidate> candidates;
+  for (int i = 0; sorted && i < sorted->nfont; ++i) {
+    Pattern prepared(FcFontRenderPrepare(config, request.get(), sorted->fonts[i]));
+    if (prepared && CoversChinese(prepared.get())) {
+      candidates.push_back(CandidateOf(prepared.get(), font));
+    }
+  }
+  if (candidates.empty()) return NoChineseFont(font);
+  return candidates;
+}
+
+}  // namespace folio

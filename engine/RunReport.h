@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/Result.h"
+
+namespace folio {
+
+// The first page that could not be stored, and why (UTF-8).
+struct PageFailure {
+  std::int32_t page = 0;
+  std::string path;  // code page 936, as composed
+  std::string reason;
+};
+
+// How a run went. Pages that fail still count as made, as the titles count
+// them, but they are counted here apart from the written ones.
+struct RunReport {
+  std::int32_t pagesMade = 0;
+  std::int32_t pagesWritten = 0;
+  std::int32_t pagesFailed = 0;
+  std::optional<PageFailure> firstFailure;
+
+  void Record(std::int32_t page, const std::string& path, const Status& stored) {
+    ++pagesMade;
+    if (stored) {
+      ++pagesWritten;
+      return;
+    }
+    ++pagesFailed;
+    if (!firstFailure) firstFailure = PageFailure{page, path, stored.GetError().message};
+  }
+};
+
+}  // namespace folio

@@ -1,0 +1,71 @@
+#include "engine/TextDrawing.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "engine/Cp936Codec.h"
+
+namespace folio {
+namespace {
+
+// Pixel bytes (blue, green, red, unused) for each coverage level. Blending
+// only between the two colours keeps a page at 256 colours at most.
+using InkTable = std::array<std::array<std::uint8_t, Raster::kBytesPerPixel>, 256>;
+
+std::uint8_t Mix(std::uint8_t background, std::uint8_t text, int coverage) {
+  return std::uint8_t((background * (255 - coverage) + text * coverage + 127) / 255);
+}
+
+InkTable MakeInkTable(const TextColors& colors) {
+  InkTable table;
+  for (int c = 0; c < 256; ++c) {
+    table[c] = {Mix(BlueOf(colors.background), BlueOf(colors.text), c),
+                Mix(GreenOf(colors.background), GreenOf(colors.text), c),
+                Mix(RedOf(colors.background), RedOf(colors.text), c), 0};
+  }
+  return table;
+}
+
+void BlendGlyph(Raster& raster, int left, int top, const Glyph& glyph, const InkTable& ink) {
+  const int firstColumn = std::max(0, -left);
+  const int lastColumn = std::min(glyph.width, raster.Width() - left);
+  const int firstRow = std::max(0, -top);
+  const int lastRow = std::min(glyph.rows, raster.Height() - top);
+  for (int gy = firstRow; gy < lastRow; ++gy) {
+    std::uint8_t* pixel = raster.Row(top + gy) + std::size_t(left + firstColumn) * Raster::kBytesPerPixel;
+    for (int gx = firstColumn; gx < lastColumn; ++gx, pixel += Raster::kBytesPerPixel) {
+      const std::uint8_t coverage = glyph.At(gx, gy);
+      if (coverage != 0) std::memcpy(pixel, ink[coverage].data(), Raster::kBytesPerPixel);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawTextRow(Raster& raster, int x, int y, std::string_view row, const FontFace& face,
+                 const TextColors& colors) {
+  if (row.empty()) return;
+  const InkTable ink = MakeInkTable(colors);
+  const int cellBottom = y + face.CellHeight();
+  const int thickness = face.LineThickness();
+  int pen = x;
+  for (char16_t character : Cp936ToUtf16(row)) {
+    if (pen >= raster.Width()) break;  // the rest of the row lies past the right edge
+    const Glyph& glyph = face.GlyphFor(character);
+    const int next = pen + glyph.advance;
+    raster.FillRect(pen, y, next, cellBottom, colors.background);
+    BlendGlyph(raster, pen + glyph.left, y + face.Ascent() - glyph.top, glyph, ink);
+    if (face.Underlined()) {
+      raster.FillRect(pen, y + face.UnderlineTop(), next, y + face.UnderlineTop() + thickness,
+                      colors.text);
+    }
+    if (face.StruckOut()) {
+      raster.FillRect(pen, y + face.StrikeOutTop(), next, y + face.StrikeOutTop() + thickness,
+                      colors.text);
+    }
+    pen = next;
+  }
+}
+
+}  // namespace folio

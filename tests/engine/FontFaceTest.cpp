@@ -1,0 +1,128 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/BookDefaults.h"
+#include "engine/Cp936Codec.h"
+#include "engine/FontFace.h"
+
+namespace folio {
+namespace {
+
+using ::testing::AnyOf;
+using ::testing::HasSubstr;
+
+LogFont FontNamed(const std::string& utf8Name, std::int32_t height = -12) {
+  LogFont font = DefaultFontSpec();
+  font.lfFaceName = Utf8ToCp936(utf8Name);
+  font.lfHeight = height;
+  return font;
+}
+
+std::shared_ptr<const FontFace> Open(const LogFont& font) {
+  auto face = FontFace::Open(font);
+  EXPECT_TRUE(face) << (face ? "" : face.GetError().message);
+  return face ? *face : nullptr;
+}
+
+int InkPixels(const Glyph& glyph) {
+  int ink = 0;
+  for (std::uint8_t level : glyph.coverage) ink += level != 0;
+  return ink;
+}
+
+TEST(FontFace, FaceNamesFindTheMatchingChineseStyle) {
+  const auto song = AnyOf("WenQuanYi Bitmap Song", "AR PL UMing CN");
+  const auto hei = AnyOf("WenQuanYi Zen Hei");
+  for (const char* name : {"宋体", "新宋体", "SimSun", "NSimSun", "没有这种字体", "NoSuchFace", ""}) {
+    const auto face = Open(FontNamed(name));
+    ASSERT_TRUE(face) << name;
+    EXPECT_THAT(face->Family(), song) << name;
+  }
+  for (const char* name : {"黑体", "SimHei", "微软雅黑"}) {
+    const auto face = Open(FontNamed(name));
+    ASSERT_TRUE(face) << name;
+    EXPECT_THAT(face->Family(), hei) << name;
+  }
+}
+
+TEST(FontFace, SongAtTwelvePixelsIsDrawnCrispFromItsBitmapStrike) {
+  const auto face = Open(DefaultFontSpec());
+  ASSERT_TRUE(face);
+  EXPECT_EQ(face->Family(), "WenQuanYi Bitmap Song");
+  EXPECT_TRUE(face->DrawnFromStrike());
+  EXPECT_EQ(face->PixelSize(), 12);
+  EXPECT_EQ(face->CellHeight(), 12);
+  const Glyph& zhong = face->GlyphFor(U'中');
+  EXPECT_EQ(zhong.advance, 12);
+  EXPECT_GT(InkPixels(zhong), 20);
+  for (std::uint8_t level : zhong.coverage) EXPECT_TRUE(level == 0 || level == 255);
+  EXPECT_EQ(face->GlyphFor(U'a').advance, 6) << "half-width letters take half a cell";
+}
+
+TEST(FontFace, SizesWithoutAStrikeAreDrawnFromOutlines) {
+  const auto face = Open(FontNamed("宋体", -20));
+  ASSERT_TRUE(face);
+  EXPECT_FALSE(face->DrawnFromStrike());
+  EXPECT_EQ(face->PixelSize(), 20);
+  const Glyph& zhong = face->GlyphFor(U'中');
+  EXPECT_GT(InkPixels(zhong), 40);
+  EXPECT_LE(face->Ascent() - zhong.top, 20) << "the ideograph starts inside its cell";
+  EXPECT_LE(face->Ascent() - zhong.top + zhong.rows, 20) << "and ends inside it";
+}
+
+TEST(FontFace, APositiveHeightIsTheWholeCell) {
+  for (const char* name : {"宋体", "黑体"}) {
+    const auto negative = Open(FontNamed(name, -20));
+    const auto positive = Open(FontNamed(name, 20));
+    ASSERT_TRUE(negative && positive);
+    EXPECT_EQ(negative->CellHeight(), 20) << name;
+    EXPECT_EQ(positive->CellHeight(), 20) << name;
+    EXPECT_LE(positive->PixelSize(), 20) << name;
+  }
+}
+
+TEST(FontFace, MissingStylesAreSynthesized) {
+  LogFont plain = FontNamed("黑体", -16);
+  LogFont bold = plain;
+  bold.lfWeight = 700;
+  LogFont italic = plain;
+  italic.lfItalic = 1;
+  const auto regularFace = Open(plain);
+  const auto boldFace = Open(bold);
+  const auto italicFace = Open(italic);
+  ASSERT_TRUE(regularFace && boldFace && italicFace);
+  const Glyph& regular = regularFace->GlyphFor(U'国');
+  EXPECT_GT(InkPixels(boldFace->GlyphFor(U'国')), InkPixels(regular));
+  EXPECT_NE(italicFace->GlyphFor(U'国').coverage, regular.coverage);
+}
+
+TEST(FontFace, NonAntialiasedQualityDrawsWithoutGreyLevels) {
+  LogFont font = FontNamed("宋体", -20);
+  font.lfQuality = 3;
+  const auto face = Open(font);
+  ASSERT_TRUE(face);
+  const Glyph& glyph = face->GlyphFor(U'书');
+  EXPECT_GT(InkPixels(glyph), 30);
+  for (std::uint8_t level : glyph.coverage) EXPECT_TRUE(level == 0 || level == 255);
+}
+
+TEST(FontFace, HeightsBeyondAnyPictureAreRefused) {
+  const auto face = FontFace::Open(FontNamed("宋体", -2'147'483'647 - 1));
+  ASSERT_FALSE(face);
+  EXPECT_THAT(face.GetError().message, HasSubstr("字体高度"));
+}
+
+// Run with FONTCONFIG_FILE pointing at a setup without any font (see
+// CMakeLists.txt); skipped where fonts are found.
+TEST(FontFaceWithoutChineseFonts, TheRefusalNamesTheFaceAndWhatToInstall) {
+  if (std::getenv("FOLIO_EXPECT_NO_FONTS") == nullptr) GTEST_SKIP();
+  const auto face = FontFace::Open(DefaultFontSpec());
+  ASSERT_FALSE(face);
+  EXPECT_THAT(face.GetError().message, HasSubstr("宋体"));
+  EXPECT_THAT(face.GetError().message, HasSubstr("apt-get install fonts-arphic-uming"));
+}
+
+}  // namespace
+}  // namespace folio
