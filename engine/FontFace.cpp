@@ -139,7 +139,7 @@ bool FontFace::SizeFor(const LogFont& font) {
   FT_Face face = freeType_->face;
   monochrome_ = font.lfQuality == kNonAntialiasedQuality;
   if (!FT_IS_SCALABLE(face)) {
-    const int strike = font.lfHeight > 0 ? freeType_->StrikeWithCell(font.lfHeight)
+    const int strike = font.lfHeight > 0   ? freeType_->StrikeWithCell(font.lfHeight)
                        : font.lfHeight < 0 ? freeType_->StrikeFor(-font.lfHeight)
                                            : freeType_->StrikeFor(kDefaultPixelSize);
     if (strike < 0 || FT_Select_Size(face, strike) != 0) return false;
@@ -164,9 +164,8 @@ void FontFace::MeasureCell(const LogFont& font) {
   FT_Face face = freeType_->face;
   const Glyph& reference = GlyphFor(kReferenceIdeograph);
   // The ideograph's ink centred in the em box; it fills it in most faces.
-  ascent_ = reference.rows > 0
-                ? reference.top + std::max(0, (pixelSize_ - reference.rows) / 2)
-                : int((face->size->metrics.ascender + 32) >> 6);
+  ascent_ = reference.rows > 0 ? reference.top + std::max(0, (pixelSize_ - reference.rows) / 2)
+                               : int((face->size->metrics.ascender + 32) >> 6);
   cellHeight_ = pixelSize_;
   if (font.lfHeight > pixelSize_) {
     ascent_ += font.lfHeight - pixelSize_;  // the extra room stands above the characters
@@ -184,8 +183,8 @@ void FontFace::MeasureCell(const LogFont& font) {
   underlineTop_ = std::min(ascent_ + underlineDepth, cellHeight_ - lineThickness_);
   // Through the middle of the ideographs, where a Chinese reader expects it;
   // the faces' own strike-out height is made for Latin lower case.
-  const int ideographMiddle = reference.rows > 0 ? ascent_ - reference.top + reference.rows / 2
-                                                 : ascent_ - pixelSize_ / 3;
+  const int ideographMiddle =
+      reference.rows > 0 ? ascent_ - reference.top + reference.rows / 2 : ascent_ - pixelSize_ / 3;
   strikeOutTop_ = std::max(0, ideographMiddle - lineThickness_ / 2);
 }
 

@@ -20,7 +20,7 @@ struct Glyph {
   int top = 0;   // from the baseline up to the first row
   int width = 0;
   int rows = 0;
-  int advance = 0;  // how far the pen moves
+  int advance = 0;                     // how far the pen moves
   std::vector<std::uint8_t> coverage;  // rows x width
 
   std::uint8_t At(int x, int y) const { return coverage[std::size_t(y) * width + x]; }

@@ -65,8 +65,7 @@ Pattern RequestFor(const LogFont& font, int pixelSize) {
   FcLangSetDestroy(lang);
   const int weight = font.lfWeight > 0 ? font.lfWeight : 400;
   FcPatternAddInteger(request.get(), FC_WEIGHT, FcWeightFromOpenType(weight));
-  FcPatternAddInteger(request.get(), FC_SLANT,
-                      font.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddInteger(request.get(), FC_SLANT, font.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddDouble(request.get(), FC_PIXEL_SIZE, pixelSize);
   FcConfigSubstitute(EngineFontConfig(), request.get(), FcMatchPattern);
   FcDefaultSubstitute(request.get());
@@ -99,11 +98,10 @@ FontCandidate CandidateOf(const FcPattern* font, const LogFont& asked) {
   FcBool embolden = FcFalse;
   FcPatternGetBool(font, FC_EMBOLDEN, 0, &embolden);
   FcMatrix* matrix = nullptr;
-  const bool sheared = FcPatternGetMatrix(font, FC_MATRIX, 0, &matrix) == FcResultMatch &&
-                       matrix->xy != 0;
+  const bool sheared =
+      FcPatternGetMatrix(font, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix->xy != 0;
   candidate.synthesizeBold =
-      asked.lfWeight >= kBoldWeight &&
-      (embolden || weight < FcWeightFromOpenType(kBoldWeight));
+      asked.lfWeight >= kBoldWeight && (embolden || weight < FcWeightFromOpenType(kBoldWeight));
   candidate.synthesizeItalic = asked.lfItalic && (sheared || slant == FC_SLANT_ROMAN);
   return candidate;
 }

@@ -15,7 +15,7 @@ struct FontCandidate {
   int index = 0;
   std::string family;  // UTF-8
   bool scalable = true;
-  int pixelSize = 0;            // the size of a bitmap face's strike
+  int pixelSize = 0;  // the size of a bitmap face's strike
   bool synthesizeBold = false;
   bool synthesizeItalic = false;
 };

@@ -10,7 +10,7 @@ namespace folio {
 // Where page n of a book goes. Paths are code page 936 bytes joined with
 // "//", which the file system reads as one separator.
 struct PageFile {
-  std::string path;  // folder, "//", the number padded to six digits, imageFormat
+  std::string path;       // folder, "//", the number padded to six digits, imageFormat
   std::string newFolder;  // the sub-folder page n is the first of, to make first; or empty
 };
 

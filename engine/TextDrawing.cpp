@@ -33,7 +33,8 @@ void BlendGlyph(Raster& raster, int left, int top, const Glyph& glyph, const Ink
   const int firstRow = std::max(0, -top);
   const int lastRow = std::min(glyph.rows, raster.Height() - top);
   for (int gy = firstRow; gy < lastRow; ++gy) {
-    std::uint8_t* pixel = raster.Row(top + gy) + std::size_t(left + firstColumn) * Raster::kBytesPerPixel;
+    std::uint8_t* pixel =
+        raster.Row(top + gy) + std::size_t(left + firstColumn) * Raster::kBytesPerPixel;
     for (int gx = firstColumn; gx < lastColumn; ++gx, pixel += Raster::kBytesPerPixel) {
       const std::uint8_t coverage = glyph.At(gx, gy);
       if (coverage != 0) std::memcpy(pixel, ink[coverage].data(), Raster::kBytesPerPixel);

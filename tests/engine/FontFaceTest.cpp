@@ -35,7 +35,8 @@ int InkPixels(const Glyph& glyph) {
 TEST(FontFace, FaceNamesFindTheMatchingChineseStyle) {
   const auto song = AnyOf("WenQuanYi Bitmap Song", "AR PL UMing CN");
   const auto hei = AnyOf("WenQuanYi Zen Hei");
-  for (const char* name : {"宋体", "新宋体", "SimSun", "NSimSun", "没有这种字体", "NoSuchFace", ""}) {
+  for (const char* name :
+       {"宋体", "新宋体", "SimSun", "NSimSun", "没有这种字体", "NoSuchFace", ""}) {
     const auto face = Open(FontNamed(name));
     ASSERT_TRUE(face) << name;
     EXPECT_THAT(face->Family(), song) << name;

@@ -64,7 +64,7 @@ class PageDrawingTest : public testing::Test {
   BookSettings settings_ = DefaultBookSettings();
 };
 
-const std::string kMixedRow = Utf8ToCp936("第一回　甄士隐梦幻gy识通灵，") ;
+const std::string kMixedRow = Utf8ToCp936("第一回　甄士隐梦幻gy识通灵，");
 
 TEST_F(PageDrawingTest, EachRowsInkLiesWithinItsPitchFromTheTextOrigin) {
   for (int r : {0, 1, 9, 17}) {
