@@ -1,0 +1,48 @@
+#include <turbojpeg.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/ImageEncoder.h"
+
+namespace folio {
+namespace {
+
+// Strokes of 12-pixel Chinese glyphs are one pixel wide. Colour kept at full
+// resolution (4:4:4) keeps red or blue strokes their colour; 4:2:0 halves it
+// and turns them dark and the paper around them tinted. Quality 90 leaves no
+// visible ringing in the cells, which 75 and 85 do. A page of black text
+// comes to about 35 KB, coloured text on coloured paper about 60 KB.
+constexpr int kQuality = 90;
+constexpr int kSubsampling = TJSAMP_444;
+
+struct TjDestroy {
+  void operator()(void* handle) const { tjDestroy(handle); }
+};
+using TjCompressor = std::unique_ptr<void, TjDestroy>;
+
+Error JpegError(const std::string& reason) { return Error{"JPEG 编码失败：" + reason}; }
+
+}  // namespace
+
+Result<ImageBytes> EncodeJpeg(const Raster& raster) {
+  const TjCompressor compressor(tjInitCompress());
+  if (!compressor) return JpegError(tjGetErrorStr2(nullptr));
+
+  const unsigned long capacity = tjBufSize(raster.Width(), raster.Height(), kSubsampling);
+  if (capacity == static_cast<unsigned long>(-1)) return JpegError(tjGetErrorStr2(nullptr));
+  // The output goes straight into our buffer, sized for the worst case, so
+  // that the library never allocates one of its own.
+  ImageBytes out(capacity);
+  unsigned char* buffer = out.data();
+  unsigned long size = capacity;
+  if (tjCompress2(compressor.get(), raster.Row(0), raster.Width(), int(raster.RowBytes()),
+                  raster.Height(), TJPF_BGRX, &buffer, &size, kSubsampling, kQuality,
+                  TJFLAG_NOREALLOC) != 0) {
+    return JpegError(tjGetErrorStr2(compressor.get()));
+  }
+  out.resize(size);
+  return out;
+}
+
+}  // namespace folio

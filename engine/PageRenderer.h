@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/BookSettings.h"
+#include "engine/FileSystem.h"
+#include "engine/Font.h"
+#include "engine/PageLayout.h"
+#include "engine/Progress.h"
+#include "engine/RunReport.h"
+
+namespace folio {
+
+// Draws the pages of one run and stores them: each page gets a fresh
+// raster, its sub-folder when it opens one, its rows, its file, and nothing
+// made for it outlives it. Every page counts as made, as the titles count
+// them; the report tells which were written and why the first that was not
+// failed.
+class PageRenderer {
+ public:
+  PageRenderer(const BookSettings& settings, const PageLayout& layout, ProgressTitle progress,
+               FileSystem& files = LocalFileSystem());
+
+  // Full pages firstPage, firstPage + 1, ... of bookText, as many as it holds
+  // whole (bookText.size() / pageBytes; pageBytes must be 1 or more), with
+  // "已经生成图片 i / K 张 " after each and "完成！共生成 K 张图片书籍!" at the end.
+  std::int32_t MakeFullPages(std::int32_t firstPage, std::string_view bookText);
+
+  // One full page's text (slice, mark and five spaces) in the run's font.
+  void RenderPage(std::string_view pageText, std::int32_t pageNumber);
+
+  // The last page's text (rest and mark) in a font made for this page alone.
+  void RenderLastPage(std::string_view pageText, std::int32_t pageNumber);
+
+  const RunReport& Report() const { return report_; }
+
+ private:
+  Result<const FontFace*> RunFace();
+  void StorePage(const std::vector<std::string_view>& rows, const FontFace& face,
+                 std::int32_t pageNumber);
+
+  const BookSettings& settings_;
+  PageLayout layout_;
+  ProgressTitle progress_;
+  FileSystem& files_;
+  Font ownFont_;  // only when the settings came without a font
+  std::optional<Error> fontError_;
+  RunReport report_;
+};
+
+}  // namespace folio

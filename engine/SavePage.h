@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "engine/FileSystem.h"
+#include "engine/Raster.h"
+#include "engine/Result.h"
+
+namespace folio {
+
+// Writes the page's raster as an image file at `path` (code page 936), in
+// the format its extension names (see FindImageFormat). A file already there
+// is replaced; on any failure nothing new is left under `path`. Fails, with
+// nothing written, for an extension without an encoder, and when encoding or
+// writing fails; the message names the format or the path and the reason.
+Status SavePage(const Raster& raster, const std::string& path,
+                FileSystem& files = LocalFileSystem());
+
+}  // namespace folio
