@@ -1,15 +1,28 @@
 #pragma once
 
-#include "engine/ColorRef.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/BookSettings.h"
+#include "engine/FontFace.h"
+#include "engine/PageLayout.h"
 #include "engine/Raster.h"
 
 namespace folio::bench {
 
-// A page that compresses like a page of 12-pixel Chinese text: 18 rows of 14
-// cells from (3, 3), each cell a glyph-like tangle of one-pixel strokes with
-// grey-level ends, in `ink` on `paper`. The same every time. It stands in for
-// a drawn page until benchmarks can draw real glyphs.
-Raster SampleTextPage(int width = 176, int height = 224, ColorRef ink = Rgb(0, 0, 0),
-                      ColorRef paper = Rgb(255, 255, 255));
+// The first full pages of the bundled sample novel with the wizard's
+// defaults, ready to draw: what every page benchmark measures.
+struct SampleBook {
+  BookSettings settings;
+  PageLayout layout;
+  std::shared_ptr<const FontFace> face;
+  std::vector<std::string> pageTexts;  // full pages 1, 2, ...
+};
+
+const SampleBook& TheSampleBook();
+
+// Page n (from 1, at most TheSampleBook().pageTexts.size()) drawn.
+Raster SampleTextPage(int n = 1);
 
 }  // namespace folio::bench

@@ -1,102 +1,69 @@
-// What a page costs: drawing it, and encoding and writing it. Drawing should
-// be a small part of the whole; the encoder sets the pace of a run.
+// What a page of a run costs: drawing it, against encoding and writing the
+// same picture. Drawing should be a small part of the whole; the encoder
+// sets the pace of a run.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "engine/BookDefaults.h"
-#include "engine/BookText.h"
-#include "engine/FontFace.h"
+#include "bench/SamplePage.h"
+#include "bench/SavePageBenchmark.h"
 #include "engine/PageCutting.h"
 #include "engine/PageDrawing.h"
 #include "engine/SavePage.h"
-#include "engine/TextLineSource.h"
 
 namespace {
 
-using namespace folio;
+using folio::bench::SampleBook;
+using folio::bench::TheSampleBook;
 
-constexpr int kPages = 40;
-
-struct Book {
-  BookSettings settings = DefaultBookSettings();
-  PageLayout layout;
-  std::shared_ptr<const FontFace> face;
-  std::vector<std::string> pageTexts;
-  std::vector<Raster> rasters;
-  std::string folder;
-};
-
-// The first pages of the bundled sample with the wizard's defaults.
-const Book& SampleBook() {
-  static const Book book = [] {
-    Book made;
-    std::ifstream file(FOLIO_SAMPLE_NOVEL, std::ios::binary);
-    const std::string text =
-        BuildBookText(TextLineSource({std::istreambuf_iterator<char>(file), {}}), made.settings);
-    made.layout = *ComputePageLayout(made.settings);
-    made.face = *FontFace::Open(made.settings.fontSpec);
-    for (int n = 1; n <= kPages; ++n) {
-      made.pageTexts.push_back(FullPageText(FullPageSlice(text, n, made.layout), n));
-      made.rasters.push_back(DrawPage(FullPageRows(made.pageTexts.back(), made.layout),
-                                      made.settings, made.layout, *made.face));
-    }
-    made.folder = (std::filesystem::temp_directory_path() / "folio-page-benchmark").string();
-    std::filesystem::create_directories(made.folder);
-    return made;
-  }();
-  return book;
+folio::Raster DrawPageOf(const SampleBook& book, std::size_t index) {
+  const std::string& text = book.pageTexts[index % book.pageTexts.size()];
+  return folio::DrawPage(folio::FullPageRows(text, book.layout), book.settings, book.layout,
+                         *book.face);
 }
 
-std::string PathOf(const Book& book, int page, const char* format) {
-  return book.folder + "//" + std::to_string(page) + format;
+void PagesPerSecond(benchmark::State& state) {
+  state.counters["pages/s"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void Draw(benchmark::State& state) {
-  const Book& book = SampleBook();
-  int page = 0;
-  for (auto _ : state) {
-    const std::string& text = book.pageTexts[page++ % kPages];
-    benchmark::DoNotOptimize(
-        DrawPage(FullPageRows(text, book.layout), book.settings, book.layout, *book.face));
-  }
-  state.SetItemsProcessed(state.iterations());
+  const SampleBook& book = TheSampleBook();
+  std::size_t page = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(DrawPageOf(book, page++));
+  PagesPerSecond(state);
 }
 
-void EncodeAndWrite(benchmark::State& state, const char* format) {
-  const Book& book = SampleBook();
-  int page = 0;
-  for (auto _ : state) {
-    const int n = page++ % kPages;
-    if (!SavePage(book.rasters[n], PathOf(book, n, format))) state.SkipWithError("not written");
-  }
-  state.SetItemsProcessed(state.iterations());
+void EncodeAndWrite(benchmark::State& state, const char* extension) {
+  folio::bench::SavePageLoop(state, folio::bench::SampleTextPage(), extension);
 }
 
-void DrawEncodeAndWrite(benchmark::State& state, const char* format) {
-  const Book& book = SampleBook();
-  int page = 0;
+void DrawEncodeAndWrite(benchmark::State& state, const char* extension) {
+  const SampleBook& book = TheSampleBook();
+  const auto folder = std::filesystem::temp_directory_path() / "folio-page-benchmark";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "000001").string() + extension;
+  std::size_t page = 0;
   for (auto _ : state) {
-    const int n = page++ % kPages;
-    const Raster raster = DrawPage(FullPageRows(book.pageTexts[n], book.layout), book.settings,
-                                   book.layout, *book.face);
-    if (!SavePage(raster, PathOf(book, n, format))) state.SkipWithError("not written");
+    const folio::Status saved = folio::SavePage(DrawPageOf(book, page++), path);
+    if (!saved) {
+      state.SkipWithError(saved.GetError().message.c_str());
+      break;
+    }
   }
-  state.SetItemsProcessed(state.iterations());
+  PagesPerSecond(state);
+  std::filesystem::remove_all(folder);
 }
-
-BENCHMARK(Draw);
-BENCHMARK_CAPTURE(EncodeAndWrite, Jpg, ".Jpg");
-BENCHMARK_CAPTURE(DrawEncodeAndWrite, Jpg, ".Jpg");
-BENCHMARK_CAPTURE(EncodeAndWrite, Png, ".Png");
-BENCHMARK_CAPTURE(DrawEncodeAndWrite, Png, ".Png");
-BENCHMARK_CAPTURE(EncodeAndWrite, Bmp, ".Bmp");
-BENCHMARK_CAPTURE(DrawEncodeAndWrite, Bmp, ".Bmp");
 
 }  // namespace
 
+BENCHMARK(Draw);
+BENCHMARK_CAPTURE(EncodeAndWrite, Jpg, ".Jpg")->UseRealTime();
+BENCHMARK_CAPTURE(DrawEncodeAndWrite, Jpg, ".Jpg")->UseRealTime();
+BENCHMARK_CAPTURE(EncodeAndWrite, Png, ".Png")->UseRealTime();
+BENCHMARK_CAPTURE(DrawEncodeAndWrite, Png, ".Png")->UseRealTime();
+BENCHMARK_CAPTURE(EncodeAndWrite, Bmp, ".Bmp")->UseRealTime();
+BENCHMARK_CAPTURE(DrawEncodeAndWrite, Bmp, ".Bmp")->UseRealTime();
 BENCHMARK_MAIN();

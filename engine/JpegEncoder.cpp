@@ -23,26 +23,41 @@ using TjCompressor = std::unique_ptr<void, TjDestroy>;
 
 Error JpegError(const std::string& reason) { return Error{"JPEG 编码失败：" + reason}; }
 
+// Each thread keeps its compressor and a worst-case output buffer from page
+// to page: made afresh, they cost more than the encoding of a small page
+// (the buffer alone is twice the picture, zeroed and faulted in each time).
+struct JpegWorkspace {
+  TjCompressor compressor{tjInitCompress()};
+  std::unique_ptr<unsigned char[]> buffer;
+  unsigned long capacity = 0;
+
+  unsigned char* BufferOf(unsigned long size) {
+    if (size > capacity) {
+      buffer.reset(new unsigned char[size]);
+      capacity = size;
+    }
+    return buffer.get();
+  }
+};
+
 }  // namespace
 
 Result<ImageBytes> EncodeJpeg(const Raster& raster) {
-  const TjCompressor compressor(tjInitCompress());
-  if (!compressor) return JpegError(tjGetErrorStr2(nullptr));
+  thread_local JpegWorkspace workspace;
+  if (!workspace.compressor) return JpegError(tjGetErrorStr2(nullptr));
 
   const unsigned long capacity = tjBufSize(raster.Width(), raster.Height(), kSubsampling);
   if (capacity == static_cast<unsigned long>(-1)) return JpegError(tjGetErrorStr2(nullptr));
-  // The output goes straight into our buffer, sized for the worst case, so
-  // that the library never allocates one of its own.
-  ImageBytes out(capacity);
-  unsigned char* buffer = out.data();
+  // NOREALLOC: the output goes straight into our buffer, sized for the worst
+  // case, so that the library never allocates one of its own.
+  unsigned char* buffer = workspace.BufferOf(capacity);
   unsigned long size = capacity;
-  if (tjCompress2(compressor.get(), raster.Row(0), raster.Width(), int(raster.RowBytes()),
+  if (tjCompress2(workspace.compressor.get(), raster.Row(0), raster.Width(), int(raster.RowBytes()),
                   raster.Height(), TJPF_BGRX, &buffer, &size, kSubsampling, kQuality,
                   TJFLAG_NOREALLOC) != 0) {
-    return JpegError(tjGetErrorStr2(compressor.get()));
+    return JpegError(tjGetErrorStr2(workspace.compressor.get()));
   }
-  out.resize(size);
-  return out;
+  return ImageBytes(buffer, buffer + size);
 }
 
 }  // namespace folio

@@ -4,10 +4,23 @@
 #include <stdexcept>
 
 namespace folio {
+namespace {
+
+// The memory of the last raster this thread released. A run makes one raster
+// per page, all of one size; handing the memory back to the system and
+// faulting it in again costs more than drawing the page.
+thread_local std::vector<std::uint8_t> spareMemory;
+
+}  // namespace
 
 Raster::Raster(int width, int height) : width_(width), height_(height) {
   if (width <= 0 || height <= 0) throw std::invalid_argument("Raster needs a positive size");
+  pixels_.swap(spareMemory);
   pixels_.assign(RowBytes() * std::size_t(height), 0);
+}
+
+Raster::~Raster() {
+  if (pixels_.capacity() > spareMemory.capacity()) spareMemory.swap(pixels_);
 }
 
 ColorRef Raster::PixelAt(int x, int y) const {

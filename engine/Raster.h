@@ -17,6 +17,9 @@ class Raster {
 
   // Every pixel black. Throws std::bad_alloc when memory runs out.
   Raster(int width, int height);
+  ~Raster();
+  Raster(Raster&&) = default;
+  Raster& operator=(Raster&&) = default;
 
   int Width() const { return width_; }
   int Height() const { return height_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "engine/Cp936Codec.h"
 
@@ -17,13 +18,20 @@ std::uint8_t Mix(std::uint8_t background, std::uint8_t text, int coverage) {
   return std::uint8_t((background * (255 - coverage) + text * coverage + 127) / 255);
 }
 
-InkTable MakeInkTable(const TextColors& colors) {
-  InkTable table;
+// The table of the colours asked for last on this thread: a page draws all
+// its rows, and a run all its pages, in the same two colours.
+const InkTable& InkTableFor(const TextColors& colors) {
+  thread_local InkTable table;
+  thread_local std::optional<TextColors> madeFor;
+  if (madeFor && madeFor->text == colors.text && madeFor->background == colors.background) {
+    return table;
+  }
   for (int c = 0; c < 256; ++c) {
     table[c] = {Mix(BlueOf(colors.background), BlueOf(colors.text), c),
                 Mix(GreenOf(colors.background), GreenOf(colors.text), c),
                 Mix(RedOf(colors.background), RedOf(colors.text), c), 0};
   }
+  madeFor = colors;
   return table;
 }
 
@@ -47,7 +55,7 @@ void BlendGlyph(Raster& raster, int left, int top, const Glyph& glyph, const Ink
 void DrawTextRow(Raster& raster, int x, int y, std::string_view row, const FontFace& face,
                  const TextColors& colors) {
   if (row.empty()) return;
-  const InkTable ink = MakeInkTable(colors);
+  const InkTable& ink = InkTableFor(colors);
   const int cellBottom = y + face.CellHeight();
   const int thickness = face.LineThickness();
   int pen = x;

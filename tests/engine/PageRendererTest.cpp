@@ -67,7 +67,7 @@ TEST_F(PageRendererTest, TheFileHoldsThePageAsDrawn) {
   renderer.RenderLastPage(text, 1);
   const auto face = FontFace::Open(settings_.fontSpec);
   const Raster expected = DrawPage(LastPageRows(text, layout), settings_, layout, **face);
-  const auto encoded = EncodeImage(expected, ImageFormat::Png);
+  const auto encoded = EncodeImage(expected, ImageFormat::kPng);
   ASSERT_TRUE(encoded);
   EXPECT_EQ(disk_.files.at("book//1//000001.Png"), *encoded);
 }
