@@ -23,16 +23,21 @@ using FontSet = std::unique_ptr<FcFontSet, FontSetDeleter>;
 constexpr int kBoldWeight = 600;
 constexpr char kDefaultFamily[] = "宋体";  // from here on the description asks for bold
 
+struct ConfigDeleter {
+  void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+
 // The machine's fontconfig setup with the engine's aliases on top, made once
-// and kept for the life of the process.
+// and released at exit (fontconfig keeps offsets, not pointers, inside it, so
+// a leak checker would take a setup kept to the end for lost memory).
 FcConfig* EngineFontConfig() {
-  static FcConfig* const config = [] {
+  static const std::unique_ptr<FcConfig, ConfigDeleter> config = [] {
     FcConfig* made = FcInitLoadConfig();
     FcConfigParseAndLoadFromMemory(made, reinterpret_cast<const FcChar8*>(kFontAliases), FcTrue);
     FcConfigBuildFonts(made);
-    return made;
+    return std::unique_ptr<FcConfig, ConfigDeleter>(made);
   }();
-  return config;
+  return config.get();
 }
 
 // Characters every page of a Chinese novel needs: a face without them would

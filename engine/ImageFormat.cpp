@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/Cp936.h"
+
 namespace folio {
 namespace {
 
@@ -30,15 +32,13 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
                     [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
 }
 
-bool IsLeadByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
-
 }  // namespace
 
 std::string_view PathExtension(std::string_view path) {
   // Steps over double-byte characters whole: their second byte may be 0x5C,
   // which is part of a Chinese character there, not a "\".
   std::size_t dot = std::string_view::npos;
-  for (std::size_t i = 0; i < path.size(); i += IsLeadByte(path[i]) ? 2 : 1) {
+  for (std::size_t i = 0; i < path.size(); i += CharacterBytes(path, i)) {
     const char c = path[i];
     if (c == '.') {
       dot = i;
