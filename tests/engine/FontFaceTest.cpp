@@ -46,6 +46,11 @@ TEST(FontFace, FaceNamesFindTheMatchingChineseStyle) {
     ASSERT_TRUE(face) << name;
     EXPECT_THAT(face->Family(), hei) << name;
   }
+  for (const char* name : {"楷体", "KaiTi"}) {  // the install script brings a Kai font
+    const auto face = Open(FontNamed(name));
+    ASSERT_TRUE(face) << name;
+    EXPECT_EQ(face->Family(), "AR PL UKai CN") << name;
+  }
 }
 
 TEST(FontFace, SongAtTwelvePixelsIsDrawnCrispFromItsBitmapStrike) {
