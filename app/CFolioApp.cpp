@@ -109,9 +109,8 @@ void CFolioApp::CreateMainFrame() {
           &CFolioApp::OnFilePrintSetup);
   connect(frame->Action(kIdAppAbout), &QAction::triggered, this, &CFolioApp::OnAppAbout);
   connect(frame->Action(kIdAppExit), &QAction::triggered, frame, &CMainFrame::close);
-  connect(frame, &CMainFrame::RecentFileChosen, this,
-          [this](const QString& path) { OpenFiles({path}); });
-  connect(frame, &CMainFrame::FilesDropped, this, &CFolioApp::OpenFiles);
+  connect(frame, &CMainFrame::RecentFileChosen, frame,
+          [frame](const QString& path) { frame->OpenFiles({path}); });
 }
 
 std::optional<int> CFolioApp::Print(const CommandLine& line) {
@@ -131,7 +130,7 @@ void CFolioApp::OnFileNew() {
 
 void CFolioApp::OnFileOpen() {
   const QString path = ChooseFileToOpen(frame_.get());
-  if (!path.isEmpty()) OpenFiles({path});
+  if (!path.isEmpty()) frame_->OpenFiles({path});
 }
 
 void CFolioApp::OnFilePrintSetup() { frame_->Printing().Setup(); }
@@ -139,13 +138,6 @@ void CFolioApp::OnFilePrintSetup() { frame_->Printing().Setup(); }
 void CFolioApp::OnAppAbout() {
   CAboutDlg about(frame_.get());
   about.exec();
-}
-
-void CFolioApp::OpenFiles(const QStringList& paths) {
-  for (const QString& path : paths) {
-    if (!frame_->Document()->SaveModified()) return;
-    OpenDocumentFile(path);
-  }
 }
 
 }  // namespace folio

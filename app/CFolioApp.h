@@ -38,8 +38,6 @@ class CFolioApp : public QApplication {
   void OnFileOpen();
   void OnFilePrintSetup();
   void OnAppAbout();
-  // Opens each file in turn, after offering to save a modified document.
-  void OpenFiles(const QStringList& paths);
 
  private:
   void ReadProfile();

@@ -48,7 +48,7 @@ CMainFrame::CMainFrame(QWidget* parent)
   ConnectCommands();
   ConnectEnabledStates();
   connect(document_, &CFolioDoc::TitleChanged, this, &CMainFrame::ShowTitle);
-  connect(view_, &CFolioView::FilesDropped, this, &CMainFrame::FilesDropped);
+  connect(view_, &CFolioView::FilesDropped, this, &CMainFrame::OpenFiles);
   SetRecentFiles({});
   document_->OnNewDocument();
   resize(800, 600);
@@ -215,7 +215,14 @@ void CMainFrame::dropEvent(QDropEvent* event) {
   const QStringList paths = DroppedLocalFiles(event->mimeData());
   if (paths.isEmpty()) return;
   event->acceptProposedAction();
-  emit FilesDropped(paths);
+  OpenFiles(paths);
+}
+
+void CMainFrame::OpenFiles(const QStringList& paths) {
+  for (const QString& path : paths) {
+    if (!document_->SaveModified()) return;
+    document_->OnOpenDocument(path);
+  }
 }
 
 }  // namespace folio

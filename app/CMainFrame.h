@@ -37,9 +37,13 @@ class CMainFrame : public QMainWindow {
   // Fills the recent-file entries of the File menu, newest first.
   void SetRecentFiles(const QStringList& paths);
 
+ public slots:
+  // Opens each file in turn, after offering to save a modified document;
+  // stops when the user cancels.
+  void OpenFiles(const QStringList& paths);
+
  signals:
   void RecentFileChosen(const QString& path);
-  void FilesDropped(const QStringList& paths);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
