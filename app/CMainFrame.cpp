@@ -41,6 +41,8 @@ CMainFrame::CMainFrame(QWidget* parent)
   setWindowIcon(QIcon(QStringLiteral(":/icons/folio.svg")));
   setCentralWidget(view_);
   setAcceptDrops(true);
+  // Qt's menu of bars would list the toolbar a second time, without a name.
+  setContextMenuPolicy(Qt::PreventContextMenu);
   CreateMenus();
   CreateToolBar();
   CreateStatusBar();

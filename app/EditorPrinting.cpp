@@ -15,9 +15,16 @@ namespace folio {
 EditorPrinting::EditorPrinting(CFolioDoc* document, QWidget* window)
     : QObject(window), document_(document), window_(window), printer_(QPrinter::HighResolution) {}
 
-void EditorPrinting::PrintTo(QPrinter& printer) const {
+bool EditorPrinting::PrintTo(QPrinter& printer) const {
   printer.setDocName(document_->Title());
+  // Qt's text printing says nothing when the printer refuses to start; the
+  // printer's state does.
   document_->View()->Print(&printer);
+  if (printer.printerState() != QPrinter::Error) return true;
+  const QString where =
+      printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+  ShowMessage(window_, QStringLiteral("Printing on %1 failed; nothing was printed.").arg(where));
+  return false;
 }
 
 void EditorPrinting::Print() {
@@ -36,8 +43,7 @@ bool EditorPrinting::PrintDirect(const QString& printerName) {
     return false;
   }
   printer_.setPrinterName(info.printerName());
-  PrintTo(printer_);
-  return true;
+  return PrintTo(printer_);
 }
 
 void EditorPrinting::Preview() {

@@ -28,8 +28,9 @@ class EditorPrinting : public QObject {
   // printer. Tells the user and gives false when there is no such printer.
   bool PrintDirect(const QString& printerName);
 
-  // The text on `printer` as it is set up.
-  void PrintTo(QPrinter& printer) const;
+  // The text on `printer` as it is set up. Tells the user and gives false
+  // when the printer fails.
+  bool PrintTo(QPrinter& printer) const;
 
  public slots:
   void Print();

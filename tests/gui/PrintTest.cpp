@@ -71,7 +71,7 @@ class PrintTest : public QObject {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir_.filePath(QStringLiteral("out.pdf")));
-    frame.Printing().PrintTo(printer);
+    QVERIFY(frame.Printing().PrintTo(printer));
 
     const PrintedPdf printed = ReadPdf(folio::test::ReadFile(printer.outputFileName()));
     QVERIFY2(printed.pages >= minPages && printed.pages <= maxPages,
@@ -79,6 +79,18 @@ class PrintTest : public QObject {
     for (const QChar c : text) {
       if (c != u'\n') QVERIFY2(printed.characters.contains(c.unicode()), qPrintable(QString(c)));
     }
+  }
+
+  void aPrinterThatFailsIsReported() {
+    folio::CMainFrame frame;
+    frame.View()->setPlainText(QStringLiteral("text"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir_.filePath(QStringLiteral("no-such-folder/out.pdf")));
+    folio::test::MessageRecorder messages;
+    QVERIFY(!frame.Printing().PrintTo(printer));
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY(messages.texts[0].contains(printer.outputFileName()));
   }
 
   void thePreviewRemembersHowManyPagesItShows() {
