@@ -11,6 +11,7 @@
 namespace folio {
 
 CFolioDoc::CFolioDoc(CFolioView* view, QObject* parent) : QObject(parent), view_(view) {
+  view_->AttachDocument(this);
   connect(view_->document(), &QTextDocument::modificationChanged, this,
           &CFolioDoc::ModifiedChanged);
 }

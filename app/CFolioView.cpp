@@ -17,6 +17,7 @@ namespace folio {
 namespace {
 
 bool IsTypedText(const QKeyEvent& event) {
+  if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
   const QString text = event.text();
   if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) return true;
   return !text.isEmpty() && (text.front().isPrint() || text.front() == u'\t');

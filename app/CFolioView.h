@@ -11,6 +11,8 @@ class QPrinter;
 
 namespace folio {
 
+class CFolioDoc;
+
 // The editor: a plain-text editor that wraps every line at the window's
 // width. It holds the document's text and knows how it is stored: in which
 // encoding and with which line ends, and how many bytes it may grow to.
@@ -19,6 +21,11 @@ class CFolioView : public QPlainTextEdit {
 
  public:
   explicit CFolioView(QWidget* parent = nullptr);
+
+  // The document whose text the view holds; a book-making run shows its
+  // progress in the document's title.
+  CFolioDoc* GetDocument() const { return document_; }
+  void AttachDocument(CFolioDoc* document) { document_ = document; }
 
   // The folder the program was in when the view was made; the help file is
   // looked for there.
@@ -70,6 +77,7 @@ class CFolioView : public QPlainTextEdit {
   bool SurelyFits(qint64 addedUnits) const;
   qint64 EncodedBytes(QString text) const;
 
+  CFolioDoc* document_ = nullptr;
   QString startFolder_;
   TextEncoding encoding_ = TextEncoding::Cp936;
   LineBreak typedBreak_ = LineBreak::CrLf;

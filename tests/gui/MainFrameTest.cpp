@@ -225,7 +225,8 @@ class MainFrameTest : public QObject {
   void theCaptionShowsTheDocumentsTitle() {
     folio::CMainFrame frame;
     QCOMPARE(frame.windowTitle(), QStringLiteral("Untitled - Folio生成器"));
-    frame.Document()->SetTitle(QStringLiteral("正在整理文本:3 / 10 ."));
+    // A run reaches the title through the view it reads from.
+    frame.View()->GetDocument()->SetTitle(QStringLiteral("正在整理文本:3 / 10 ."));
     QCOMPARE(frame.windowTitle(), QStringLiteral("正在整理文本:3 / 10 . - Folio生成器"));
   }
 
