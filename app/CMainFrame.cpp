@@ -69,8 +69,6 @@ QAction* CMainFrame::MakeAction(int id) {
   action->setStatusTip(StatusTip(*command));
   if (!ToolTip(*command).isEmpty()) action->setToolTip(ToolTip(*command));
   if (!command->icon.isEmpty()) action->setIcon(QIcon(command->icon));
-  // The menu texts name their shortcuts themselves.
-  action->setShortcutVisibleInContextMenu(false);
   actions_.insert(id, action);
   return action;
 }

@@ -1,5 +1,7 @@
 // The main window: its menus, toolbar and status bar as the program defines
 // them, the caption, the view toggles, dropped files and the link commands.
+#include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
@@ -146,6 +148,50 @@ class MainFrameTest : public QObject {
     const QList<QKeySequence> expected =
         keys.isEmpty() ? QList<QKeySequence>() : QKeySequence::listFromString(keys);
     QCOMPARE(frame.Action(id)->shortcuts(), expected);
+  }
+
+  void theEditKeysWorkInTheEditor_data() {
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("clipboard");
+    // The editor holds "ab", then "c" typed after it, with "b" selected;
+    // "xyz" is on the clipboard.
+    QTest::newRow("Ctrl+X cuts") << QKeySequence(Qt::CTRL | Qt::Key_X) << "ac"
+                                 << "b";
+    QTest::newRow("Shift+Delete cuts") << QKeySequence(Qt::SHIFT | Qt::Key_Delete) << "ac"
+                                       << "b";
+    QTest::newRow("Ctrl+C copies") << QKeySequence(Qt::CTRL | Qt::Key_C) << "abc"
+                                   << "b";
+    QTest::newRow("Ctrl+Insert copies") << QKeySequence(Qt::CTRL | Qt::Key_Insert) << "abc"
+                                        << "b";
+    QTest::newRow("Ctrl+V pastes") << QKeySequence(Qt::CTRL | Qt::Key_V) << "axyzc"
+                                   << "xyz";
+    QTest::newRow("Shift+Insert pastes") << QKeySequence(Qt::SHIFT | Qt::Key_Insert) << "axyzc"
+                                         << "xyz";
+    QTest::newRow("Ctrl+Z undoes") << QKeySequence(Qt::CTRL | Qt::Key_Z) << "ab"
+                                   << "xyz";
+    QTest::newRow("Alt+Backspace undoes") << QKeySequence(Qt::ALT | Qt::Key_Backspace) << "ab"
+                                          << "xyz";
+  }
+  void theEditKeysWorkInTheEditor() {
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, text);
+    QFETCH(QString, clipboard);
+    folio::CMainFrame frame;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    frame.View()->setFocus();
+    frame.View()->setPlainText(QStringLiteral("ab"));
+    frame.View()->moveCursor(QTextCursor::End);
+    folio::test::TypeText(frame.View(), QStringLiteral("c"));
+    QTextCursor cursor = frame.View()->textCursor();
+    cursor.setPosition(1);
+    cursor.setPosition(2, QTextCursor::KeepAnchor);
+    frame.View()->setTextCursor(cursor);
+    QApplication::clipboard()->setText(QStringLiteral("xyz"));
+    QTest::keySequence(frame.View(), key);
+    QCOMPARE(frame.View()->toPlainText(), text);
+    QCOMPARE(QApplication::clipboard()->text(), clipboard);
   }
 
   void theToolbarHoldsItsButtonsInOrder() {

@@ -2,17 +2,20 @@
 // survive a restart (and nothing else), and the desktop registration. Each
 // case makes its own application objects, one after the other, as starts of
 // the program would.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "app/CFolioApp.h"
 #include "app/CFolioDoc.h"
 #include "app/CFolioView.h"
 #include "app/CMainFrame.h"
 #include "app/CommandLine.h"
+#include "app/DesktopRegistration.h"
 #include "app/EditorPrinting.h"
 #include "app/RecentFileList.h"
 #include "gui/GuiTestFiles.h"
@@ -151,6 +154,41 @@ class StartUpTest : public QObject {
     QVERIFY(!start.app.MainFrame()->isVisible());
   }
 
+  void theApplicationsCommandsWork() {
+    const QString path = files_.filePath(QStringLiteral("opened.fol"));
+    folio::test::WriteFile(path, "opened");
+    Start start({});
+    folio::CMainFrame* frame = start.app.MainFrame();
+    {
+      folio::test::FileDialogAnswer answer(path);
+      frame->Action(folio::kIdFileOpen)->trigger();
+    }
+    QCOMPARE(frame->View()->toPlainText(), QStringLiteral("opened"));
+
+    folio::test::EditText(frame->View(), QStringLiteral("changed"));
+    MessageRecorder messages(QMessageBox::No);
+    frame->Action(folio::kIdFileNew)->trigger();
+    QCOMPARE(messages.texts, QStringList{QStringLiteral("Save changes to opened.fol?")});
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Untitled - Folio生成器"));
+    QVERIFY(frame->View()->document()->isEmpty());
+
+    bool aboutWasModal = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* about = QApplication::activeModalWidget();
+      aboutWasModal =
+          about && about->objectName() == QStringLiteral("100") && about->parentWidget() == frame;
+      if (about) about->close();
+    });
+    frame->Action(folio::kIdAppAbout)->trigger();
+    QVERIFY(aboutWasModal);
+
+    folio::test::EditText(frame->View(), QStringLiteral("changed again"));
+    messages.texts.clear();
+    frame->Action(folio::kIdAppExit)->trigger();
+    QCOMPARE(messages.texts, QStringList{QStringLiteral("Save changes to Untitled?")});
+    QVERIFY(!frame->isVisible());
+  }
+
   void recentFilesAndPreviewPagesSurviveARestart() {
     QStringList paths;
     for (const char* name : {"1.fol", "2.fol", "3.fol", "4.fol", "5.fol"}) {
@@ -173,6 +211,24 @@ class StartUpTest : public QObject {
     QCOMPARE(settings.childGroups(), (QStringList{"Recent File List", "Settings"}));
     QCOMPARE(settings.value("Recent File List/File1").toString(), paths[4]);
     QCOMPARE(settings.allKeys().size(), 5);
+  }
+
+  void recentFilesAreNamedShortlyInTheMenu_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("short") << "/home/a/红楼梦.fol"
+                           << "/home/a/红楼梦.fol";
+    QTest::newRow("thirty characters") << "/home/reader/novels/book-1.fol"
+                                       << "/home/reader/novels/book-1.fol";
+    QTest::newRow("long") << "/home/reader/novels/classics/chinese/hongloumeng.fol"
+                          << "/.../chinese/hongloumeng.fol";
+    QTest::newRow("long file name") << "/home/a/an-uncommonly-long-name-for-a-novel.fol"
+                                    << "an-uncommonly-long-name-for-a-novel.fol";
+  }
+  void recentFilesAreNamedShortlyInTheMenu() {
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QCOMPARE(folio::MenuName(path), name);
   }
 
   void aFileThatFailsToOpenLeavesTheRecentFiles() {
@@ -213,6 +269,28 @@ class StartUpTest : public QObject {
     { Start start({QStringLiteral("/Unregister")}); }
     QCOMPARE(Read(xdg_.ConfigHome() + "/mimeapps.list"), chosen);
     QFile::remove(xdg_.ConfigHome() + "/mimeapps.list");
+  }
+
+  void theDesktopEntryStartsTheProgramWhereverItIs_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("exec");
+    QTest::newRow("plain") << "/usr/bin/folio"
+                           << "Exec=\"/usr/bin/folio\" %f";
+    QTest::newRow("spaces and Chinese") << "/home/李 四/my apps/folio"
+                                        << "Exec=\"/home/李 四/my apps/folio\" %f";
+    // Quoted for the command line, then each backslash doubled for the entry.
+    QTest::newRow("characters the entry escapes")
+        << "/opt/a\"b$c`d\\e/folio"
+        << "Exec=\"/opt/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e/folio\" %f";
+  }
+  void theDesktopEntryStartsTheProgramWhereverItIs() {
+    QFETCH(QString, program);
+    QFETCH(QString, exec);
+    folio::CFolioApp app(argc, argv);  // the entry's template is a resource
+    const folio::XdgFolders folders{xdg_.DataHome(), xdg_.ConfigHome()};
+    QVERIFY(folio::RegisterWithDesktop(folders, program).isEmpty());
+    const QStringList lines = Read(xdg_.DataHome() + "/applications/folio.desktop").split(u'\n');
+    QVERIFY2(lines.contains(exec), qPrintable(lines.join(u'\n')));
   }
 
   void registerAndUnregisterEndAtOnce() {
