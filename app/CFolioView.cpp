@@ -16,10 +16,14 @@ namespace folio {
 
 namespace {
 
+bool IsLineEndKey(const QKeyEvent& event) {
+  return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
 bool IsTypedText(const QKeyEvent& event) {
   if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
   const QString text = event.text();
-  if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) return true;
+  if (IsLineEndKey(event)) return true;
   return !text.isEmpty() && (text.front().isPrint() || text.front() == u'\t');
 }
 
@@ -68,6 +72,15 @@ void CFolioView::keyPressEvent(QKeyEvent* event) {
       event->accept();
       return;
     }
+  }
+  if (IsLineEndKey(*event) && (event->modifiers() & Qt::ShiftModifier)) {
+    // Qt would insert U+2028, a break inside the line that no text file
+    // holds; Shift+Enter ends the line like Enter.
+    QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                    event->text(), event->isAutoRepeat(), ushort(event->count()));
+    QPlainTextEdit::keyPressEvent(&plain);
+    event->setAccepted(plain.isAccepted());
+    return;
   }
   QPlainTextEdit::keyPressEvent(event);
 }

@@ -134,6 +134,15 @@ class DocumentFileTest : public QObject {
     QCOMPARE(frame.windowTitle(), QStringLiteral("typed.fol - Folio生成器"));
   }
 
+  void shiftEnterEndsTheLineLikeEnter() {
+    folio::CMainFrame frame;
+    folio::test::TypeText(frame.View(), QStringLiteral("a"));
+    QTest::keyClick(frame.View(), Qt::Key_Return, Qt::ShiftModifier);
+    folio::test::TypeText(frame.View(), QStringLiteral("b"));
+    QVERIFY(frame.Document()->OnSaveDocument(Path("shift.fol")));
+    QCOMPARE(ReadFile(Path("shift.fol")), QByteArray("a\r\nb"));
+  }
+
   void linesTypedIntoAFileTakeItsLineEnds() {
     WriteFile(Path("lf.txt"), QByteArray("a\nb"));
     folio::CMainFrame frame;
