@@ -81,13 +81,10 @@ void CMainFrame::CreateMenus() {
         menu->addSeparator();
       } else if (id == kIdFileMru1) {
         for (int i = 0; i < kRecentFileCount; ++i) {
-          recentActions_[static_cast<std::size_t>(i)] = MakeAction(kIdFileMru1);
-          recentActions_[static_cast<std::size_t>(i)]->setData(kIdFileMru1 + i);
-          recentActions_[static_cast<std::size_t>(i)]->setObjectName(
-              QString::number(kIdFileMru1 + i));
-          menu->addAction(recentActions_[static_cast<std::size_t>(i)]);
+          QAction* recent = MakeAction(kIdFileMru1 + i);
+          recentActions_[static_cast<std::size_t>(i)] = recent;
+          menu->addAction(recent);
         }
-        actions_.insert(kIdFileMru1, recentActions_[0]);
       } else {
         menu->addAction(MakeAction(id));
       }

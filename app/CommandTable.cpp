@@ -81,6 +81,8 @@ const std::vector<CommandInfo>& Commands() {
 }  // namespace
 
 const CommandInfo* FindCommand(int id) {
+  // The recent-file entries share the first entry's text and prompt.
+  if (id > kIdFileMru1 && id < kIdFileMru1 + kRecentFileCount) id = kIdFileMru1;
   const auto& commands = Commands();
   const auto found = std::find_if(commands.begin(), commands.end(),
                                   [id](const CommandInfo& command) { return command.id == id; });

@@ -18,7 +18,8 @@ struct CommandInfo {
   QString icon;  // resource path, empty when the command has no toolbar button
 };
 
-// The command `id`, or nullptr when there is none.
+// The command `id`, or nullptr when there is none. Every recent-file entry
+// (57616 to 57619) gives the first one's.
 const CommandInfo* FindCommand(int id);
 
 // The status-bar part and the tooltip part of a prompt.

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +124,11 @@ class MainFrameTest : public QObject {
                           "57665 退出(&X)"}));
     QVERIFY(frame.Action(folio::kIdFileMru1)->isEnabled());
     QCOMPARE(frame.Action(folio::kIdFileMru1)->statusTip(), QStringLiteral("打开此文档"));
+    QSignalSpy chosen(&frame, &folio::CMainFrame::RecentFileChosen);
+    frame.Action(folio::kIdFileMru1 + 1)->trigger();
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen[0][0].toString(),
+             QStringLiteral("/a/very/long/folder/name/that/goes/on/and/on/c.fol"));
   }
 
   void theCommandsHaveTheirKeys_data() {
