@@ -23,10 +23,21 @@ QSettings Profile() {
   return QSettings(QSettings::IniFormat, QSettings::UserScope, kOrganization, kAppName);
 }
 
+// The registration that every start refreshes goes on quietly when a file
+// cannot be written, as a missing registry key did; a developer still sees
+// why on the terminal.
 void WarnAbout(const QStringList& failures) {
   for (const QString& failure : failures) {
     qWarning("folio: desktop registration: %s", qUtf8Printable(failure));
   }
+}
+
+// A registration the user asked for by name is told when it fails, and
+// ends the program with a failure status.
+int ReportAsked(const QString& headline, const QStringList& failures) {
+  if (failures.isEmpty()) return 0;
+  ShowMessage(nullptr, headline + u'\n' + failures.join(u'\n'));
+  return 1;
 }
 
 }  // namespace
@@ -50,12 +61,12 @@ std::optional<int> CFolioApp::InitInstance(const QStringList& arguments) {
   switch (line.action) {
     case CommandLine::Action::Register:
       keepProfile_ = false;
-      WarnAbout(RegisterWithDesktop(folders, applicationFilePath()));
-      return 0;
+      return ReportAsked(QStringLiteral("The program could not be registered with the desktop:"),
+                         RegisterWithDesktop(folders, applicationFilePath()));
     case CommandLine::Action::Unregister:
       keepProfile_ = false;
-      WarnAbout(UnregisterFromDesktop(folders));
-      return 0;
+      return ReportAsked(QStringLiteral("The program could not be unregistered from the desktop:"),
+                         UnregisterFromDesktop(folders));
     case CommandLine::Action::Invalid:
       keepProfile_ = false;
       ShowMessage(nullptr, line.problem);

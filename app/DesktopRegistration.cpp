@@ -51,9 +51,13 @@ bool WriteIfChanged(const QString& path, const QByteArray& bytes, QStringList& f
   QFile existing(path);
   if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) return false;
   existing.close();
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!QDir().mkpath(folder)) {
+    failures << u"%1: the folder %2 cannot be made"_s.arg(path, folder);
+    return false;
+  }
   QSaveFile file(path);
-  if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly) ||
-      file.write(bytes) != bytes.size() || !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
     failures << u"%1: %2"_s.arg(path, file.errorString());
     return false;
   }

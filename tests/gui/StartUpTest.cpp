@@ -293,6 +293,25 @@ class StartUpTest : public QObject {
     QVERIFY2(lines.contains(exec), qPrintable(lines.join(u'\n')));
   }
 
+  void aRegistrationThatFailsIsReported() {
+    // A file where the applications folder should be makes writing fail.
+    QDir().mkpath(xdg_.DataHome());
+    folio::test::WriteFile(xdg_.DataHome() + "/applications", "in the way");
+    MessageRecorder messages;
+    {
+      Start start({QStringLiteral("/Register")});
+      QCOMPARE(start.status, std::optional<int>(1));
+    }
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY(messages.texts[0].contains(xdg_.DataHome() + "/applications/folio.desktop"));
+    {
+      // An ordinary start goes on without a word.
+      Start start({});
+      QVERIFY(!start.status);
+    }
+    QCOMPARE(messages.texts.size(), 1);
+  }
+
   void registerAndUnregisterEndAtOnce() {
     {
       Start start({QStringLiteral("/Register")});
