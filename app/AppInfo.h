@@ -8,8 +8,8 @@ namespace folio {
 // window's caption and the application part of the settings' location.
 inline const QString kAppName = QStringLiteral("Folio生成器");
 
-// The company part of the settings' location, as the original program's
-// project wizard named it; kept so that settings keep their known place.
+// The organisation part of the settings' location. An odd name, but the
+// settings already written under it must stay where they are found.
 inline const QString kOrganization = QStringLiteral("应用程序向导生成的本地应用程序");
 
 inline const QString kVersionText = QStringLiteral("Folio生成器 Version 4.0");

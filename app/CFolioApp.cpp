@@ -24,8 +24,8 @@ QSettings Profile() {
 }
 
 // The registration that every start refreshes goes on quietly when a file
-// cannot be written, as a missing registry key did; a developer still sees
-// why on the terminal.
+// cannot be written: a user who never asked for it should not meet a message
+// at every start. The terminal still tells why.
 void WarnAbout(const QStringList& failures) {
   for (const QString& failure : failures) {
     qWarning("folio: desktop registration: %s", qUtf8Printable(failure));

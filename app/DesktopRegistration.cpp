@@ -21,11 +21,13 @@ QString FromEnvironmentOr(const char* variable, const QString& fallback) {
 }
 
 // An argument of the Exec key, quoted as the desktop entry specification
-// asks, then escaped once more as a string value of the entry.
+// asks (with "%" doubled, since "%f" and its kind are field codes), then
+// escaped once more as a string value of the entry.
 QString ExecArgument(const QString& argument) {
   QString quoted;
   for (const QChar c : argument) {
     if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') quoted += u'\\';
+    if (c == u'%') quoted += u'%';
     quoted += c;
   }
   quoted = u'"' + quoted + u'"';

@@ -280,8 +280,8 @@ class StartUpTest : public QObject {
                                         << "Exec=\"/home/李 四/my apps/folio\" %f";
     // Quoted for the command line, then each backslash doubled for the entry.
     QTest::newRow("characters the entry escapes")
-        << "/opt/a\"b$c`d\\e/folio"
-        << "Exec=\"/opt/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e/folio\" %f";
+        << "/opt/a\"b$c`d\\e%/folio"
+        << "Exec=\"/opt/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e%%/folio\" %f";
   }
   void theDesktopEntryStartsTheProgramWhereverItIs() {
     QFETCH(QString, program);
