@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -291,6 +293,18 @@ class StartUpTest : public QObject {
     QVERIFY(folio::RegisterWithDesktop(folders, program).isEmpty());
     const QStringList lines = Read(xdg_.DataHome() + "/applications/folio.desktop").split(u'\n');
     QVERIFY2(lines.contains(exec), qPrintable(lines.join(u'\n')));
+  }
+
+  void theProgramRegistersAndEndsWithoutAWindow() {
+    QProcess run;
+    run.start(QStringLiteral(FOLIO_PROGRAM), {QStringLiteral("--register")});
+    QVERIFY(run.waitForFinished(30'000));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 0);
+    const QString entry = Read(xdg_.DataHome() + "/applications/folio.desktop");
+    const QString program = QFileInfo(QStringLiteral(FOLIO_PROGRAM)).canonicalFilePath();
+    QVERIFY2(entry.contains(QStringLiteral("Exec=\"%1\" %f").arg(program)), qPrintable(entry));
+    QVERIFY(!QFile::exists(SettingsFile()));
   }
 
   void aRegistrationThatFailsIsReported() {
