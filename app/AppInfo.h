@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace folio {
+
+// The program's name: the caption of every message box, the last part of the
+// window's caption and the application part of the settings' location.
+inline const QString kAppName = QStringLiteral("Folio生成器");
+
+// The organisation part of the settings' location. An odd name, but the
+// settings already written under it must stay where they are found.
+inline const QString kOrganization = QStringLiteral("应用程序向导生成的本地应用程序");
+
+inline const QString kVersionText = QStringLiteral("Folio生成器 Version 4.0");
+
+// The title of a document that has no file yet.
+inline const QString kUntitled = QStringLiteral("Untitled");
+
+// The editor takes no more than this many bytes of text, counted in the
+// document's own encoding; a larger file is not opened.
+inline constexpr qint64 kTextLimit = 210'000'000;
+
+inline const QString kDocumentSuffix = QStringLiteral("fol");
+inline const QString kDocumentFilters = QStringLiteral("Folio Files (*.fol);;All Files (*.*)");
+
+}  // namespace folio

@@ -1,0 +1,12 @@
+#include "app/AppResources.h"
+
+#include <QtGlobal>
+
+// Q_INIT_RESOURCE names a function at global scope.
+static void InitFolioResources() { Q_INIT_RESOURCE(folio); }
+
+namespace folio {
+
+void LoadAppResources() { InitFolioResources(); }
+
+}  // namespace folio

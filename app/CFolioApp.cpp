@@ -1,0 +1,154 @@
+#include "app/CFolioApp.h"
+
+#include <QAction>
+#include <QSettings>
+
+#include "app/AppInfo.h"
+#include "app/AppResources.h"
+#include "app/CAboutDlg.h"
+#include "app/CFolioDoc.h"
+#include "app/CMainFrame.h"
+#include "app/CommandLine.h"
+#include "app/DesktopRegistration.h"
+#include "app/EditorPrinting.h"
+#include "app/FileChooser.h"
+#include "app/MessageBoxes.h"
+#include "app/RecentFileList.h"
+
+namespace folio {
+
+namespace {
+
+QSettings Profile() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, kOrganization, kAppName);
+}
+
+// The registration that every start refreshes goes on quietly when a file
+// cannot be written: a user who never asked for it should not meet a message
+// at every start. The terminal still tells why.
+void WarnAbout(const QStringList& failures) {
+  for (const QString& failure : failures) {
+    qWarning("folio: desktop registration: %s", qUtf8Printable(failure));
+  }
+}
+
+// A registration the user asked for by name is told when it fails, and
+// ends the program with a failure status.
+int ReportAsked(const QString& headline, const QStringList& failures) {
+  if (failures.isEmpty()) return 0;
+  ShowMessage(nullptr, headline + u'\n' + failures.join(u'\n'));
+  return 1;
+}
+
+}  // namespace
+
+CFolioApp::CFolioApp(int& argc, char** argv)
+    : QApplication(argc, argv), recentFiles_(new RecentFileList(this)) {
+  LoadAppResources();
+  setApplicationName(kAppName);
+  setOrganizationName(kOrganization);
+  setApplicationDisplayName(kAppName);
+  setWindowIcon(QIcon(QStringLiteral(":/icons/folio.svg")));
+  setDesktopFileName(QStringLiteral("folio"));
+}
+
+CFolioApp::~CFolioApp() = default;
+
+std::optional<int> CFolioApp::InitInstance(const QStringList& arguments) {
+  ReadProfile();
+  const CommandLine line = ParseCommandLine(arguments);
+  const XdgFolders folders = XdgFolders::FromEnvironment();
+  switch (line.action) {
+    case CommandLine::Action::Register:
+      keepProfile_ = false;
+      return ReportAsked(QStringLiteral("The program could not be registered with the desktop:"),
+                         RegisterWithDesktop(folders, applicationFilePath()));
+    case CommandLine::Action::Unregister:
+      keepProfile_ = false;
+      return ReportAsked(QStringLiteral("The program could not be unregistered from the desktop:"),
+                         UnregisterFromDesktop(folders));
+    case CommandLine::Action::Invalid:
+      keepProfile_ = false;
+      ShowMessage(nullptr, line.problem);
+      return 2;
+    default:
+      break;
+  }
+  WarnAbout(RegisterWithDesktop(folders, applicationFilePath()));
+  CreateMainFrame();
+  if (line.action == CommandLine::Action::Print || line.action == CommandLine::Action::PrintTo) {
+    return Print(line);
+  }
+  if (line.action == CommandLine::Action::Open && !OpenDocumentFile(line.file)) return 1;
+  frame_->show();
+  return std::nullopt;
+}
+
+void CFolioApp::ExitInstance() {
+  if (frame_) previewPages_ = frame_->Printing().PreviewPages();
+  if (keepProfile_) WriteProfile();
+  frame_.reset();
+}
+
+void CFolioApp::ReadProfile() {
+  QSettings settings = Profile();
+  recentFiles_->Read(settings);
+  previewPages_ = settings.value(QStringLiteral("Settings/PreviewPages"), 0).toInt();
+}
+
+void CFolioApp::WriteProfile() const {
+  QSettings settings = Profile();
+  recentFiles_->Write(settings);
+  if (previewPages_ != 0) settings.setValue(QStringLiteral("Settings/PreviewPages"), previewPages_);
+  settings.sync();
+  if (settings.status() != QSettings::NoError) {
+    qWarning("folio: the settings could not be written to %s", qUtf8Printable(settings.fileName()));
+  }
+}
+
+void CFolioApp::CreateMainFrame() {
+  frame_ = std::make_unique<CMainFrame>();
+  CMainFrame* frame = frame_.get();
+  frame->Printing().SetPreviewPages(previewPages_);
+  frame->SetRecentFiles(recentFiles_->Paths());
+  connect(recentFiles_, &RecentFileList::Changed, frame, &CMainFrame::SetRecentFiles);
+  connect(frame->Document(), &CFolioDoc::FileUsed, recentFiles_, &RecentFileList::Add);
+  connect(frame->Document(), &CFolioDoc::FileFailed, recentFiles_, &RecentFileList::Remove);
+  connect(frame->Action(kIdFileNew), &QAction::triggered, this, &CFolioApp::OnFileNew);
+  connect(frame->Action(kIdFileOpen), &QAction::triggered, this, &CFolioApp::OnFileOpen);
+  connect(frame->Action(kIdFilePrintSetup), &QAction::triggered, this,
+          &CFolioApp::OnFilePrintSetup);
+  connect(frame->Action(kIdAppAbout), &QAction::triggered, this, &CFolioApp::OnAppAbout);
+  connect(frame->Action(kIdAppExit), &QAction::triggered, frame, &CMainFrame::close);
+  connect(frame, &CMainFrame::RecentFileChosen, frame,
+          [frame](const QString& path) { frame->OpenFiles({path}); });
+}
+
+std::optional<int> CFolioApp::Print(const CommandLine& line) {
+  if (!OpenDocumentFile(line.file)) return 1;
+  const QString printer = line.action == CommandLine::Action::PrintTo ? line.printer : QString();
+  return frame_->Printing().PrintDirect(printer) ? 0 : 1;
+}
+
+bool CFolioApp::OpenDocumentFile(const QString& path) {
+  return frame_->Document()->OnOpenDocument(path);
+}
+
+void CFolioApp::OnFileNew() {
+  CFolioDoc* document = frame_->Document();
+  if (document->SaveModified()) document->OnNewDocument();
+}
+
+void CFolioApp::OnFileOpen() {
+  const QString path = ChooseFileToOpen(frame_.get());
+  if (!path.isEmpty()) frame_->OpenFiles({path});
+}
+
+void CFolioApp::OnFilePrintSetup() { frame_->Printing().Setup(); }
+
+void CFolioApp::OnAppAbout() {
+  CAboutDlg about(frame_.get());
+  about.exec();
+}
+
+}  // namespace folio

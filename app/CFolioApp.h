@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QApplication>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace folio {
+
+class CMainFrame;
+class RecentFileList;
+struct CommandLine;
+
+// The application: reads the settings, makes the window, acts on the command
+// line, and answers the commands that belong to no document (new, open,
+// print setup, about, exit, the recent files).
+class CFolioApp : public QApplication {
+  Q_OBJECT
+
+ public:
+  CFolioApp(int& argc, char** argv);
+  ~CFolioApp() override;
+
+  // Start-up with the arguments after the program's name. Gives the exit
+  // status when the program is to end at once (a file that cannot be
+  // opened, printing, registration), or nothing when the window is shown and
+  // the event loop is to run.
+  std::optional<int> InitInstance(const QStringList& arguments);
+  // After the event loop: keeps the recent files and the preview's page
+  // count for the next start.
+  void ExitInstance();
+
+  CMainFrame* MainFrame() const { return frame_.get(); }
+  RecentFileList& RecentFiles() const { return *recentFiles_; }
+
+ public slots:
+  void OnFileNew();
+  void OnFileOpen();
+  void OnFilePrintSetup();
+  void OnAppAbout();
+
+ private:
+  void ReadProfile();
+  void WriteProfile() const;
+  void CreateMainFrame();
+  std::optional<int> Print(const CommandLine& line);
+  bool OpenDocumentFile(const QString& path);
+
+  std::unique_ptr<CMainFrame> frame_;
+  RecentFileList* recentFiles_;
+  int previewPages_ = 0;
+  bool keepProfile_ = true;
+};
+
+}  // namespace folio

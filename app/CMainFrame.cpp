@@ -1,0 +1,225 @@
+#include "app/CMainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "app/AppInfo.h"
+#include "app/AppResources.h"
+#include "app/CFolioDoc.h"
+#include "app/CFolioView.h"
+#include "app/CommandTable.h"
+#include "app/DroppedFiles.h"
+#include "app/EditorPrinting.h"
+#include "app/KeyLockIndicators.h"
+#include "app/RecentFileList.h"
+
+namespace folio {
+
+namespace {
+
+bool ClipboardHoldsText() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data && data->hasText();
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(QWidget* parent)
+    : QMainWindow(parent),
+      view_(new CFolioView(this)),
+      document_(new CFolioDoc(view_, this)),
+      printing_(new EditorPrinting(document_, this)) {
+  LoadAppResources();
+  setObjectName(QStringLiteral("128"));
+  setWindowIcon(QIcon(QStringLiteral(":/icons/folio.svg")));
+  setCentralWidget(view_);
+  setAcceptDrops(true);
+  // Qt's menu of bars would list the toolbar a second time, without a name.
+  setContextMenuPolicy(Qt::PreventContextMenu);
+  CreateMenus();
+  CreateToolBar();
+  CreateStatusBar();
+  CreateKeyOnlyCommands();
+  ConnectCommands();
+  ConnectEnabledStates();
+  connect(document_, &CFolioDoc::TitleChanged, this, &CMainFrame::ShowTitle);
+  connect(view_, &CFolioView::FilesDropped, this, &CMainFrame::OpenFiles);
+  SetRecentFiles({});
+  document_->OnNewDocument();
+  resize(800, 600);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::Action(int id) const { return actions_.value(id); }
+
+QAction* CMainFrame::MakeAction(int id) {
+  const CommandInfo* command = FindCommand(id);
+  auto* action = new QAction(command->text, this);
+  action->setData(id);
+  action->setObjectName(QString::number(id));
+  action->setShortcuts(command->keys);
+  action->setStatusTip(StatusTip(*command));
+  if (!ToolTip(*command).isEmpty()) action->setToolTip(ToolTip(*command));
+  if (!command->icon.isEmpty()) action->setIcon(QIcon(command->icon));
+  actions_.insert(id, action);
+  return action;
+}
+
+void CMainFrame::CreateMenus() {
+  for (const MenuInfo& menuInfo : MainMenu()) {
+    QMenu* menu = menuBar()->addMenu(menuInfo.title);
+    for (const int id : menuInfo.items) {
+      if (id == 0) {
+        menu->addSeparator();
+      } else if (id == kIdFileMru1) {
+        for (int i = 0; i < kRecentFileCount; ++i) {
+          QAction* recent = MakeAction(kIdFileMru1 + i);
+          recentActions_[static_cast<std::size_t>(i)] = recent;
+          menu->addAction(recent);
+        }
+      } else {
+        menu->addAction(MakeAction(id));
+      }
+    }
+  }
+}
+
+void CMainFrame::CreateToolBar() {
+  toolBar_ = new QToolBar(this);
+  toolBar_->setObjectName(QStringLiteral("59392"));
+  toolBar_->setIconSize(QSize(16, 16));
+  toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
+  for (const int id : ToolbarButtons()) {
+    if (id == 0) {
+      toolBar_->addSeparator();
+    } else {
+      toolBar_->addAction(Action(id));
+    }
+  }
+  addToolBar(Qt::TopToolBarArea, toolBar_);
+}
+
+void CMainFrame::CreateStatusBar() {
+  statusBar()->setObjectName(QStringLiteral("59393"));
+  readyPane_ = new QLabel(QStringLiteral("就绪"), statusBar());
+  readyPane_->setObjectName(QStringLiteral("0"));
+  // A normal widget: a command's prompt covers it while an item is
+  // highlighted, and it shows again when the prompt goes.
+  statusBar()->addWidget(readyPane_, 1);
+  new KeyLockIndicators(statusBar());
+}
+
+void CMainFrame::CreateKeyOnlyCommands() {
+  // F6 and Shift+F6 switch panes in a split window; this window has one pane,
+  // so their keys are taken and do nothing.
+  for (const int id : KeyOnlyCommands()) {
+    QAction* action = MakeAction(id);
+    action->setEnabled(false);
+    addAction(action);
+  }
+}
+
+void CMainFrame::ConnectCommands() {
+  connect(Action(kIdFileSave), &QAction::triggered, document_, &CFolioDoc::DoFileSave);
+  connect(Action(kIdFileSaveAs), &QAction::triggered, document_, &CFolioDoc::DoSaveAs);
+  connect(Action(kIdFilePrint), &QAction::triggered, printing_, &EditorPrinting::Print);
+  connect(Action(kIdFilePrintPreview), &QAction::triggered, printing_, &EditorPrinting::Preview);
+  connect(Action(kIdEditUndo), &QAction::triggered, view_, &CFolioView::undo);
+  connect(Action(kIdEditCut), &QAction::triggered, view_, &CFolioView::cut);
+  connect(Action(kIdEditCopy), &QAction::triggered, view_, &CFolioView::copy);
+  connect(Action(kIdEditPaste), &QAction::triggered, view_, &CFolioView::paste);
+  connect(Action(kIdMakeBook), &QAction::triggered, view_, &CFolioView::OnMakeBook);
+  for (const int id : {kIdLinkRexue, kIdLinkQidian, kIdLinkTianying, kIdWebsite}) {
+    connect(Action(id), &QAction::triggered, view_, [this, id] { view_->OnWebLink(id); });
+  }
+  connect(Action(kIdHelp), &QAction::triggered, view_, &CFolioView::OnHelp);
+  for (QAction* recent : recentActions_) {
+    connect(recent, &QAction::triggered, this, [this, recent] {
+      const int index = recent->data().toInt() - kIdFileMru1;
+      if (index < recentPaths_.size()) emit RecentFileChosen(recentPaths_.at(index));
+    });
+  }
+
+  QAction* toolBarItem = Action(kIdViewToolbar);
+  toolBarItem->setCheckable(true);
+  toolBarItem->setChecked(true);
+  connect(toolBarItem, &QAction::toggled, toolBar_, &QToolBar::setVisible);
+  connect(toolBar_, &QToolBar::visibilityChanged, toolBarItem, &QAction::setChecked);
+  QAction* statusBarItem = Action(kIdViewStatusBar);
+  statusBarItem->setCheckable(true);
+  statusBarItem->setChecked(true);
+  connect(statusBarItem, &QAction::toggled, statusBar(), &QStatusBar::setVisible);
+}
+
+void CMainFrame::ConnectEnabledStates() {
+  QAction* undo = Action(kIdEditUndo);
+  QAction* cut = Action(kIdEditCut);
+  QAction* copy = Action(kIdEditCopy);
+  QAction* paste = Action(kIdEditPaste);
+  undo->setEnabled(false);
+  cut->setEnabled(false);
+  copy->setEnabled(false);
+  paste->setEnabled(ClipboardHoldsText());
+  connect(view_, &CFolioView::undoAvailable, undo, &QAction::setEnabled);
+  connect(view_, &CFolioView::copyAvailable, cut, &QAction::setEnabled);
+  connect(view_, &CFolioView::copyAvailable, copy, &QAction::setEnabled);
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, paste,
+          [paste] { paste->setEnabled(ClipboardHoldsText()); });
+}
+
+void CMainFrame::SetRecentFiles(const QStringList& paths) {
+  recentPaths_ = paths.mid(0, kRecentFileCount);
+  for (int i = 0; i < kRecentFileCount; ++i) {
+    QAction* action = recentActions_[static_cast<std::size_t>(i)];
+    if (i < recentPaths_.size()) {
+      action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(MenuName(recentPaths_.at(i))));
+      action->setEnabled(true);
+      action->setVisible(true);
+    } else {
+      // With no recent file the first entry stays as a greyed placeholder.
+      action->setText(FindCommand(kIdFileMru1)->text);
+      action->setEnabled(false);
+      action->setVisible(i == 0 && recentPaths_.isEmpty());
+    }
+  }
+}
+
+void CMainFrame::ShowTitle(const QString& title) {
+  setWindowTitle(title + QStringLiteral(" - ") + kAppName);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (document_->SaveModified()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedLocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  const QStringList paths = DroppedLocalFiles(event->mimeData());
+  if (paths.isEmpty()) return;
+  event->acceptProposedAction();
+  OpenFiles(paths);
+}
+
+void CMainFrame::OpenFiles(const QStringList& paths) {
+  for (const QString& path : paths) {
+    if (!document_->SaveModified()) return;
+    document_->OnOpenDocument(path);
+  }
+}
+
+}  // namespace folio

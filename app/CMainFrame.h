@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+
+#include "app/CommandIds.h"
+
+class QLabel;
+class QToolBar;
+
+namespace folio {
+
+class CFolioDoc;
+class CFolioView;
+class EditorPrinting;
+
+// The main window: menu, toolbar, status bar and the editor. It makes one
+// action per command and routes the commands of the frame, the document and
+// the view; the application connects its own (new, open, print setup,
+// about, exit, the recent files).
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit CMainFrame(QWidget* parent = nullptr);
+  ~CMainFrame() override;
+
+  CFolioView* View() const { return view_; }
+  CFolioDoc* Document() const { return document_; }
+  EditorPrinting& Printing() const { return *printing_; }
+
+  // The action of command `id`, or nullptr.
+  QAction* Action(int id) const;
+
+  // Fills the recent-file entries of the File menu, newest first.
+  void SetRecentFiles(const QStringList& paths);
+
+ public slots:
+  // Opens each file in turn, after offering to save a modified document;
+  // stops when the user cancels.
+  void OpenFiles(const QStringList& paths);
+
+ signals:
+  void RecentFileChosen(const QString& path);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  QAction* MakeAction(int id);
+  void CreateMenus();
+  void CreateToolBar();
+  void CreateStatusBar();
+  void CreateKeyOnlyCommands();
+  void ConnectCommands();
+  void ConnectEnabledStates();
+  void ShowTitle(const QString& title);
+
+  QHash<int, QAction*> actions_;
+  CFolioView* view_;
+  CFolioDoc* document_;
+  EditorPrinting* printing_;
+  QToolBar* toolBar_ = nullptr;
+  QLabel* readyPane_ = nullptr;
+  std::array<QAction*, kRecentFileCount> recentActions_{};
+  QStringList recentPaths_;
+};
+
+}  // namespace folio

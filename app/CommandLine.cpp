@@ -1,0 +1,72 @@
+#include "app/CommandLine.h"
+
+#include <QFileInfo>
+
+namespace folio {
+
+namespace {
+
+// The switch's name without its "/", "-" or "--", in lower case; empty for
+// an argument that is no switch.
+QString SwitchName(const QString& argument) {
+  if (argument.startsWith(QStringLiteral("--"))) return argument.mid(2).toLower();
+  if (argument.size() > 1 && (argument.front() == u'/' || argument.front() == u'-')) {
+    return argument.mid(1).toLower();
+  }
+  return {};
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+  CommandLine line;
+  QStringList parameters;
+  bool print = false;
+  bool printTo = false;
+  for (const QString& argument : arguments) {
+    const QString name = SwitchName(argument);
+    if (name == u"p") {
+      print = true;
+    } else if (name == u"pt") {
+      printTo = true;
+    } else if (name == u"register" || name == u"regserver") {
+      line.action = CommandLine::Action::Register;
+    } else if (name == u"unregister" || name == u"unregserver") {
+      line.action = CommandLine::Action::Unregister;
+    } else if (name == u"dde") {
+      // The desktop never opens files through DDE here: as if not given.
+    } else if (name.isEmpty() || argument.front() == u'/' || QFileInfo::exists(argument)) {
+      // Other "switches" that start with "/" are absolute paths.
+      parameters << argument;
+    } else {
+      qWarning("folio: ignoring the unknown switch %s", qUtf8Printable(argument));
+    }
+  }
+  if (line.action == CommandLine::Action::Register ||
+      line.action == CommandLine::Action::Unregister) {
+    return line;
+  }
+  line.file = parameters.value(0);
+  if (printTo) {
+    line.action = CommandLine::Action::PrintTo;
+    line.printer = parameters.value(1);
+    line.driver = parameters.value(2);
+    line.port = parameters.value(3);
+    if (line.file.isEmpty() || line.printer.isEmpty()) {
+      line.action = CommandLine::Action::Invalid;
+      line.problem = QStringLiteral("/pt needs a file and a printer: /pt FILE PRINTER DRIVER PORT");
+    }
+  } else if (print) {
+    line.action = CommandLine::Action::Print;
+    if (line.file.isEmpty()) {
+      line.action = CommandLine::Action::Invalid;
+      line.problem = QStringLiteral("/p needs the file to print: /p FILE");
+    }
+  } else {
+    line.action =
+        line.file.isEmpty() ? CommandLine::Action::NewDocument : CommandLine::Action::Open;
+  }
+  return line;
+}
+
+}  // namespace folio

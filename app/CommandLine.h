@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace folio {
+
+// What the program was started to do.
+struct CommandLine {
+  enum class Action {
+    NewDocument,  // no file named (also "/dde", which the desktop never sends here)
+    Open,         // a file to open
+    Print,        // /p FILE: print on the default printer, show no window
+    PrintTo,      // /pt FILE PRINTER DRIVER PORT: print on the named printer
+    Register,     // /Register: the desktop entry and the file type, then end
+    Unregister,   // /Unregister: remove them again, then end
+    Invalid,      // the arguments make no sense; `problem` says why
+  };
+
+  Action action = Action::NewDocument;
+  QString file;
+  QString printer;
+  QString driver;
+  QString port;
+  QString problem;
+};
+
+// Reads the arguments after the program's name. A switch starts with "/",
+// "-" or "--" and is matched without regard to case; the first other
+// argument is the file, the ones after it the printer, driver and port of
+// /pt. An unknown word after "/" is an absolute path; an unknown switch
+// after "-" is left alone.
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+}  // namespace folio

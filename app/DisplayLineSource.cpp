@@ -1,0 +1,62 @@
+#include "app/DisplayLineSource.h"
+
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include "engine/Cp936Codec.h"
+
+namespace folio {
+
+namespace {
+
+// The width at which the editor wraps its lines. The editor's own layout
+// knows it; asking it to lay out the first block is the one way to read it
+// that cannot drift from how the editor computes it.
+qreal EditorLineWidth(const QPlainTextEdit& editor) {
+  const QTextDocument& document = *editor.document();
+  auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document.documentLayout());
+  const QTextBlock first = document.begin();
+  layout->ensureBlockLayout(first);
+  return first.layout()->lineCount() > 0 ? first.layout()->lineAt(0).width() : qreal(INT_MAX);
+}
+
+}  // namespace
+
+DisplayLineSource::DisplayLineSource(const QPlainTextEdit& editor) {
+  const QTextDocument& document = *editor.document();
+  const QFont font = document.defaultFont();
+  const QTextOption option = document.defaultTextOption();
+  const qreal lineWidth = EditorLineWidth(editor);
+  starts_.push_back(0);
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    AddBlockLines(block.text(), font, option, lineWidth);
+  }
+}
+
+void DisplayLineSource::AddBlockLines(const QString& text, const QFont& font,
+                                      const QTextOption& option, qreal lineWidth) {
+  QTextLayout layout(text, font);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLeadingIncluded(true);
+    line.setLineWidth(lineWidth);
+    const QStringView lineText = QStringView(text).mid(line.textStart(), line.textLength());
+    text_ += Utf16ToCp936(std::u16string_view(reinterpret_cast<const char16_t*>(lineText.utf16()),
+                                              static_cast<std::size_t>(lineText.size())));
+    starts_.push_back(text_.size());
+  }
+  layout.endLayout();
+}
+
+std::int32_t DisplayLineSource::LineCount() const {
+  return static_cast<std::int32_t>(starts_.size() - 1);
+}
+
+std::string DisplayLineSource::Line(std::int32_t i) const {
+  const auto index = static_cast<std::size_t>(i);
+  return text_.substr(starts_.at(index), starts_.at(index + 1) - starts_.at(index));
+}
+
+}  // namespace folio

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <string>
+#include <vector>
+
+#include "engine/LineSource.h"
+
+namespace folio {
+
+// The editor's display lines, as the editor wraps them at its current width,
+// each in code page 936: what a book-making run reads. Taken once, when the
+// source is made, so that a run on another thread reads a text that does not
+// change under it.
+class DisplayLineSource : public LineSource {
+ public:
+  explicit DisplayLineSource(const QPlainTextEdit& editor);
+
+  std::int32_t LineCount() const override;
+  std::string Line(std::int32_t i) const override;
+
+ private:
+  void AddBlockLines(const QString& text, const QFont& font, const QTextOption& option,
+                     qreal lineWidth);
+
+  std::string text_;                 // every line's bytes, one after the other
+  std::vector<std::size_t> starts_;  // where each line starts in text_, and the end
+};
+
+}  // namespace folio

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+
+#include "engine/TextEncoding.h"
+
+namespace folio {
+
+// The text of a document file and the encoding it was read in, which is the
+// encoding it is written back in.
+struct DecodedDocument {
+  QString text;
+  TextEncoding encoding = TextEncoding::Cp936;
+};
+
+// Reads bytes as the file's own encoding: UTF-8 (with or without its
+// byte-order mark) when they are UTF-8, code page 936 otherwise. Bytes that
+// are no character of code page 936 (and NUL bytes) become escapes that
+// EncodeDocument turns back into the same bytes.
+DecodedDocument DecodeDocument(const QByteArray& bytes);
+
+// The bytes of `text` in `encoding`. Characters that code page 936 lacks
+// become "?"; their number is added to *unmappable when it is given.
+QByteArray EncodeDocument(QStringView text, TextEncoding encoding,
+                          std::size_t* unmappable = nullptr);
+
+// At most how many bytes one UTF-16 unit (or one line break, which the editor
+// holds as one unit) takes in `encoding`; lets the editor skip counting the
+// bytes of a text that is far below its limit.
+qint64 MaxBytesPerUnit(TextEncoding encoding);
+
+// The bytes that a file in `encoding` holds before its text.
+qint64 PreambleBytes(TextEncoding encoding);
+
+}  // namespace folio

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QPrinter>
+
+class QWidget;
+
+namespace folio {
+
+class CFolioDoc;
+
+// Printing the editor's text: wrapped at the page's width, as many lines on
+// a page as fit. Holds the printer that print setup chooses, and how many
+// pages the preview shows side by side.
+class EditorPrinting : public QObject {
+  Q_OBJECT
+
+ public:
+  EditorPrinting(CFolioDoc* document, QWidget* window);
+
+  QPrinter& Printer() { return printer_; }
+
+  // 1 or 2, or 0 while no preview has been shown and none was remembered.
+  int PreviewPages() const { return previewPages_; }
+  void SetPreviewPages(int pages) { previewPages_ = pages; }
+
+  // Without a dialog, on `printerName` or, when it is empty, on the default
+  // printer. Tells the user and gives false when there is no such printer.
+  bool PrintDirect(const QString& printerName);
+
+  // The text on `printer` as it is set up. Tells the user and gives false
+  // when the printer fails.
+  bool PrintTo(QPrinter& printer) const;
+
+ public slots:
+  void Print();
+  void Preview();
+  void Setup();
+
+ private:
+  CFolioDoc* document_;
+  QWidget* window_;
+  QPrinter printer_;
+  int previewPages_ = 0;
+};
+
+}  // namespace folio

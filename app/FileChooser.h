@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace folio {
+
+// The open and save dialogs for document files, with the filters "Folio
+// Files (*.fol)" and "All Files (*.*)". An empty result means the user
+// cancelled. Tests give the answer through a hook.
+
+QString ChooseFileToOpen(QWidget* parent);
+
+// `proposedName` is offered as the file's name. A chosen name without an
+// extension gets ".fol".
+QString ChooseFileToSave(QWidget* parent, const QString& proposedName);
+
+enum class FileDialogKind { Open, Save };
+using FileDialogHook = std::function<QString(FileDialogKind kind)>;
+void SetFileDialogHookForTests(FileDialogHook hook);
+
+}  // namespace folio

@@ -1,0 +1,31 @@
+#include "app/MessageBoxes.h"
+
+#include "app/AppInfo.h"
+
+namespace folio {
+
+namespace {
+
+MessageHook& Hook() {
+  static MessageHook hook;
+  return hook;
+}
+
+QMessageBox::StandardButton Ask(QWidget* parent, const QString& text,
+                                QMessageBox::StandardButtons buttons) {
+  if (Hook()) return Hook()(text);
+  QMessageBox box(QMessageBox::NoIcon, kAppName, text, buttons, parent);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+}  // namespace
+
+void ShowMessage(QWidget* parent, const QString& text) { Ask(parent, text, QMessageBox::Ok); }
+
+QMessageBox::StandardButton AskYesNoCancel(QWidget* parent, const QString& text) {
+  return Ask(parent, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+}
+
+void SetMessageHookForTests(MessageHook hook) { Hook() = std::move(hook); }
+
+}  // namespace folio

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class QSettings;
+
+namespace folio {
+
+// The four files opened or saved last, newest first, as the File menu lists
+// them and the settings keep them between starts.
+class RecentFileList : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit RecentFileList(QObject* parent = nullptr);
+
+  const QStringList& Paths() const { return paths_; }
+  void Add(const QString& path);
+  void Remove(const QString& path);
+
+  // Group "Recent File List", keys "File1" to "File4".
+  void Read(QSettings& settings);
+  void Write(QSettings& settings) const;
+
+ signals:
+  void Changed(const QStringList& paths);
+
+ private:
+  QStringList paths_;
+};
+
+// How a recent file is named in the menu: the whole path when it is short,
+// otherwise the path's end after "/...", or the file's name alone.
+QString MenuName(const QString& path, int maxChars = 30);
+
+}  // namespace folio

@@ -1,0 +1,229 @@
+// Opening and saving documents: the bytes of a file come back unchanged, and
+// every failure is told and leaves the document and the file as they were.
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/AppInfo.h"
+#include "app/CFolioDoc.h"
+#include "app/CFolioView.h"
+#include "app/CMainFrame.h"
+#include "gui/GuiTestFiles.h"
+#include "gui/GuiTestMain.h"
+#include "support/Bytes.h"
+
+using folio::test::Bytes;
+using folio::test::Hex;
+using folio::test::MessageRecorder;
+using folio::test::ReadFile;
+using folio::test::WriteFile;
+
+class DocumentFileTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+ private slots:
+  void openAndSaveGiveTheSameBytes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("GBK with CR LF")
+        << Bytes(Hex("BA EC C2 A5 C3 CE 0D 0A B5 DA D2 BB BB D8 0D 0A"));
+    QTest::newRow("UTF-8") << QByteArray("红楼梦\n第一回 甄士隐梦幻识通灵\n");
+    QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF红楼梦\r\n");
+    QTest::newRow("two byte-order marks") << QByteArray(
+        "\xEF\xBB\xBF\xEF\xBB\xBF"
+        "a");
+    QTest::newRow("invalid bytes and NUL")
+        << Bytes(Hex("41 00 42 FF 81 0D 0A 80 C4 00 0D 0A A1 7F BA EC 81"));
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("mixed line ends") << QByteArray("a\r\nb\nc\rd\r\n\n\r");
+    QTest::newRow("only line ends") << QByteArray("\r\n\r\n");
+    QTest::newRow("Unicode separators and no-break space")
+        << QByteArray("a\u2028b\u00A0c\u2029d\uFDD0e\uFDD1f中");
+    QTest::newRow("tabs and trailing spaces") << QByteArray("\tx  \r\n  ");
+  }
+  void openAndSaveGiveTheSameBytes() {
+    QFETCH(QByteArray, bytes);
+    WriteFile(Path("in.txt"), bytes);
+    folio::CMainFrame frame;
+    folio::CFolioDoc& document = *frame.Document();
+    QVERIFY(document.OnOpenDocument(Path("in.txt")));
+    QVERIFY(!document.IsModified());
+    QVERIFY(document.OnSaveDocument(Path("out.txt")));
+    QCOMPARE(ReadFile(Path("out.txt")), bytes);
+  }
+
+  void openShowsTheTextAndTheFileName() {
+    WriteFile(Path("红楼梦.txt"), Bytes(Hex("BA EC C2 A5 C3 CE 0D 0A 61")));
+    folio::CMainFrame frame;
+    QVERIFY(frame.Document()->OnOpenDocument(Path("红楼梦.txt")));
+    QCOMPARE(frame.View()->toPlainText(), QStringLiteral("红楼梦\na"));
+    QCOMPARE(frame.Document()->Title(), QStringLiteral("红楼梦.txt"));
+    QCOMPARE(frame.windowTitle(), QStringLiteral("红楼梦.txt - Folio生成器"));
+    QCOMPARE(frame.Document()->Encoding(), folio::TextEncoding::Cp936);
+  }
+
+  void aFileAboveTheLimitIsNotOpened_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("at the limit") << qint64(16) << true;
+    QTest::newRow("one byte more") << qint64(17) << false;
+  }
+  void aFileAboveTheLimitIsNotOpened() {
+    QFETCH(qint64, size);
+    QFETCH(bool, opens);
+    WriteFile(Path("sized.txt"), QByteArray(size, 'x'));
+    folio::CMainFrame frame;
+    frame.View()->SetTextLimit(16);
+    frame.View()->setPlainText(QStringLiteral("before"));
+    MessageRecorder messages;
+    QCOMPARE(frame.Document()->OnOpenDocument(Path("sized.txt")), opens);
+    if (opens) {
+      QVERIFY(messages.texts.isEmpty());
+      QCOMPARE(frame.View()->toPlainText().size(), size);
+    } else {
+      QCOMPARE(messages.texts, QStringList{QStringLiteral("The file is too large to open.")});
+      QCOMPARE(frame.View()->toPlainText(), QStringLiteral("before"));
+      QCOMPARE(frame.Document()->Title(), folio::kUntitled);
+    }
+  }
+
+  void aSparseFileOverTheRealLimitIsNotRead() {
+    QFile file(Path("sparse.fol"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(folio::kTextLimit + 1));
+    file.close();
+    folio::CMainFrame frame;
+    MessageRecorder messages;
+    QVERIFY(!frame.Document()->OnOpenDocument(Path("sparse.fol")));
+    QCOMPARE(messages.texts, QStringList{QStringLiteral("The file is too large to open.")});
+    QVERIFY(frame.View()->document()->isEmpty());
+  }
+
+  void aMissingFileIsReportedWithItsNameAndReason() {
+    folio::CMainFrame frame;
+    MessageRecorder messages;
+    QVERIFY(!frame.Document()->OnOpenDocument(Path("missing.fol")));
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY(messages.texts[0].contains(Path("missing.fol")));
+    QVERIFY(messages.texts[0].contains(QStringLiteral("No such file")));
+  }
+
+  void aFailedSaveIsReportedAndKeepsTheDocumentModified() {
+    folio::CMainFrame frame;
+    folio::test::EditText(frame.View(), QStringLiteral("text"));
+    QVERIFY(frame.Document()->IsModified());
+    MessageRecorder messages;
+    const QString path = Path("no-such-folder/out.fol");
+    QVERIFY(!frame.Document()->OnSaveDocument(path));
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY(messages.texts[0].contains(path));
+    QVERIFY(frame.Document()->IsModified());
+    QCOMPARE(frame.Document()->Title(), folio::kUntitled);
+  }
+
+  void aNewDocumentIsSavedAsCodePage936WithCrLf() {
+    folio::CMainFrame frame;
+    frame.View()->setFocus();
+    folio::test::TypeText(frame.View(), QStringLiteral("中文\nx"));
+    QVERIFY(frame.Document()->IsModified());
+    QVERIFY(frame.Document()->OnSaveDocument(Path("typed.fol")));
+    QCOMPARE(ReadFile(Path("typed.fol")), Bytes(Hex("D6 D0 CE C4 0D 0A 78")));
+    QVERIFY(!frame.Document()->IsModified());
+    QCOMPARE(frame.windowTitle(), QStringLiteral("typed.fol - Folio生成器"));
+  }
+
+  void shiftEnterEndsTheLineLikeEnter() {
+    folio::CMainFrame frame;
+    folio::test::TypeText(frame.View(), QStringLiteral("a"));
+    QTest::keyClick(frame.View(), Qt::Key_Return, Qt::ShiftModifier);
+    folio::test::TypeText(frame.View(), QStringLiteral("b"));
+    QVERIFY(frame.Document()->OnSaveDocument(Path("shift.fol")));
+    QCOMPARE(ReadFile(Path("shift.fol")), QByteArray("a\r\nb"));
+  }
+
+  void linesTypedIntoAFileTakeItsLineEnds() {
+    WriteFile(Path("lf.txt"), QByteArray("a\nb"));
+    folio::CMainFrame frame;
+    QVERIFY(frame.Document()->OnOpenDocument(Path("lf.txt")));
+    frame.View()->moveCursor(QTextCursor::End);
+    frame.View()->insertPlainText(QStringLiteral("\nc"));
+    QVERIFY(frame.Document()->OnSaveDocument(Path("lf.txt")));
+    QCOMPARE(ReadFile(Path("lf.txt")), QByteArray("a\nb\nc"));
+  }
+
+  void charactersThatCodePage936LacksAreNotLostUnasked_data() {
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("yes: UTF-8") << QMessageBox::Yes << true << QByteArray("中😀");
+    QTest::newRow("no: as it is") << QMessageBox::No << true << Bytes(Hex("D6 D0 3F"));
+    QTest::newRow("cancel: not saved") << QMessageBox::Cancel << false << QByteArray();
+  }
+  void charactersThatCodePage936LacksAreNotLostUnasked() {
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, saved);
+    QFETCH(QByteArray, bytes);
+    QFile::remove(Path("emoji.fol"));
+    folio::CMainFrame frame;
+    folio::test::EditText(frame.View(), QStringLiteral("中😀"));
+    MessageRecorder messages(answer);
+    QCOMPARE(frame.Document()->OnSaveDocument(Path("emoji.fol")), saved);
+    QCOMPARE(messages.texts.size(), 1);
+    QCOMPARE(QFile::exists(Path("emoji.fol")), saved);
+    if (saved) QCOMPARE(ReadFile(Path("emoji.fol")), bytes);
+    QCOMPARE(frame.Document()->IsModified(), !saved);
+  }
+
+  void saveAsAddsTheDocumentExtension_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension") << "book"
+                                  << "book.fol";
+    QTest::newRow("own extension") << "book.txt"
+                                   << "book.txt";
+  }
+  void saveAsAddsTheDocumentExtension() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    folio::CMainFrame frame;
+    folio::test::EditText(frame.View(), QStringLiteral("x"));
+    folio::test::FileDialogAnswer answer(Path(chosen));
+    QVERIFY(frame.Document()->DoSaveAs());
+    QCOMPARE(ReadFile(Path(written)), QByteArray("x"));
+    QCOMPARE(frame.Document()->Title(), written);
+  }
+
+  void aModifiedDocumentIsOfferedForSaving_data() {
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("goOn");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("yes") << QMessageBox::Yes << true << true;
+    QTest::newRow("no") << QMessageBox::No << true << false;
+    QTest::newRow("cancel") << QMessageBox::Cancel << false << false;
+  }
+  void aModifiedDocumentIsOfferedForSaving() {
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, goOn);
+    QFETCH(bool, saved);
+    WriteFile(Path("prompt.fol"), QByteArray("old"));
+    folio::CMainFrame frame;
+    QVERIFY(frame.Document()->OnOpenDocument(Path("prompt.fol")));
+    folio::test::EditText(frame.View(), QStringLiteral("new"));
+    MessageRecorder messages(answer);
+    QCOMPARE(frame.Document()->SaveModified(), goOn);
+    QCOMPARE(messages.texts, QStringList{QStringLiteral("Save changes to prompt.fol?")});
+    QCOMPARE(ReadFile(Path("prompt.fol")), saved ? QByteArray("new") : QByteArray("old"));
+  }
+
+  void anUnmodifiedDocumentIsNotOfferedForSaving() {
+    folio::CMainFrame frame;
+    MessageRecorder messages(QMessageBox::Cancel);
+    QVERIFY(frame.Document()->SaveModified());
+    QVERIFY(messages.texts.isEmpty());
+  }
+};
+
+FOLIO_GUI_TEST_MAIN(DocumentFileTest)
+#include "DocumentFileTest.moc"

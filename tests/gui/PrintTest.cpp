@@ -1,0 +1,132 @@
+// Printing the editor's text: to a PDF file, so the pages can be looked at,
+// and the preview's count of pages shown side by side.
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/CFolioView.h"
+#include "app/CMainFrame.h"
+#include "app/EditorPrinting.h"
+#include "gui/GuiTestFiles.h"
+#include "gui/GuiTestMain.h"
+
+namespace {
+
+struct PrintedPdf {
+  int pages = 0;
+  QSet<char16_t> characters;  // every character the PDF's fonts map to Unicode
+};
+
+// Reads what Qt's PDF writer leaves uncompressed: the page objects and the
+// ToUnicode maps of the embedded fonts.
+PrintedPdf ReadPdf(const QByteArray& pdf) {
+  PrintedPdf printed;
+  printed.pages = int(pdf.count("/Type /Page\n"));
+  static const QRegularExpression kRanges(QStringLiteral("beginbfrange\\n(.*?)endbfrange"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression kArray(QStringLiteral("\\[([^\\]]*)\\]"));
+  static const QRegularExpression kCode(QStringLiteral("<([0-9A-F]{4})>"));
+  const QString text = QString::fromLatin1(pdf);
+  for (const auto& ranges : kRanges.globalMatch(text)) {
+    for (const auto& array : kArray.globalMatch(ranges.captured(1))) {
+      for (const auto& code : kCode.globalMatch(array.captured(1))) {
+        printed.characters.insert(char16_t(code.captured(1).toUShort(nullptr, 16)));
+      }
+    }
+  }
+  return printed;
+}
+
+}  // namespace
+
+class PrintTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+
+ private slots:
+  void theTextIsPrintedOnAsManyPagesAsItNeeds_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("minPages");
+    QTest::addColumn<int>("maxPages");
+    QTest::newRow("one line") << QStringLiteral("满纸荒唐言") << 1 << 1;
+    QTest::newRow("three hundred lines")
+        << QStringLiteral("一把辛酸泪\n").repeated(300) + QStringLiteral("END") << 3 << 20;
+    QTest::newRow("one long paragraph")
+        << QStringLiteral("都云作者痴，谁解其中味？").repeated(2000) << 2 << 40;
+  }
+  void theTextIsPrintedOnAsManyPagesAsItNeeds() {
+    QFETCH(QString, text);
+    QFETCH(int, minPages);
+    QFETCH(int, maxPages);
+    folio::CMainFrame frame;
+    frame.View()->setPlainText(text);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir_.filePath(QStringLiteral("out.pdf")));
+    QVERIFY(frame.Printing().PrintTo(printer));
+
+    const PrintedPdf printed = ReadPdf(folio::test::ReadFile(printer.outputFileName()));
+    QVERIFY2(printed.pages >= minPages && printed.pages <= maxPages,
+             qPrintable(QString::number(printed.pages)));
+    for (const QChar c : text) {
+      if (c != u'\n') QVERIFY2(printed.characters.contains(c.unicode()), qPrintable(QString(c)));
+    }
+  }
+
+  void aPrinterThatFailsIsReported() {
+    folio::CMainFrame frame;
+    frame.View()->setPlainText(QStringLiteral("text"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir_.filePath(QStringLiteral("no-such-folder/out.pdf")));
+    folio::test::MessageRecorder messages;
+    QVERIFY(!frame.Printing().PrintTo(printer));
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY(messages.texts[0].contains(printer.outputFileName()));
+  }
+
+  void thePreviewRemembersHowManyPagesItShows() {
+    folio::CMainFrame frame;
+    frame.View()->setPlainText(QStringLiteral("一把辛酸泪\n").repeated(300));
+    folio::EditorPrinting& printing = frame.Printing();
+    QCOMPARE(printing.PreviewPages(), 0);
+    int pageCount = 0;
+    QPrintPreviewWidget::ViewMode modeAtStart = QPrintPreviewWidget::AllPagesView;
+    const auto answerPreview = [&](bool facing) {
+      QTimer::singleShot(0, [&, facing] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+        pageCount = preview->pageCount();
+        modeAtStart = preview->viewMode();
+        if (facing) {
+          preview->setFacingPagesViewMode();
+        } else {
+          preview->setSinglePageViewMode();
+        }
+        dialog->close();
+      });
+    };
+    answerPreview(true);
+    printing.Preview();
+    QVERIFY(pageCount > 1);
+    QCOMPARE(modeAtStart, QPrintPreviewWidget::SinglePageView);
+    QCOMPARE(printing.PreviewPages(), 2);
+
+    answerPreview(false);
+    printing.Preview();
+    QCOMPARE(modeAtStart, QPrintPreviewWidget::FacingPagesView);
+    QCOMPARE(printing.PreviewPages(), 1);
+  }
+};
+
+FOLIO_GUI_TEST_MAIN(PrintTest)
+#include "PrintTest.moc"

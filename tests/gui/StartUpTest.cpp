@@ -1,0 +1,348 @@
+// Start-up: what the command line makes the program do, the settings that
+// survive a restart (and nothing else), and the desktop registration. Each
+// case makes its own application objects, one after the other, as starts of
+// the program would.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/CFolioApp.h"
+#include "app/CFolioDoc.h"
+#include "app/CFolioView.h"
+#include "app/CMainFrame.h"
+#include "app/CommandLine.h"
+#include "app/DesktopRegistration.h"
+#include "app/EditorPrinting.h"
+#include "app/RecentFileList.h"
+#include "gui/GuiTestFiles.h"
+#include "gui/GuiTestMain.h"
+#include "support/Bytes.h"
+
+using folio::CommandLine;
+using folio::test::MessageRecorder;
+
+Q_DECLARE_METATYPE(CommandLine::Action)
+
+namespace {
+
+int argc = 1;
+char programName[] = "folio";
+char* argv[] = {programName, nullptr};
+
+// One start of the program: start-up with `arguments`, then the exit.
+struct Start {
+  explicit Start(const QStringList& arguments) : app(argc, argv) {
+    status = app.InitInstance(arguments);
+  }
+  ~Start() { app.ExitInstance(); }
+
+  folio::CFolioApp app;
+  std::optional<int> status;
+};
+
+QString Read(const QString& path) { return QString::fromUtf8(folio::test::ReadFile(path)); }
+
+}  // namespace
+
+class StartUpTest : public QObject {
+  Q_OBJECT
+
+ private:
+  folio::test::TemporaryXdg xdg_;
+  QTemporaryDir files_;
+
+  QString SettingsFile() const {
+    return xdg_.ConfigHome() + QStringLiteral("/应用程序向导生成的本地应用程序/Folio生成器.ini");
+  }
+
+ private slots:
+  void init() {
+    QFile::remove(SettingsFile());
+    QDir(xdg_.DataHome()).removeRecursively();
+  }
+
+  void theCommandLineIsRead_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<CommandLine::Action>("action");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("printer");
+    using A = CommandLine::Action;
+    QTest::newRow("nothing") << QStringList{} << A::NewDocument << ""
+                             << "";
+    QTest::newRow("/dde") << QStringList{"/dde"} << A::NewDocument << ""
+                          << "";
+    QTest::newRow("a file") << QStringList{"book.fol"} << A::Open << "book.fol"
+                            << "";
+    QTest::newRow("an absolute path") << QStringList{"/book.fol"} << A::Open << "/book.fol"
+                                      << "";
+    QTest::newRow("/p") << QStringList{"/p", "book.fol"} << A::Print << "book.fol"
+                        << "";
+    QTest::newRow("/P") << QStringList{"/P", "book.fol"} << A::Print << "book.fol"
+                        << "";
+    QTest::newRow("/pt") << QStringList{"/pt", "book.fol", "Laser", "drv", "port"} << A::PrintTo
+                         << "book.fol"
+                         << "Laser";
+    QTest::newRow("/p without a file") << QStringList{"/p"} << A::Invalid << ""
+                                       << "";
+    QTest::newRow("/pt without a printer")
+        << QStringList{"/pt", "book.fol"} << A::Invalid << "book.fol"
+        << "";
+    QTest::newRow("/Register") << QStringList{"/Register"} << A::Register << ""
+                               << "";
+    QTest::newRow("-Register") << QStringList{"-Register"} << A::Register << ""
+                               << "";
+    QTest::newRow("--register") << QStringList{"--register"} << A::Register << ""
+                                << "";
+    QTest::newRow("/Unregister") << QStringList{"/Unregister"} << A::Unregister << ""
+                                 << "";
+    QTest::newRow("--unregister") << QStringList{"--unregister"} << A::Unregister << ""
+                                  << "";
+    QTest::newRow("unknown switch") << QStringList{"-x", "a.fol"} << A::Open << "a.fol"
+                                    << "";
+  }
+  void theCommandLineIsRead() {
+    QFETCH(QStringList, arguments);
+    QFETCH(CommandLine::Action, action);
+    QFETCH(QString, file);
+    QFETCH(QString, printer);
+    const CommandLine line = folio::ParseCommandLine(arguments);
+    QCOMPARE(line.action, action);
+    QCOMPARE(line.file, file);
+    QCOMPARE(line.printer, printer);
+    QCOMPARE(line.problem.isEmpty(), action != CommandLine::Action::Invalid);
+  }
+
+  void withoutArgumentsAnUntitledDocumentShows() {
+    Start start({});
+    QVERIFY(!start.status);
+    QCOMPARE(start.app.MainFrame()->windowTitle(), QStringLiteral("Untitled - Folio生成器"));
+    QVERIFY(start.app.MainFrame()->View()->document()->isEmpty());
+    QVERIFY(start.app.MainFrame()->isVisible());
+  }
+
+  void aNamedFileIsOpened() {
+    const QString path = files_.filePath(QStringLiteral("红楼梦.txt"));
+    folio::test::WriteFile(path, folio::test::Bytes(folio::test::Hex("BA EC C2 A5 C3 CE")));
+    Start start({path});
+    QVERIFY(!start.status);
+    QCOMPARE(start.app.MainFrame()->View()->toPlainText(), QStringLiteral("红楼梦"));
+    QCOMPARE(start.app.MainFrame()->windowTitle(), QStringLiteral("红楼梦.txt - Folio生成器"));
+  }
+
+  void aMissingFileEndsTheProgramWithAnError() {
+    MessageRecorder messages;
+    Start start({files_.filePath(QStringLiteral("missing.fol"))});
+    QCOMPARE(start.status, std::optional<int>(1));
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY(messages.texts[0].contains(QStringLiteral("missing.fol")));
+    QVERIFY(!start.app.MainFrame()->isVisible());
+  }
+
+  void printingWithoutAPrinterIsReported() {
+    const QString path = files_.filePath(QStringLiteral("print.fol"));
+    folio::test::WriteFile(path, "text");
+    MessageRecorder messages;
+    Start start({QStringLiteral("/pt"), path, QStringLiteral("NoSuchPrinter"), QStringLiteral("d"),
+                 QStringLiteral("p")});
+    QCOMPARE(start.status, std::optional<int>(1));
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY(messages.texts[0].contains(QStringLiteral("NoSuchPrinter")));
+    QVERIFY(!start.app.MainFrame()->isVisible());
+  }
+
+  void theApplicationsCommandsWork() {
+    const QString path = files_.filePath(QStringLiteral("opened.fol"));
+    folio::test::WriteFile(path, "opened");
+    Start start({});
+    folio::CMainFrame* frame = start.app.MainFrame();
+    {
+      folio::test::FileDialogAnswer answer(path);
+      frame->Action(folio::kIdFileOpen)->trigger();
+    }
+    QCOMPARE(frame->View()->toPlainText(), QStringLiteral("opened"));
+
+    folio::test::EditText(frame->View(), QStringLiteral("changed"));
+    MessageRecorder messages(QMessageBox::No);
+    frame->Action(folio::kIdFileNew)->trigger();
+    QCOMPARE(messages.texts, QStringList{QStringLiteral("Save changes to opened.fol?")});
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Untitled - Folio生成器"));
+    QVERIFY(frame->View()->document()->isEmpty());
+
+    bool aboutWasModal = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* about = QApplication::activeModalWidget();
+      aboutWasModal =
+          about && about->objectName() == QStringLiteral("100") && about->parentWidget() == frame;
+      if (about) about->close();
+    });
+    frame->Action(folio::kIdAppAbout)->trigger();
+    QVERIFY(aboutWasModal);
+
+    folio::test::EditText(frame->View(), QStringLiteral("changed again"));
+    messages.texts.clear();
+    frame->Action(folio::kIdAppExit)->trigger();
+    QCOMPARE(messages.texts, QStringList{QStringLiteral("Save changes to Untitled?")});
+    QVERIFY(!frame->isVisible());
+  }
+
+  void recentFilesAndPreviewPagesSurviveARestart() {
+    QStringList paths;
+    for (const char* name : {"1.fol", "2.fol", "3.fol", "4.fol", "5.fol"}) {
+      paths << files_.filePath(QString::fromLatin1(name));
+      folio::test::WriteFile(paths.last(), name);
+    }
+    {
+      Start first({});
+      for (const QString& path : paths) first.app.MainFrame()->OpenFiles({path});
+      first.app.MainFrame()->Printing().SetPreviewPages(2);
+    }
+    Start second({});
+    const QStringList newestFirst{paths[4], paths[3], paths[2], paths[1]};
+    QCOMPARE(second.app.RecentFiles().Paths(), newestFirst);
+    QCOMPARE(second.app.MainFrame()->Action(folio::kIdFileMru1)->text(),
+             QStringLiteral("&1 ") + folio::MenuName(paths[4]));
+    QCOMPARE(second.app.MainFrame()->Printing().PreviewPages(), 2);
+
+    QSettings settings(SettingsFile(), QSettings::IniFormat);
+    QCOMPARE(settings.childGroups(), (QStringList{"Recent File List", "Settings"}));
+    QCOMPARE(settings.value("Recent File List/File1").toString(), paths[4]);
+    QCOMPARE(settings.allKeys().size(), 5);
+  }
+
+  void recentFilesAreNamedShortlyInTheMenu_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("short") << "/home/a/红楼梦.fol"
+                           << "/home/a/红楼梦.fol";
+    QTest::newRow("thirty characters") << "/home/reader/novels/book-1.fol"
+                                       << "/home/reader/novels/book-1.fol";
+    QTest::newRow("long") << "/home/reader/novels/classics/chinese/hongloumeng.fol"
+                          << "/.../chinese/hongloumeng.fol";
+    QTest::newRow("long file name") << "/home/a/an-uncommonly-long-name-for-a-novel.fol"
+                                    << "an-uncommonly-long-name-for-a-novel.fol";
+  }
+  void recentFilesAreNamedShortlyInTheMenu() {
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QCOMPARE(folio::MenuName(path), name);
+  }
+
+  void aFileThatFailsToOpenLeavesTheRecentFiles() {
+    const QString path = files_.filePath(QStringLiteral("gone.fol"));
+    folio::test::WriteFile(path, "x");
+    { Start first({path}); }
+    QFile::remove(path);
+    MessageRecorder messages;
+    Start second({});
+    QCOMPARE(second.app.RecentFiles().Paths(), QStringList{path});
+    second.app.MainFrame()->Action(folio::kIdFileMru1)->trigger();
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY(second.app.RecentFiles().Paths().isEmpty());
+  }
+
+  void everyStartRegistersTheProgramWithTheDesktop() {
+    Start start({});
+    const QString entry = Read(xdg_.DataHome() + "/applications/folio.desktop");
+    QVERIFY(entry.contains(QStringLiteral("Name=Folio生成器\n")));
+    QVERIFY(entry.contains(QStringLiteral("MimeType=application/x-wqx-fol;")));
+    QVERIFY2(entry.contains(
+                 QStringLiteral("Exec=\"%1\" %f\n").arg(QCoreApplication::applicationFilePath())),
+             qPrintable(entry));
+    const QString mime = Read(xdg_.DataHome() + "/mime/packages/folio.xml");
+    QVERIFY(mime.contains(QStringLiteral("<glob pattern=\"*.fol\"/>")));
+    QVERIFY(mime.contains(QStringLiteral("<comment>Folio.fol</comment>")));
+    QVERIFY(QFile::exists(xdg_.DataHome() + "/icons/hicolor/scalable/apps/folio.svg"));
+    QCOMPARE(Read(xdg_.ConfigHome() + "/mimeapps.list"),
+             QStringLiteral("[Default Applications]\napplication/x-wqx-fol=folio.desktop\n"));
+  }
+
+  void anotherDefaultApplicationIsKept() {
+    const QString chosen =
+        QStringLiteral("[Default Applications]\napplication/x-wqx-fol=other.desktop\n");
+    QDir().mkpath(xdg_.ConfigHome());
+    folio::test::WriteFile(xdg_.ConfigHome() + "/mimeapps.list", chosen.toUtf8());
+    { Start start({}); }
+    { Start start({QStringLiteral("/Unregister")}); }
+    QCOMPARE(Read(xdg_.ConfigHome() + "/mimeapps.list"), chosen);
+    QFile::remove(xdg_.ConfigHome() + "/mimeapps.list");
+  }
+
+  void theDesktopEntryStartsTheProgramWhereverItIs_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("exec");
+    QTest::newRow("plain") << "/usr/bin/folio"
+                           << "Exec=\"/usr/bin/folio\" %f";
+    QTest::newRow("spaces and Chinese") << "/home/李 四/my apps/folio"
+                                        << "Exec=\"/home/李 四/my apps/folio\" %f";
+    // Quoted for the command line, then each backslash doubled for the entry.
+    QTest::newRow("characters the entry escapes")
+        << "/opt/a\"b$c`d\\e%/folio"
+        << "Exec=\"/opt/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e%%/folio\" %f";
+  }
+  void theDesktopEntryStartsTheProgramWhereverItIs() {
+    QFETCH(QString, program);
+    QFETCH(QString, exec);
+    folio::CFolioApp app(argc, argv);  // the entry's template is a resource
+    const folio::XdgFolders folders{xdg_.DataHome(), xdg_.ConfigHome()};
+    QVERIFY(folio::RegisterWithDesktop(folders, program).isEmpty());
+    const QStringList lines = Read(xdg_.DataHome() + "/applications/folio.desktop").split(u'\n');
+    QVERIFY2(lines.contains(exec), qPrintable(lines.join(u'\n')));
+  }
+
+  void theProgramRegistersAndEndsWithoutAWindow() {
+    QProcess run;
+    run.start(QStringLiteral(FOLIO_PROGRAM), {QStringLiteral("--register")});
+    QVERIFY(run.waitForFinished(30'000));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 0);
+    const QString entry = Read(xdg_.DataHome() + "/applications/folio.desktop");
+    const QString program = QFileInfo(QStringLiteral(FOLIO_PROGRAM)).canonicalFilePath();
+    QVERIFY2(entry.contains(QStringLiteral("Exec=\"%1\" %f").arg(program)), qPrintable(entry));
+    QVERIFY(!QFile::exists(SettingsFile()));
+  }
+
+  void aRegistrationThatFailsIsReported() {
+    // A file where the applications folder should be makes writing fail.
+    QDir().mkpath(xdg_.DataHome());
+    folio::test::WriteFile(xdg_.DataHome() + "/applications", "in the way");
+    MessageRecorder messages;
+    {
+      Start start({QStringLiteral("/Register")});
+      QCOMPARE(start.status, std::optional<int>(1));
+    }
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY(messages.texts[0].contains(xdg_.DataHome() + "/applications/folio.desktop"));
+    {
+      // An ordinary start goes on without a word.
+      Start start({});
+      QVERIFY(!start.status);
+    }
+    QCOMPARE(messages.texts.size(), 1);
+  }
+
+  void registerAndUnregisterEndAtOnce() {
+    {
+      Start start({QStringLiteral("/Register")});
+      QCOMPARE(start.status, std::optional<int>(0));
+      QVERIFY(!start.app.MainFrame());
+    }
+    QVERIFY(QFile::exists(xdg_.DataHome() + "/applications/folio.desktop"));
+    QVERIFY(!QFile::exists(SettingsFile()));
+    {
+      Start start({QStringLiteral("--unregister")});
+      QCOMPARE(start.status, std::optional<int>(0));
+    }
+    QVERIFY(!QFile::exists(xdg_.DataHome() + "/applications/folio.desktop"));
+    QVERIFY(!QFile::exists(xdg_.DataHome() + "/mime/packages/folio.xml"));
+    QVERIFY(!Read(xdg_.ConfigHome() + "/mimeapps.list").contains(QStringLiteral("folio.desktop")));
+  }
+};
+
+QTEST_APPLESS_MAIN(StartUpTest)
+#include "StartUpTest.moc"
