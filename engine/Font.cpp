@@ -4,8 +4,8 @@
 
 namespace folio {
 
-Result<Font> MakeFont(const LogFont& spec) {
-  auto face = FontFace::Open(spec);
+Result<Font> MakeFont(const LogFont& description) {
+  auto face = FontFace::Open(description);
   if (!face) return face.GetError();
   return Font(std::move(face.Value()));
 }

@@ -29,6 +29,6 @@ class Font {
 };
 
 // The font for a description, or why no installed font can draw it.
-Result<Font> MakeFont(const LogFont& spec);
+Result<Font> MakeFont(const LogFont& description);
 
 }  // namespace folio
