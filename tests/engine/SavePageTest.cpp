@@ -10,28 +10,13 @@
 
 #include "engine/SavePage.h"
 #include "support/ImageDecoders.h"
+#include "support/MemoryFileSystem.h"
 
 namespace folio {
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-
-// Keeps what would have gone to disk, or refuses it.
-class RecordingFiles final : public FileSystem {
- public:
-  Status CreateFolder(const std::string&) override { return Ok(); }
-  Status WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) override {
-    paths.push_back(path);
-    if (refusal) return *refusal;
-    files.emplace_back(bytes.begin(), bytes.end());
-    return Ok();
-  }
-
-  std::optional<Error> refusal;
-  std::vector<std::string> paths;
-  std::vector<std::vector<std::uint8_t>> files;
-};
 
 Raster Page() {
   Raster page(21, 20);
@@ -120,28 +105,29 @@ TEST_F(SavePageTest, AnOldFileIsReplaced) {
 }
 
 TEST(SavePage, WritesOnceThroughTheFileSystemWithThePathUnchanged) {
-  RecordingFiles files;
+  test::MemoryFileSystem files;
   const std::string path = "\xCA\xE9//1//000001.Gif";  // 书, code page 936
+  files.folders.insert("\xCA\xE9//1");
   ASSERT_TRUE(SavePage(Page(), path, files));
-  ASSERT_EQ(files.paths, std::vector<std::string>{path});
-  EXPECT_TRUE(test::DecodeGif(files.files.at(0)));
+  ASSERT_EQ(files.log, std::vector<std::string>{"write " + path});
+  EXPECT_TRUE(test::DecodeGif(files.files.at(path)));
 }
 
 TEST(SavePage, AWriteFailureComesBackAsItIs) {
-  RecordingFiles files;
-  files.refusal = Error{"磁盘已满"};
+  test::MemoryFileSystem files;
+  files.writeRefusal = Error{"磁盘已满"};
   const Status saved = SavePage(Page(), "000001.Bmp", files);
   ASSERT_FALSE(saved);
   EXPECT_EQ(saved.GetError().message, "磁盘已满");
 }
 
 TEST(SavePage, AnEncoderFailureWritesNothingAndNamesThePathAndTheReason) {
-  RecordingFiles files;
+  test::MemoryFileSystem files;
   const Status saved = SavePage(Raster(65536, 1), "\xCA\xE9//000001.Jpg", files);
   ASSERT_FALSE(saved);
   EXPECT_THAT(saved.GetError().message, HasSubstr("书//000001.Jpg"));
   EXPECT_THAT(saved.GetError().message, HasSubstr("JPEG"));
-  EXPECT_TRUE(files.paths.empty());
+  EXPECT_TRUE(files.log.empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,8 +12,8 @@
 namespace folio::test {
 
 // A disk in memory that remembers what happened to it, in order, and fails
-// where a test tells it to: a folder that cannot be made, or a disk that is
-// full after a number of files.
+// where a test tells it to: a folder that cannot be made, a disk that is
+// full after a number of files, or every write refused with one error.
 class MemoryFileSystem : public FileSystem {
  public:
   Status CreateFolder(const std::string& path) override {
@@ -24,7 +25,9 @@ class MemoryFileSystem : public FileSystem {
 
   Status WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) override {
     log.push_back("write " + path);
-    const std::string folder = path.substr(0, path.rfind("//"));
+    if (writeRefusal) return *writeRefusal;
+    const std::size_t join = path.rfind("//");
+    const std::string folder = join == std::string::npos ? "" : path.substr(0, join);
     if (!folders.count(folder)) return Error{"no folder " + folder};
     if (filesBeforeFull >= 0 && int(files.size()) >= filesBeforeFull) {
       return Error{"disk full at " + path};
@@ -34,10 +37,12 @@ class MemoryFileSystem : public FileSystem {
   }
 
   std::vector<std::string> log;
-  std::set<std::string> folders = {"book"};  // the book folder the wizard made
+  // The current folder, and the book folder the wizard made.
+  std::set<std::string> folders = {"", "book"};
   std::map<std::string, std::vector<std::uint8_t>> files;
   std::set<std::string> refusedFolders;
-  int filesBeforeFull = -1;  // no limit
+  int filesBeforeFull = -1;           // no limit
+  std::optional<Error> writeRefusal;  // every write fails with this
 };
 
 }  // namespace folio::test
