@@ -9,20 +9,8 @@
 #include "engine/SavePage.h"
 
 namespace folio {
-namespace {
-
-std::string PagesTitle(std::int32_t index, std::int32_t count) {
-  return "已经生成图片 " + std::to_string(index) + " / " + std::to_string(count) + " 张 ";
-}
-
-std::string DoneTitle(std::int32_t count) {
-  return "完成！共生成 " + std::to_string(count) + " 张图片书籍!";
-}
-
-}  // namespace
-
 PageRenderer::PageRenderer(const BookSettings& settings, const PageLayout& layout,
-                           ProgressTitle progress, FileSystem& files)
+                           ProgressSink progress, FileSystem& files)
     : settings_(settings), layout_(layout), progress_(std::move(progress)), files_(files) {}
 
 std::int32_t PageRenderer::MakeFullPages(std::int32_t firstPage, std::string_view bookText) {
@@ -30,9 +18,9 @@ std::int32_t PageRenderer::MakeFullPages(std::int32_t firstPage, std::string_vie
   for (std::int32_t i = 0; i < count; ++i) {
     const std::int32_t pageNumber = firstPage + i;
     RenderPage(FullPageText(FullPageSlice(bookText, i + 1, layout_), pageNumber), pageNumber);
-    if (progress_) progress_(PagesTitle(i, count));
+    if (progress_) progress_(PagesStep(i, count));
   }
-  if (progress_) progress_(DoneTitle(count));
+  if (progress_) progress_(PagesDoneStep(count));
   return count;
 }
 

@@ -21,7 +21,7 @@ namespace folio {
 // failed.
 class PageRenderer {
  public:
-  PageRenderer(const BookSettings& settings, const PageLayout& layout, ProgressTitle progress,
+  PageRenderer(const BookSettings& settings, const PageLayout& layout, ProgressSink progress,
                FileSystem& files = LocalFileSystem());
 
   // Full pages firstPage, firstPage + 1, ... of bookText, as many as it holds
@@ -44,7 +44,7 @@ class PageRenderer {
 
   const BookSettings& settings_;
   PageLayout layout_;
-  ProgressTitle progress_;
+  ProgressSink progress_;
   FileSystem& files_;
   Font ownFont_;  // only when the settings came without a font
   std::optional<Error> fontError_;

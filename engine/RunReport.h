@@ -23,15 +23,11 @@ struct RunReport {
   std::int32_t pagesFailed = 0;
   std::optional<PageFailure> firstFailure;
 
-  void Record(std::int32_t page, const std::string& path, const Status& stored) {
-    ++pagesMade;
-    if (stored) {
-      ++pagesWritten;
-      return;
-    }
-    ++pagesFailed;
-    if (!firstFailure) firstFailure = PageFailure{page, path, stored.GetError().message};
-  }
+  void Record(std::int32_t page, const std::string& path, const Status& stored);
 };
+
+// What the user is told at the end of a run: "制作完毕", and when pages could
+// not be stored, how many and why the first one failed.
+std::string EndMessage(const RunReport& report);
 
 }  // namespace folio

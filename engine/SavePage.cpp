@@ -19,13 +19,24 @@ Error NoEncoder(const std::string& path) {
 
 }  // namespace
 
-Status SavePage(const Raster& raster, const std::string& path, FileSystem& files) {
+Status CheckEncoder(const std::string& path) {
+  if (!FindImageFormat(path)) return NoEncoder(path);
+  return Ok();
+}
+
+Result<ImageBytes> EncodePage(const Raster& raster, const std::string& path) {
   const std::optional<ImageFormat> format = FindImageFormat(path);
   if (!format) return NoEncoder(path);
-  const Result<ImageBytes> bytes = EncodeImage(raster, *format);
+  Result<ImageBytes> bytes = EncodeImage(raster, *format);
   if (!bytes) {
     return Error{"无法写入文件“" + DisplayPath(path) + "”：" + bytes.GetError().message};
   }
+  return bytes;
+}
+
+Status SavePage(const Raster& raster, const std::string& path, FileSystem& files) {
+  const Result<ImageBytes> bytes = EncodePage(raster, path);
+  if (!bytes) return bytes.GetError();
   return files.WriteFile(path, *bytes);
 }
 

@@ -3,10 +3,19 @@
 #include <string>
 
 #include "engine/FileSystem.h"
+#include "engine/ImageEncoder.h"
 #include "engine/Raster.h"
 #include "engine/Result.h"
 
 namespace folio {
+
+// Whether a page file at `path` can be written: its extension names a format
+// with an encoder. The refusal lists the formats that work.
+Status CheckEncoder(const std::string& path);
+
+// The page as the bytes of the file at `path`: SavePage without the write,
+// for runs that encode on several threads and write in order.
+Result<ImageBytes> EncodePage(const Raster& raster, const std::string& path);
 
 // Writes the page's raster as an image file at `path` (code page 936), in
 // the format its extension names (see FindImageFormat). A file already there

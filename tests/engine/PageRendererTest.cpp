@@ -29,7 +29,7 @@ class PageRendererTest : public testing::Test {
   PageRenderer Renderer() {
     return PageRenderer(
         settings_, *ComputePageLayout(settings_),
-        [this](const std::string& title) { titles_.push_back(title); }, disk_);
+        [this](const ProgressStep& step) { titles_.push_back(step.title); }, disk_);
   }
 
   // A book text of `pages` full pages and `rest` bytes more.

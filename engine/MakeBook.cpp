@@ -1,0 +1,49 @@
+#include "engine/MakeBook.h"
+
+#include "engine/BookText.h"
+#include "engine/Font.h"
+#include "engine/PageCutting.h"
+#include "engine/PageFilePath.h"
+#include "engine/PageLayout.h"
+#include "engine/PageRenderer.h"
+#include "engine/SavePage.h"
+
+namespace folio {
+
+Status CheckBookSettings(const BookSettings& settings) {
+  if (const Result<PageLayout> layout = ComputePageLayout(settings); !layout) {
+    return layout.GetError();
+  }
+  if (const Status encoder = CheckEncoder(PageFilePath(settings, 1).path); !encoder) {
+    return encoder;
+  }
+  if (settings.font.HasFace()) return Ok();
+  if (const Result<Font> font = MakeFont(settings.fontSpec); !font) return font.GetError();
+  return Ok();
+}
+
+Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings,
+                           const ProgressSink& progress, const RunEnd& end,
+                           const RunOptions& options) {
+  const Result<PageLayout> layout = ComputePageLayout(settings);
+  if (!layout) return layout.GetError();
+
+  const std::string bookText =
+      BuildBookText(lines, settings, [&progress](std::int32_t line, std::int32_t lineCount) {
+        if (progress) progress(TextStep(line, lineCount));
+      });
+
+  PageRenderer renderer(settings, *layout, progress,
+                        options.files ? *options.files : LocalFileSystem());
+  std::int32_t fullPageCount = 0;
+  if (bookText.size() > std::size_t(layout->pageBytes)) {
+    fullPageCount = renderer.MakeFullPages(1, bookText);
+  }
+  const std::int32_t lastPage = fullPageCount + 1;
+  renderer.RenderLastPage(LastPageText(LastPageSlice(bookText, fullPageCount, *layout), lastPage),
+                          lastPage);
+  if (end) end(renderer.Report());
+  return renderer.Report();
+}
+
+}  // namespace folio
