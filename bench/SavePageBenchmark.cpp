@@ -1,34 +1,13 @@
 #include "bench/SavePageBenchmark.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
+#include "bench/TemporaryFolder.h"
 #include "engine/SavePage.h"
 
 namespace folio::bench {
-namespace {
 
 namespace fs = std::filesystem;
-
-// Removes the folder with whatever the benchmark wrote into it.
-class TemporaryFolder {
- public:
-  TemporaryFolder()
-      : path_(fs::temp_directory_path() / ("folio-bench-" + std::to_string(::getpid()))) {
-    fs::create_directories(path_);
-  }
-  ~TemporaryFolder() { fs::remove_all(path_); }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
-
-}  // namespace
 
 void SavePageLoop(benchmark::State& state, const Raster& page, const std::string& extension) {
   const TemporaryFolder folder;
