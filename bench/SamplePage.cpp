@@ -16,33 +16,37 @@ namespace {
 constexpr int kPages = 40;
 
 SampleBook MakeSampleBook() {
+  std::ifstream file(FOLIO_SAMPLE_NOVEL, std::ios::binary);
+  return BookOfText({std::istreambuf_iterator<char>(file), {}}, kPages);
+}
+
+}  // namespace
+
+SampleBook BookOfText(const std::string& cp936Text, int maxPages) {
   SampleBook book;
   book.settings = DefaultBookSettings();
-  std::ifstream file(FOLIO_SAMPLE_NOVEL, std::ios::binary);
-  const std::string text =
-      BuildBookText(TextLineSource({std::istreambuf_iterator<char>(file), {}}), book.settings);
+  const std::string text = BuildBookText(TextLineSource(cp936Text), book.settings);
   auto layout = ComputePageLayout(book.settings);
   auto face = FontFace::Open(book.settings.fontSpec);
-  if (!layout || !face) throw std::runtime_error("the sample book cannot be laid out");
+  if (!layout || !face) throw std::runtime_error("the book cannot be laid out");
   book.layout = *layout;
   book.face = *face;
-  for (int n = 1; n <= kPages && n <= FullPageCount(text.size(), book.layout); ++n) {
+  for (int n = 1; n <= maxPages && n <= FullPageCount(text.size(), book.layout); ++n) {
     book.pageTexts.push_back(FullPageText(FullPageSlice(text, n, book.layout), n));
   }
   return book;
 }
 
-}  // namespace
+Raster DrawBookPage(const SampleBook& book, int n) {
+  return DrawPage(FullPageRows(book.pageTexts.at(n - 1), book.layout), book.settings, book.layout,
+                  *book.face);
+}
 
 const SampleBook& TheSampleBook() {
   static const SampleBook book = MakeSampleBook();
   return book;
 }
 
-Raster SampleTextPage(int n) {
-  const SampleBook& book = TheSampleBook();
-  return DrawPage(FullPageRows(book.pageTexts.at(n - 1), book.layout), book.settings, book.layout,
-                  *book.face);
-}
+Raster SampleTextPage(int n) { return DrawBookPage(TheSampleBook(), n); }
 
 }  // namespace folio::bench

@@ -11,8 +11,9 @@
 
 namespace folio::bench {
 
-// The first full pages of the bundled sample novel with the wizard's
-// defaults, ready to draw: what every page benchmark measures.
+// The first full pages of a novel, the bundled sample unless told otherwise,
+// with the wizard's defaults, ready to draw: what every page benchmark
+// measures.
 struct SampleBook {
   BookSettings settings;
   PageLayout layout;
@@ -24,5 +25,12 @@ const SampleBook& TheSampleBook();
 
 // Page n (from 1, at most TheSampleBook().pageTexts.size()) drawn.
 Raster SampleTextPage(int n = 1);
+
+// The same for any novel, given as code page 936 text: its first full pages,
+// at most maxPages of them, with the wizard's defaults.
+SampleBook BookOfText(const std::string& cp936Text, int maxPages);
+
+// Full page n (from 1, at most book.pageTexts.size()) of `book` drawn.
+Raster DrawBookPage(const SampleBook& book, int n);
 
 }  // namespace folio::bench
