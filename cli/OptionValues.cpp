@@ -19,13 +19,6 @@ Result<std::string> Cp936Value(const std::string& utf8, const std::string& what)
   return cp936;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 Result<std::int32_t> IntegerValue(std::string_view text, IntRange range) {
@@ -44,16 +37,13 @@ Result<std::int32_t> IntegerValue(std::string_view text, IntRange range) {
 
 Result<ColorRef> ColorValue(std::string_view text) {
   if (text.starts_with('#')) text.remove_prefix(1);
-  const Error refused{"颜色要写成六位十六进制数 RRGGBB，例如红色是 FF0000。"};
-  if (text.size() != 6) return refused;
-  std::uint8_t channels[3];
-  for (int i = 0; i < 3; ++i) {
-    const int high = HexDigit(text[2 * i]);
-    const int low = HexDigit(text[2 * i + 1]);
-    if (high < 0 || low < 0) return refused;
-    channels[i] = static_cast<std::uint8_t>(high * 16 + low);
+  std::uint32_t rgb = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rgb, 16);
+  if (text.size() != 6 || error != std::errc{} || end != text.data() + text.size()) {
+    return Error{"颜色要写成六位十六进制数 RRGGBB，例如红色是 FF0000。"};
   }
-  return Rgb(channels[0], channels[1], channels[2]);
+  return Rgb(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+             static_cast<std::uint8_t>(rgb));
 }
 
 Result<std::string> FaceNameValue(const std::string& utf8) {

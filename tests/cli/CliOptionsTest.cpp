@@ -125,6 +125,7 @@ TEST(CliOptions, RefusesWhatTheWizardWouldRefuseInItsWords) {
       {{"--format", ".Jpg.Jpg.Jp"},
        "folio-make: --format .Jpg.Jpg.Jp: Please enter no more than 10 characters.\n"},
       {{"--text-color", "12345"}, "folio-make: --text-color 12345: 颜色要写成六位十六进制数"},
+      {{"--text-color", "0x1234"}, "folio-make: --text-color 0x1234: 颜色要写成六位十六进制数"},
       {{"--background", "#GG0000"}, "folio-make: --background #GG0000: 颜色要写成六位十六进制数"},
       {{"--font", "ก"}, "folio-make: --font ก: 字体名含有 GBK 中没有的字符。\n"},
       {{"--font", std::string(32, 'x')}, "字体名超过 31 字节。\n"},
