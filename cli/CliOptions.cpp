@@ -1,28 +1,88 @@
 #include "cli/CliOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <functional>
 #include <iostream>
+#include <limits>
+#include <list>
 #include <map>
 
+#include "cli/OptionValues.h"
 #include "engine/BookDefaults.h"
-#include "engine/Cp936Codec.h"
 
 namespace folio::cli {
 
 namespace {
 
-// Rule texts come in as UTF-8 like the rest of the command line; the engine
-// compares code page 936 bytes.
-Result<std::string> RuleText(const std::string& utf8) {
-  std::size_t unmappable = 0;
-  std::string text = Utf8ToCp936(utf8, &unmappable);
-  if (unmappable != 0) return Error{"删除规则 “" + utf8 + "” 含有 GBK 中没有的字符。"};
-  if (text.empty()) return Error{"删除规则的文字不能为空。"};
-  if (text.size() > kMaxRuleTextBytes) {
-    return Error{"删除规则 “" + utf8 + "” 超过 " + std::to_string(kMaxRuleTextBytes) + " 字节。"};
-  }
-  return text;
+// Threads beyond this help no machine the program runs on; more would only
+// be a typing mistake.
+constexpr IntRange kJobsRange{1, 256};
+
+// The font record takes any height; the engine itself refuses the ones it
+// cannot draw or lay out, in words that say why.
+constexpr IntRange kFontHeightRange{std::numeric_limits<std::int32_t>::min(),
+                                    std::numeric_limits<std::int32_t>::max()};
+
+std::string Refusal(const CLI::Option& option, const std::string& text, const Error& error) {
+  return option.get_name() + " " + (text.empty() ? "\"\"" : text) + ": " + error.message;
 }
+
+// Values are taken as text and converted once the command line has been
+// read, so that a wrong one is refused in the wizard's words rather than the
+// parser's, and before anything is done with the others.
+class ValueOptions {
+ public:
+  explicit ValueOptions(CLI::App& app) : app_(app) {}
+
+  // convert: const std::string& -> Result<T>, the value for target.
+  template <class T, class Convert>
+  CLI::Option* Add(const std::string& names, T& target, Convert convert, const std::string& help) {
+    Entry& entry = entries_.emplace_back();
+    // As most commands do, a value given twice counts the last time: a
+    // script can add to a command line without taking out what is there.
+    entry.option = app_.add_option(names, entry.text, help)
+                       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    entry.apply = [&entry, &target, convert]() -> Status {
+      Result<T> value = convert(entry.text);
+      if (!value) return value.GetError();
+      target = std::move(value.Value());
+      return Ok();
+    };
+    return entry.option;
+  }
+
+  CLI::Option* AddInteger(const std::string& names, std::int32_t& target, IntRange range,
+                          const std::string& help) {
+    const std::string bounds = "（" + std::to_string(range.min) + " 到 " +
+                               std::to_string(range.max) + "，默认 " + std::to_string(target) +
+                               "）";
+    return Add(
+               names, target,
+               [range](const std::string& text) { return IntegerValue(text, range); },
+               help + bounds)
+        ->option_text("N");
+  }
+
+  // The first value refused, in the order the options were added.
+  std::optional<std::string> Apply() const {
+    for (const Entry& entry : entries_) {
+      if (entry.option->count() == 0) continue;
+      if (const Status applied = entry.apply(); !applied) {
+        return Refusal(*entry.option, entry.text, applied.GetError());
+      }
+    }
+    return std::nullopt;
+  }
+
+ private:
+  struct Entry {
+    std::string text;
+    CLI::Option* option = nullptr;
+    std::function<Status()> apply;
+  };
+  CLI::App& app_;
+  std::list<Entry> entries_;  // CLI11 and the converters keep the addresses
+};
 
 // The rules in the order they stand on the command line, whichever kind.
 std::optional<std::string> ApplyRules(const CLI::App& app, const CLI::Option* containing,
@@ -34,14 +94,28 @@ std::optional<std::string> ApplyRules(const CLI::App& app, const CLI::Option* co
       return "删除规则最多 " + std::to_string(kMaxDeleteRules) + " 条。";
     }
     const std::string& utf8 = option->results().at(used[option]++);
-    const Result<std::string> text = RuleText(utf8);
-    if (!text) return text.GetError().message;
+    const Result<std::string> text = RuleTextValue(utf8);
+    if (!text) return Refusal(*option, utf8, text.GetError());
     const int i = settings.ruleCount++;
     settings.ruleKinds[i] = std::string(option == starting ? kRuleKindStarts : kRuleKindContains);
     settings.ruleTexts[i] = *text;
   }
   return std::nullopt;
 }
+
+struct FontStyle {
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
+
+  void ApplyTo(LogFont& font) const {
+    if (bold) font.lfWeight = kBoldFontWeight;
+    if (italic) font.lfItalic = 1;
+    if (underline) font.lfUnderline = 1;
+    if (strikeOut) font.lfStrikeOut = 1;
+  }
+};
 
 // The parser's own words are English; the user is told in Chinese what kind of
 // mistake it was, with the parser's detail after it.
@@ -68,31 +142,72 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   CliOptions& options = parsed.options;
   options.settings = DefaultBookSettings();
   BookSettings& settings = options.settings;
+  LogFont& font = settings.fontSpec;
 
   CLI::App app{"把小说的文字做成一张张图片（图片书籍）。", "folio-make"};
   app.failure_message(FailureMessage);
-  app.set_version_flag("--version", std::string("folio-make ") + FOLIO_VERSION);
+  app.set_help_flag("-h,--help", "显示这份说明");
+  app.set_version_flag("--version", std::string("folio-make ") + FOLIO_VERSION, "显示版本号");
   app.add_option("INPUT", options.input, "小说的文本文件（- 表示标准输入）")->required();
-  app.add_option("-o,--output", options.outputDir, "放图片的书籍文件夹")->required();
-  app.add_option("--width", settings.imageWidth, "图片宽度（像素）")
-      ->check(CLI::Range(kImageSizeRange.min, kImageSizeRange.max));
-  app.add_option("--height", settings.imageHeight, "图片高度（像素）")
-      ->check(CLI::Range(kImageSizeRange.min, kImageSizeRange.max));
-  app.add_option("--font-height", settings.fontSpec.lfHeight, "字体高度（像素；负数为字符高度）");
+  ValueOptions values(app);
+  values.Add("-o,--output", settings.bookFolder, BookFolderValue, "放图片的书籍文件夹，没有就新建")
+      ->required()
+      ->option_text("BOOKDIR");
+
+  values.AddInteger("--width", settings.imageWidth, kImageSizeRange, "图片宽度，像素");
+  values.AddInteger("--height", settings.imageHeight, kImageSizeRange, "图片高度，像素");
+  values.Add("--font", font.lfFaceName, FaceNameValue, "字体名（默认 宋体）")->option_text("NAME");
+  values
+      .Add(
+          "--font-height", font.lfHeight,
+          [](const std::string& text) { return IntegerValue(text, kFontHeightRange); },
+          "字体高度，像素；负数是字符的高度，正数是字符格的高度（默认 " +
+              std::to_string(font.lfHeight) + "）")
+      ->option_text("N");
+  FontStyle style;
+  app.add_flag("--bold", style.bold, "粗体");
+  app.add_flag("--italic", style.italic, "斜体");
+  app.add_flag("--underline", style.underline, "下划线");
+  app.add_flag("--strikeout", style.strikeOut, "删除线");
+  values.Add("--text-color", settings.textColor, ColorValue, "文字颜色（默认 000000，黑色）")
+      ->option_text("RRGGBB");
+  values.Add("--background", settings.backgroundColor, ColorValue, "背景颜色（默认 FFFFFF，白色）")
+      ->option_text("RRGGBB");
+  values.AddInteger("--offset-x", settings.textOffsetX, kTextOffsetRange, "文字离左边的距离，像素");
+  values.AddInteger("--offset-y", settings.textOffsetY, kTextOffsetRange, "文字离上边的距离，像素");
+  values
+      .Add("--format", settings.imageFormat, ImageFormatValue,
+           "图片格式的扩展名：.Bmp、.Jpg、.Gif、.Tiff、.Png 等（默认 .Jpg）")
+      ->option_text("EXT");
   bool noPageNumbers = false;
   app.add_flag("--no-page-numbers", noPageNumbers, "不在图片上写页码");
+  bool noSubfolders = false;
+  app.add_flag("--no-subfolders", noSubfolders, "所有图片都放在书籍文件夹里，不分子文件夹");
+  values.AddInteger("--per-folder", settings.imagesPerFolder, kImagesPerFolderRange,
+                    "每个子文件夹放几张图片");
+
   std::vector<std::string> containing, starting;
   CLI::Option* containingOption =
       app.add_option("--delete-containing", containing, "删除含有这段文字的行（可重复）")
-          ->allow_extra_args(false);
+          ->allow_extra_args(false)
+          ->option_text("TEXT");
   CLI::Option* startingOption =
       app.add_option("--delete-starting", starting, "删除以这段文字开始的行（可重复）")
-          ->allow_extra_args(false);
+          ->allow_extra_args(false)
+          ->option_text("TEXT");
   const std::map<std::string, InputEncoding> encodings{
       {"auto", InputEncoding::Auto}, {"gbk", InputEncoding::Gbk}, {"utf-8", InputEncoding::Utf8}};
-  app.add_option("--encoding", options.encoding, "输入的编码：auto、gbk 或 utf-8")
+  app.add_option("--encoding", options.encoding, "输入的编码：auto、gbk 或 utf-8（默认 auto）")
       ->transform(CLI::CheckedTransformer(encodings, CLI::ignore_case))
       ->option_text("auto|gbk|utf-8");
+  values
+      .Add(
+          "-j,--jobs", options.jobs,
+          [](const std::string& text) { return IntegerValue(text, kJobsRange); },
+          "画图片用的线程数（" + std::to_string(kJobsRange.min) + " 到 " +
+              std::to_string(kJobsRange.max) + "，默认每个处理器核心一个）")
+      ->option_text("N");
+  app.add_flag("-q,--quiet", options.quiet, "不显示进度");
 
   try {
     app.parse(argc, argv);
@@ -101,8 +216,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     parsed.exitStatus = app.exit(error) == 0 ? 0 : 2;
     return parsed;
   }
+  options.outputDir = app.get_option("--output")->as<std::string>();
+  style.ApplyTo(font);
   settings.showPageNumbers = !noPageNumbers;
-  if (const auto problem = ApplyRules(app, containingOption, startingOption, settings)) {
+  settings.useSubfolders = !noSubfolders;
+  std::optional<std::string> problem = values.Apply();
+  if (!problem) problem = ApplyRules(app, containingOption, startingOption, settings);
+  if (problem) {
     std::cerr << "folio-make: " << *problem << "\n";
     parsed.exitStatus = 2;
   }

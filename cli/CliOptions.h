@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,8 @@ struct CliOptions {
   std::string input;      // a path, or "-" for standard input
   std::string outputDir;  // as given (UTF-8, the file-system's names)
   InputEncoding encoding = InputEncoding::Auto;
+  std::int32_t jobs = 0;  // 0: one thread for each core
+  bool quiet = false;     // no progress bar even on a terminal
   BookSettings settings;  // the wizard's defaults with the options applied
 };
 

@@ -4,8 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
+#include <optional>
 
 #include "engine/Cp936Codec.h"
 #include "engine/TextEncoding.h"
@@ -14,18 +13,27 @@ namespace folio::cli {
 
 namespace {
 
+// Read in blocks rather than through stream iterators: a read that fails (a
+// folder given as the novel) then marks the stream bad instead of throwing.
+std::optional<std::string> ReadStream(std::istream& in) {
+  std::string bytes;
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, in.gcount());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
 Result<std::string> ReadAll(const std::string& path) {
   if (path == "-") {
-    std::ostringstream bytes;
-    bytes << std::cin.rdbuf();
-    if (std::cin.bad()) return Error{"无法读取标准输入。"};
-    return bytes.str();
+    std::optional<std::string> bytes = ReadStream(std::cin);
+    if (!bytes) return Error{"无法读取标准输入。"};
+    return std::move(*bytes);
   }
   std::ifstream file(path, std::ios::binary);
   if (!file) return Error{"无法打开文件 " + path + "：" + std::strerror(errno)};
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return Error{"读取文件 " + path + " 时出错：" + std::strerror(errno)};
-  return bytes;
+  std::optional<std::string> bytes = ReadStream(file);
+  if (!bytes) return Error{"读取文件 " + path + " 时出错：" + std::strerror(errno)};
+  return std::move(*bytes);
 }
 
 }  // namespace

@@ -1,48 +1,79 @@
+#include <unistd.h>
+
+#include <clocale>
+#include <filesystem>
 #include <iostream>
+#include <optional>
+#include <system_error>
 
 #include "cli/CliOptions.h"
 #include "cli/InputText.h"
-#include "engine/BookText.h"
-#include "engine/PageCutting.h"
-#include "engine/PageLayout.h"
+#include "cli/ProgressBar.h"
+#include "engine/FileSystem.h"
+#include "engine/MakeBook.h"
 #include "engine/TextLineSource.h"
 
 using namespace folio;
 
 namespace {
 
-int Fail(const std::string& message) {
+constexpr int kAllWritten = 0;
+constexpr int kPagesFailed = 1;
+constexpr int kRefused = 2;
+
+int Refuse(const std::string& message) {
   std::cerr << "folio-make: " << message << "\n";
-  return 1;
+  return kRefused;
+}
+
+Status CreateBookFolder(const std::string& bookFolder) {
+  std::error_code error;
+  std::filesystem::create_directories(NativePath(bookFolder), error);
+  if (!error) return Ok();
+  return Error{"无法创建书籍文件夹“" + DisplayPath(bookFolder) + "”：" + error.message()};
+}
+
+// The bar only for a person watching; a log or a pipe gets no progress.
+std::optional<cli::ProgressBar> BarFor(const cli::CliOptions& options) {
+  if (options.quiet || ::isatty(STDERR_FILENO) == 0) return std::nullopt;
+  return std::optional<cli::ProgressBar>(std::in_place, std::cerr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The system's reasons (a folder that cannot be made) in the user's language.
+  std::setlocale(LC_MESSAGES, "");
+
   cli::ParsedCommandLine parsed = cli::ParseCommandLine(argc, argv);
   if (parsed.exitStatus) return *parsed.exitStatus;
   const cli::CliOptions& options = parsed.options;
 
-  // Refused before anything is read, so that a bad setting costs nothing.
-  const Result<PageLayout> layout = ComputePageLayout(options.settings);
-  if (!layout) return Fail(layout.GetError().message);
-
+  // Everything that can be refused is, before the book folder is touched.
+  if (const Status usable = CheckBookSettings(options.settings); !usable) {
+    return Refuse(usable.GetError().message);
+  }
   Result<cli::InputText> input = cli::ReadInputText(options.input, options.encoding);
-  if (!input) return Fail(input.GetError().message);
+  if (!input) return Refuse(input.GetError().message);
   if (input->unmappable != 0) {
     std::cerr << "folio-make: 注意：有 " << input->unmappable
               << " 个字符 GBK 中没有，已换成“?”。\n";
   }
+  if (const Status made = CreateBookFolder(options.settings.bookFolder); !made) {
+    return Refuse(made.GetError().message);
+  }
 
   const TextLineSource lines(std::move(input.Value().cp936));
-  const std::string bookText = BuildBookText(lines, options.settings);
-  const std::int32_t fullPages = FullPageCount(bookText.size(), *layout);
+  std::optional<cli::ProgressBar> bar = BarFor(options);
+  ProgressSink progress;
+  if (bar) progress = [&bar](const ProgressStep& step) { bar->Show(step); };
+  const Result<RunReport> report =
+      MakeBook(lines, options.settings, progress, {}, RunOptions{options.jobs, nullptr});
+  if (bar) bar->Finish();
+  if (!report) return Refuse(report.GetError().message);
 
-  std::cout << "读入 " << lines.LineCount() << " 行，书籍文字 " << bookText.size() << " 字节。\n"
-            << "版面：每行 " << layout->cellsPerRow << " 格（" << layout->rowBytes
-            << " 字节），每页 " << layout->rowsPerPage << " 行，每页 " << layout->pageBytes
-            << " 字节文字。\n"
-            << "这本书共 " << fullPages + 1 << " 页，图片将放在 " << options.outputDir << "。\n"
-            << "尚未完成：绘制和保存页面图片的功能还没有做好，这次没有写出任何图片。\n";
-  return 0;
+  if (report->pagesFailed != 0) std::cerr << "folio-make: " << EndMessage(*report) << "\n";
+  std::cout << "已写出 " << report->pagesWritten << " 张图片，放在 “" << options.outputDir
+            << "”。\n";
+  return report->pagesFailed == 0 ? kAllWritten : kPagesFailed;
 }

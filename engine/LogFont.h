@@ -33,6 +33,9 @@ inline constexpr std::size_t kMaxFaceNameBytes = 31;
 
 inline constexpr std::uint8_t kGb2312CharSet = 134;
 
+// The weight a font dialog records for "bold".
+inline constexpr std::int32_t kBoldFontWeight = 700;
+
 // Cuts a code page 936 face name to what the record holds, never inside a
 // double-byte character.
 std::string FitFaceName(std::string_view cp936Name);

@@ -1,5 +1,8 @@
 #include "engine/MakeBook.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "engine/BookText.h"
 #include "engine/Font.h"
 #include "engine/PageCutting.h"
@@ -9,6 +12,14 @@
 #include "engine/SavePage.h"
 
 namespace folio {
+namespace {
+
+int RunThreads(const RunOptions& options) {
+  if (options.jobs > 0) return options.jobs;
+  return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+}  // namespace
 
 Status CheckBookSettings(const BookSettings& settings) {
   if (const Result<PageLayout> layout = ComputePageLayout(settings); !layout) {
@@ -34,7 +45,7 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
       });
 
   PageRenderer renderer(settings, *layout, progress,
-                        options.files ? *options.files : LocalFileSystem());
+                        options.files ? *options.files : LocalFileSystem(), RunThreads(options));
   std::int32_t fullPageCount = 0;
   if (bookText.size() > std::size_t(layout->pageBytes)) {
     fullPageCount = renderer.MakeFullPages(1, bookText);

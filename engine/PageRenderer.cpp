@@ -3,43 +3,59 @@
 #include <utility>
 
 #include "engine/FontFace.h"
+#include "engine/InOrderWork.h"
 #include "engine/PageCutting.h"
 #include "engine/PageDrawing.h"
 #include "engine/PageFilePath.h"
 #include "engine/SavePage.h"
 
 namespace folio {
+namespace {
+
+// Encoded pages waiting for their turn to be written, per thread: enough to
+// keep every thread busy while one page takes longer than the others.
+constexpr int kPagesInFlightPerThread = 4;
+
+}  // namespace
+
 PageRenderer::PageRenderer(const BookSettings& settings, const PageLayout& layout,
-                           ProgressSink progress, FileSystem& files)
-    : settings_(settings), layout_(layout), progress_(std::move(progress)), files_(files) {}
+                           ProgressSink progress, FileSystem& files, int threads)
+    : settings_(settings),
+      layout_(layout),
+      progress_(std::move(progress)),
+      files_(files),
+      threads_(threads) {}
 
 std::int32_t PageRenderer::MakeFullPages(std::int32_t firstPage, std::string_view bookText) {
   const auto count = static_cast<std::int32_t>(bookText.size() / std::size_t(layout_.pageBytes));
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::int32_t pageNumber = firstPage + i;
-    RenderPage(FullPageText(FullPageSlice(bookText, i + 1, layout_), pageNumber), pageNumber);
-    if (progress_) progress_(PagesStep(i, count));
-  }
+  const Result<const FontFace*> face = RunFace();
+  RunInOrder<Result<ImageBytes>>(
+      count, threads_, kPagesInFlightPerThread * threads_,
+      [&](std::int32_t i) {
+        const std::int32_t pageNumber = firstPage + i;
+        return DrawFullPage(FullPageText(FullPageSlice(bookText, i + 1, layout_), pageNumber),
+                            pageNumber, face);
+      },
+      [&](std::int32_t i, const Result<ImageBytes>& image) {
+        StorePage(firstPage + i, image);
+        if (progress_) progress_(PagesStep(i, count));
+      });
   if (progress_) progress_(PagesDoneStep(count));
   return count;
 }
 
 void PageRenderer::RenderPage(std::string_view pageText, std::int32_t pageNumber) {
-  const Result<const FontFace*> face = RunFace();
-  if (!face) {
-    report_.Record(pageNumber, PageFilePath(settings_, pageNumber).path, face.GetError());
-    return;
-  }
-  StorePage(FullPageRows(pageText, layout_), **face, pageNumber);
+  StorePage(pageNumber, DrawFullPage(pageText, pageNumber, RunFace()));
 }
 
 void PageRenderer::RenderLastPage(std::string_view pageText, std::int32_t pageNumber) {
   const Result<Font> pageFont = MakeFont(settings_.fontSpec);
   if (!pageFont) {
-    report_.Record(pageNumber, PageFilePath(settings_, pageNumber).path, pageFont.GetError());
+    StorePage(pageNumber, pageFont.GetError());
     return;
   }
-  StorePage(LastPageRows(pageText, layout_), *pageFont->Face(), pageNumber);
+  StorePage(pageNumber,
+            DrawAndEncode(LastPageRows(pageText, layout_), *pageFont->Face(), pageNumber));
 }
 
 // The run's font as the make-book command made it; a run started without
@@ -59,11 +75,25 @@ Result<const FontFace*> PageRenderer::RunFace() {
   return ownFont_.Face();
 }
 
-// The page's sub-folder comes first, before any row is drawn, so that it
-// exists before any of its files; a folder that cannot be made fails its
-// page with the folder's reason.
-void PageRenderer::StorePage(const std::vector<std::string_view>& rows, const FontFace& face,
-                             std::int32_t pageNumber) {
+Result<ImageBytes> PageRenderer::DrawFullPage(std::string_view pageText, std::int32_t pageNumber,
+                                              const Result<const FontFace*>& face) const {
+  if (!face) return face.GetError();
+  return DrawAndEncode(FullPageRows(pageText, layout_), **face, pageNumber);
+}
+
+// Runs on any of the run's threads: it touches neither the disk nor the
+// report.
+Result<ImageBytes> PageRenderer::DrawAndEncode(const std::vector<std::string_view>& rows,
+                                               const FontFace& face,
+                                               std::int32_t pageNumber) const {
+  const PageFile file = PageFilePath(settings_, pageNumber);
+  return EncodePage(DrawPage(rows, settings_, layout_, face), file.path);
+}
+
+// In page order. The page's sub-folder comes first, so that it exists before
+// any of its files; a folder that cannot be made fails its page with the
+// folder's reason.
+void PageRenderer::StorePage(std::int32_t pageNumber, const Result<ImageBytes>& image) {
   const PageFile file = PageFilePath(settings_, pageNumber);
   if (!file.newFolder.empty()) {
     const Status made = files_.CreateFolder(file.newFolder);
@@ -72,8 +102,11 @@ void PageRenderer::StorePage(const std::vector<std::string_view>& rows, const Fo
       return;
     }
   }
-  const Raster raster = DrawPage(rows, settings_, layout_, face);
-  report_.Record(pageNumber, file.path, SavePage(raster, file.path, files_));
+  if (!image) {
+    report_.Record(pageNumber, file.path, image.GetError());
+    return;
+  }
+  report_.Record(pageNumber, file.path, files_.WriteFile(file.path, *image));
 }
 
 }  // namespace folio

@@ -8,6 +8,7 @@
 #include "engine/BookSettings.h"
 #include "engine/FileSystem.h"
 #include "engine/Font.h"
+#include "engine/ImageEncoder.h"
 #include "engine/PageLayout.h"
 #include "engine/Progress.h"
 #include "engine/RunReport.h"
@@ -19,10 +20,13 @@ namespace folio {
 // made for it outlives it. Every page counts as made, as the titles count
 // them; the report tells which were written and why the first that was not
 // failed.
+//
+// Full pages are drawn and encoded on `threads` threads, but sub-folders,
+// files and progress come out in page order, exactly as with one thread.
 class PageRenderer {
  public:
   PageRenderer(const BookSettings& settings, const PageLayout& layout, ProgressSink progress,
-               FileSystem& files = LocalFileSystem());
+               FileSystem& files = LocalFileSystem(), int threads = 1);
 
   // Full pages firstPage, firstPage + 1, ... of bookText, as many as it holds
   // whole (bookText.size() / pageBytes; pageBytes must be 1 or more), with
@@ -39,13 +43,17 @@ class PageRenderer {
 
  private:
   Result<const FontFace*> RunFace();
-  void StorePage(const std::vector<std::string_view>& rows, const FontFace& face,
-                 std::int32_t pageNumber);
+  Result<ImageBytes> DrawFullPage(std::string_view pageText, std::int32_t pageNumber,
+                                  const Result<const FontFace*>& face) const;
+  Result<ImageBytes> DrawAndEncode(const std::vector<std::string_view>& rows, const FontFace& face,
+                                   std::int32_t pageNumber) const;
+  void StorePage(std::int32_t pageNumber, const Result<ImageBytes>& image);
 
   const BookSettings& settings_;
   PageLayout layout_;
   ProgressSink progress_;
   FileSystem& files_;
+  int threads_;
   Font ownFont_;  // only when the settings came without a font
   std::optional<Error> fontError_;
   RunReport report_;

@@ -1,10 +1,17 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
 #include "cli/CliOptions.h"
+#include "cli/OptionValues.h"
 #include "engine/BookDefaults.h"
 
 namespace folio::cli {
 namespace {
+
+using ::testing::HasSubstr;
 
 ParsedCommandLine Parse(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "folio-make");
@@ -13,14 +20,70 @@ ParsedCommandLine Parse(std::vector<std::string> arguments) {
   return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
 }
 
+// Everything an option can change, so that a row can show it changed only
+// its own.
+auto Fields(const CliOptions& options) {
+  const BookSettings& s = options.settings;
+  return std::tie(s.bookFolder, s.textColor, s.backgroundColor, s.fontSpec, s.imageWidth,
+                  s.imageHeight, s.textOffsetX, s.textOffsetY, s.imageFormat, s.showPageNumbers,
+                  s.useSubfolders, s.imagesPerFolder, s.ruleCount, options.encoding, options.jobs,
+                  options.quiet);
+}
+
 TEST(CliOptions, StartsFromTheWizardDefaults) {
   const ParsedCommandLine parsed = Parse({"novel.txt", "-o", "book"});
   ASSERT_FALSE(parsed.exitStatus);
   EXPECT_EQ(parsed.options.input, "novel.txt");
   EXPECT_EQ(parsed.options.outputDir, "book");
-  EXPECT_EQ(parsed.options.settings.fontSpec, DefaultFontSpec());
-  EXPECT_EQ(parsed.options.settings.imageWidth, 176);
-  EXPECT_TRUE(parsed.options.settings.showPageNumbers);
+  BookSettings expected = DefaultBookSettings();
+  expected.bookFolder = "book";
+  CliOptions defaults;
+  defaults.settings = expected;
+  EXPECT_EQ(Fields(parsed.options), Fields(defaults));
+}
+
+TEST(CliOptions, EachOptionReachesItsSetting) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::function<void(CliOptions&)> change;
+  };
+  const std::vector<Case> cases = {
+      {{"--width", "300"}, [](CliOptions& o) { o.settings.imageWidth = 300; }},
+      {{"--height", "+20"}, [](CliOptions& o) { o.settings.imageHeight = 20; }},
+      {{"--font", "黑体"},
+       [](CliOptions& o) { o.settings.fontSpec.lfFaceName = "\xBA\xDA\xCC\xE5"; }},
+      {{"--font-height", "16"}, [](CliOptions& o) { o.settings.fontSpec.lfHeight = 16; }},
+      {{"--bold"}, [](CliOptions& o) { o.settings.fontSpec.lfWeight = 700; }},
+      {{"--italic"}, [](CliOptions& o) { o.settings.fontSpec.lfItalic = 1; }},
+      {{"--underline"}, [](CliOptions& o) { o.settings.fontSpec.lfUnderline = 1; }},
+      {{"--strikeout"}, [](CliOptions& o) { o.settings.fontSpec.lfStrikeOut = 1; }},
+      {{"--text-color", "#ff8000"}, [](CliOptions& o) { o.settings.textColor = 0x0080FF; }},
+      {{"--background", "0A0B0C"}, [](CliOptions& o) { o.settings.backgroundColor = 0x0C0B0A; }},
+      {{"--offset-x", "-100"}, [](CliOptions& o) { o.settings.textOffsetX = -100; }},
+      {{"--offset-y", "100"}, [](CliOptions& o) { o.settings.textOffsetY = 100; }},
+      {{"--format", ".Png"}, [](CliOptions& o) { o.settings.imageFormat = ".Png"; }},
+      {{"--format", "。图片格式"},  // 15 bytes of UTF-8, the wizard's 10 in code page 936
+       [](CliOptions& o) { o.settings.imageFormat = "\xA1\xA3\xCD\xBC\xC6\xAC\xB8\xF1\xCA\xBD"; }},
+      {{"--no-page-numbers"}, [](CliOptions& o) { o.settings.showPageNumbers = false; }},
+      {{"--no-subfolders"}, [](CliOptions& o) { o.settings.useSubfolders = false; }},
+      {{"--per-folder", "6000"}, [](CliOptions& o) { o.settings.imagesPerFolder = 6000; }},
+      {{"--encoding", "gbk"}, [](CliOptions& o) { o.encoding = InputEncoding::Gbk; }},
+      {{"-j", "3"}, [](CliOptions& o) { o.jobs = 3; }},
+      {{"--jobs", "256"}, [](CliOptions& o) { o.jobs = 256; }},
+      {{"-q"}, [](CliOptions& o) { o.quiet = true; }},
+      {{"-o", "书籍/红楼梦"},
+       [](CliOptions& o) { o.settings.bookFolder = "\xCA\xE9\xBC\xAE/\xBA\xEC\xC2\xA5\xC3\xCE"; }},
+  };
+  const ParsedCommandLine defaults = Parse({"in", "-o", "out"});
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments{"in", "-o", "out"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ParsedCommandLine parsed = Parse(arguments);
+    ASSERT_FALSE(parsed.exitStatus) << c.arguments.front();
+    CliOptions expected = defaults.options;
+    c.change(expected);
+    EXPECT_EQ(Fields(parsed.options), Fields(expected)) << c.arguments.front();
+  }
 }
 
 TEST(CliOptions, KeepsRulesInCommandLineOrderAsCodePage936) {
@@ -36,31 +99,86 @@ TEST(CliOptions, KeepsRulesInCommandLineOrderAsCodePage936) {
   EXPECT_EQ(parsed.options.encoding, InputEncoding::Utf8);
 }
 
-TEST(CliOptions, RefusesWhatTheWizardWouldRefuse) {
-  std::vector<std::string> tooManyRules{"in", "-o", "out"};
+TEST(CliOptions, RefusesWhatTheWizardWouldRefuseInItsWords) {
+  std::vector<std::string> tooManyRules;
   for (int i = 0; i <= kMaxDeleteRules; ++i) {
     tooManyRules.push_back("--delete-containing");
     tooManyRules.push_back("rule" + std::to_string(i));
   }
-  const std::vector<std::vector<std::string>> refused = {
-      {"in"},  // no book folder
-      {"in", "-o", "out", "--width", "19"},
-      {"in", "-o", "out", "--height", "2001"},
-      {"in", "-o", "out", "--delete-containing", ""},
-      {"in", "-o", "out", "--delete-starting", "ก"},  // not in code page 936
-      {"in", "-o", "out", "--delete-starting", std::string(256, 'x')},
-      {"in", "-o", "out", "--encoding", "latin1"},
-      tooManyRules,
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string told;
   };
-  for (const auto& arguments : refused) {
+  const std::vector<Case> cases = {
+      {{"--width", "19"}, "folio-make: --width 19: Please enter an integer between 20 and 2000.\n"},
+      {{"--height", "2001"},
+       "folio-make: --height 2001: Please enter an integer between 20 and 2000.\n"},
+      {{"--offset-x", "101"},
+       "folio-make: --offset-x 101: Please enter an integer between -100 and 100.\n"},
+      {{"--offset-y", "1.5"}, "folio-make: --offset-y 1.5: Please enter an integer.\n"},
+      {{"--per-folder", "1"},
+       "folio-make: --per-folder 1: Please enter an integer between 2 and 6000.\n"},
+      {{"--width", "99999999999"},
+       "folio-make: --width 99999999999: Please enter an integer between 20 and 2000.\n"},
+      {{"--font-height", "twelve"}, "folio-make: --font-height twelve: Please enter an integer.\n"},
+      {{"-j", "0"}, "folio-make: --jobs 0: Please enter an integer between 1 and 256.\n"},
+      {{"--format", ".Jpg.Jpg.Jp"},
+       "folio-make: --format .Jpg.Jpg.Jp: Please enter no more than 10 characters.\n"},
+      {{"--text-color", "12345"}, "folio-make: --text-color 12345: 颜色要写成六位十六进制数"},
+      {{"--text-color", "0x1234"}, "folio-make: --text-color 0x1234: 颜色要写成六位十六进制数"},
+      {{"--background", "#GG0000"}, "folio-make: --background #GG0000: 颜色要写成六位十六进制数"},
+      {{"--font", "ก"}, "folio-make: --font ก: 字体名含有 GBK 中没有的字符。\n"},
+      {{"--font", std::string(32, 'x')}, "字体名超过 31 字节。\n"},
+      {{"--delete-containing", ""},
+       "folio-make: --delete-containing \"\": 删除规则的文字不能为空。\n"},
+      {{"--delete-starting", "ก"}, "--delete-starting ก: 删除规则含有 GBK 中没有的字符。\n"},
+      {{"--delete-starting", std::string(256, 'x')}, "删除规则的文字超过 255 字节。\n"},
+      {{"--encoding", "latin1"}, "folio-make: 参数的值无效"},
+      {tooManyRules, "folio-make: 删除规则最多 20 条。\n"},
+      {{"-o", "ก"}, "folio-make: --output ก: 书籍文件夹的路径含有 GBK 中没有的字符。\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments{"in", "-o", "out"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
     const ParsedCommandLine parsed = Parse(arguments);
-    testing::internal::GetCapturedStdout();
     const std::string told = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(parsed.exitStatus) << arguments.back();
-    EXPECT_EQ(*parsed.exitStatus, 2) << arguments.back();
-    EXPECT_FALSE(told.empty()) << arguments.back();
+    ASSERT_TRUE(parsed.exitStatus) << c.arguments.front();
+    EXPECT_EQ(*parsed.exitStatus, 2) << c.arguments.front();
+    EXPECT_THAT(told, HasSubstr(c.told));
+  }
+}
+
+TEST(CliOptions, RefusesAMissingBookFolder) {
+  testing::internal::CaptureStderr();
+  const ParsedCommandLine parsed = Parse({"in"});
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("缺少必需的参数"));
+  EXPECT_EQ(parsed.exitStatus, 2);
+}
+
+TEST(OptionValues, ReadsIntegersAsTheWizardField) {
+  const IntRange range{-5, 5};
+  const std::vector<std::pair<std::string, Result<std::int32_t>>> cases = {
+      {"5", 5},
+      {"+5", 5},
+      {"-5", -5},
+      {"005", 5},
+      {"6", Error{"Please enter an integer between -5 and 5."}},
+      {"-9223372036854775809", Error{"Please enter an integer between -5 and 5."}},
+      {"", Error{"Please enter an integer."}},
+      {"+-1", Error{"Please enter an integer."}},
+      {" 1", Error{"Please enter an integer."}},
+      {"1 ", Error{"Please enter an integer."}},
+      {"0x1", Error{"Please enter an integer."}},
+  };
+  for (const auto& [text, expected] : cases) {
+    const Result<std::int32_t> value = IntegerValue(text, range);
+    ASSERT_EQ(value.HasValue(), expected.HasValue()) << text;
+    if (value) {
+      EXPECT_EQ(*value, *expected) << text;
+    } else {
+      EXPECT_EQ(value.GetError().message, expected.GetError().message) << text;
+    }
   }
 }
 

@@ -1,0 +1,85 @@
+#include "cli/OptionValues.h"
+
+#include <charconv>
+
+#include "engine/Cp936Codec.h"
+#include "engine/LogFont.h"
+#include "engine/ValidationMessages.h"
+
+namespace folio::cli {
+
+namespace {
+
+// Text the engine can only hold in code page 936; a character it lacks
+// would silently become "?" in a name or a rule, so it is refused instead.
+Result<std::string> Cp936Value(const std::string& utf8, const std::string& what) {
+  std::size_t unmappable = 0;
+  std::string cp936 = Utf8ToCp936(utf8, &unmappable);
+  if (unmappable != 0) return Error{what + "含有 GBK 中没有的字符。"};
+  return cp936;
+}
+
+}  // namespace
+
+Result<std::int32_t> IntegerValue(std::string_view text, IntRange range) {
+  // from_chars takes no "+", which people still type before a number.
+  if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc::invalid_argument || end != text.data() + text.size()) {
+    return Error{IntegerMessage()};
+  }
+  if (error == std::errc::result_out_of_range || !range.Contains(value)) {
+    return Error{IntegerBetweenMessage(range)};
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+Result<ColorRef> ColorValue(std::string_view text) {
+  if (text.starts_with('#')) text.remove_prefix(1);
+  std::uint32_t rgb = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rgb, 16);
+  if (text.size() != 6 || error != std::errc{} || end != text.data() + text.size()) {
+    return Error{"颜色要写成六位十六进制数 RRGGBB，例如红色是 FF0000。"};
+  }
+  return Rgb(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+             static_cast<std::uint8_t>(rgb));
+}
+
+Result<std::string> FaceNameValue(const std::string& utf8) {
+  if (utf8.empty()) return Error{"字体名不能为空。"};
+  Result<std::string> name = Cp936Value(utf8, "字体名");
+  if (!name) return name;
+  // Cut to fit, the name would ask for a different font than the one named.
+  if (FitFaceName(*name) != *name) {
+    return Error{"字体名超过 " + std::to_string(kMaxFaceNameBytes) + " 字节。"};
+  }
+  return name;
+}
+
+Result<std::string> ImageFormatValue(const std::string& utf8) {
+  Result<std::string> format = Cp936Value(utf8, "图片格式");
+  if (!format) return format;
+  if (format->size() > kMaxImageFormatBytes)
+    return Error{MaxCharactersMessage(kMaxImageFormatBytes)};
+  return format;
+}
+
+Result<std::string> RuleTextValue(const std::string& utf8) {
+  Result<std::string> text = Cp936Value(utf8, "删除规则");
+  if (!text) return text;
+  if (text->empty()) return Error{"删除规则的文字不能为空。"};
+  if (text->size() > kMaxRuleTextBytes) {
+    return Error{"删除规则的文字超过 " + std::to_string(kMaxRuleTextBytes) + " 字节。"};
+  }
+  return text;
+}
+
+Result<std::string> BookFolderValue(const std::string& utf8) {
+  // The page paths are made in code page 936, so the folder must be
+  // nameable in it to be found again.
+  if (utf8.empty()) return Error{"书籍文件夹不能为空。"};
+  return Cp936Value(utf8, "书籍文件夹的路径");
+}
+
+}  // namespace folio::cli

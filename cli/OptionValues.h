@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/BookDefaults.h"
+#include "engine/ColorRef.h"
+#include "engine/Result.h"
+
+namespace folio::cli {
+
+// What the text of one option means to the settings, or why it is refused.
+// Texts arrive as UTF-8, as the command line gives them; the texts given
+// back are code page 936 bytes, as the engine reads them.
+
+// A decimal integer with an optional sign, refused outside the range in the
+// wizard's words.
+Result<std::int32_t> IntegerValue(std::string_view text, IntRange range);
+
+// "RRGGBB" in hexadecimal, with an optional leading "#", either letter case.
+Result<ColorRef> ColorValue(std::string_view text);
+
+Result<std::string> FaceNameValue(const std::string& utf8);
+
+// The extension as typed, dot included; the wizard's field limit applies.
+Result<std::string> ImageFormatValue(const std::string& utf8);
+
+Result<std::string> RuleTextValue(const std::string& utf8);
+
+Result<std::string> BookFolderValue(const std::string& utf8);
+
+}  // namespace folio::cli

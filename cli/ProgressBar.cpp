@@ -1,0 +1,84 @@
+#include "cli/ProgressBar.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace folio::cli {
+
+namespace {
+
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+constexpr int kBarWidth = 24;
+
+// Back to the line's start, and after the text the rest of an older,
+// longer line erased.
+constexpr const char* kLineStart = "\r";
+constexpr const char* kEraseRest = "\x1b[K";
+
+int Percent(std::int32_t done, std::int32_t total) {
+  if (total <= 0) return 100;
+  return static_cast<int>(std::int64_t(done) * 100 / total);
+}
+
+std::string Bar(std::int32_t done, std::int32_t total) {
+  const int filled = Percent(done, total) * kBarWidth / 100;
+  return "[" + std::string(filled, '#') + std::string(kBarWidth - filled, '-') + "]";
+}
+
+std::string Duration(double seconds) {
+  const long total = std::lround(seconds);
+  char text[32];
+  if (total >= 3600) {
+    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", total / 3600, total / 60 % 60, total % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%ld:%02ld", total / 60, total % 60);
+  }
+  return text;
+}
+
+std::string Speed(double pagesPerSecond) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", pagesPerSecond);
+  return text;
+}
+
+}  // namespace
+
+ProgressBar::ProgressBar(std::ostream& out, Now now) : out_(out), now_(std::move(now)) {}
+
+void ProgressBar::Show(const ProgressStep& step) {
+  const Clock::time_point now = now_();
+  if (!Due(step, now)) return;
+  const std::string line = step.stage == ProgressStep::Stage::kPreparingText
+                               ? "整理文本 " + std::to_string(Percent(step.done, step.total)) + "%"
+                               : PagesLine(step, now);
+  out_ << kLineStart << line << kEraseRest << std::flush;
+  lastDrawn_ = now;
+  lastStage_ = step.stage;
+}
+
+void ProgressBar::Finish() {
+  if (lastDrawn_) out_ << kLineStart << kEraseRest << std::flush;
+  lastDrawn_.reset();
+}
+
+bool ProgressBar::Due(const ProgressStep& step, Clock::time_point now) const {
+  return !lastDrawn_ || step.stage != lastStage_ || step.done >= step.total ||
+         now - *lastDrawn_ >= kRedrawInterval;
+}
+
+std::string ProgressBar::PagesLine(const ProgressStep& step, Clock::time_point now) {
+  if (!pagesStart_) {
+    pagesStart_ = now;
+    pagesAtStart_ = step.done;
+  }
+  std::string line = Bar(step.done, step.total) + " " + std::to_string(step.done) + "/" +
+                     std::to_string(step.total) + " 页";
+  const double seconds = std::chrono::duration<double>(now - *pagesStart_).count();
+  const std::int32_t counted = step.done - pagesAtStart_;
+  if (seconds <= 0 || counted <= 0) return line + "  -- 页/秒  还剩 --:--";
+  const double speed = counted / seconds;
+  return line + "  " + Speed(speed) + " 页/秒  还剩 " + Duration((step.total - step.done) / speed);
+}
+
+}  // namespace folio::cli

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "engine/BookDefaults.h"
+
+namespace folio {
+
+// The words a field of the make-book wizard shows when it refuses a value,
+// shared with the command line so that both refuse in the same words. They
+// stay English, as the wizard has always shown them.
+
+// "Please enter an integer."
+std::string IntegerMessage();
+
+// "Please enter an integer between 20 and 2000."
+std::string IntegerBetweenMessage(IntRange range);
+
+// "Please enter no more than 10 characters."
+std::string MaxCharactersMessage(std::size_t maxCharacters);
+
+}  // namespace folio

@@ -1,0 +1,170 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Cp936Codec.h"
+
+namespace folio {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+// A few lines, with every kind of line end, that fill a handful of small
+// pages.
+constexpr const char* kNovel =
+    "第一回　甄士隐梦幻识通灵　贾雨村风尘怀闺秀\r\n"
+    "此开卷第一回也。作者自云：因曾历过一番梦幻之后，故将真事隐去，而借“通灵”之说，撰此《石头记》一"
+    "书也。\n"
+    "故曰“甄士隐”云云。\r"
+    "但书中所记何事何人？自又云：今风尘碌碌，一事无成，忽念及当日所有之女子，一一细考较去，觉其行止"
+    "见识，皆出于我之上。\n";
+
+// Small pages in an exact format, so that equal books are equal bytes.
+const std::vector<std::string> kSmallPages = {"--width",  "100",  "--height",     "100",
+                                              "--format", ".Png", "--per-folder", "2"};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The real folio-make, run in a folder of its own as a user would run it.
+class FolioMakeTest : public testing::Test {
+ protected:
+  struct Run {
+    int status = -1;
+    std::string out;
+    std::string err;
+  };
+
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "folio-make-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(root_ / name, std::ios::binary) << bytes;
+  }
+
+  Run FolioMake(const std::vector<std::string>& arguments, const std::string& input = "/dev/null",
+                const std::string& environment = "") const {
+    std::string command = "cd " + Quoted(root_.string()) + " && " + environment + " " FOLIO_MAKE;
+    for (const std::string& argument : arguments) command += " " + Quoted(argument);
+    const fs::path out = root_.parent_path() / (root_.filename().string() + ".out");
+    const fs::path err = root_.parent_path() / (root_.filename().string() + ".err");
+    command += " <" + Quoted(input) + " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
+    Run run;
+    const int status = std::system(command.c_str());
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadFile(out);
+    run.err = ReadFile(err);
+    fs::remove(out);
+    fs::remove(err);
+    return run;
+  }
+
+  // Every file under the folder, by its path inside it, with its bytes.
+  std::map<std::string, std::string> Tree(const std::string& folder) const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root_ / folder)) {
+      if (entry.is_regular_file()) {
+        files[fs::relative(entry.path(), root_ / folder).string()] = ReadFile(entry.path());
+      }
+    }
+    return files;
+  }
+
+  std::vector<std::string> With(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.end(), kSmallPages.begin(), kSmallPages.end());
+    return arguments;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(FolioMakeTest, Utf8GbkAndStandardInputMakeTheSameBook) {
+  Write("utf8.txt", kNovel);
+  Write("gbk.txt", Utf8ToCp936(kNovel));
+  const std::map<std::string, std::vector<std::string>> runs = {
+      {"utf8", With({"utf8.txt", "-o", "书籍/utf8"})},
+      {"gbk", With({"gbk.txt", "-o", "书籍/gbk"})},
+      {"stdin", With({"-", "-o", "书籍/stdin"})},
+  };
+  for (const auto& [name, arguments] : runs) {
+    const Run run =
+        FolioMake(arguments, (root_ / (name == "gbk" ? "gbk.txt" : "utf8.txt")).string());
+    EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+    EXPECT_EQ(run.err, "") << name << ": no progress without a terminal";
+    const std::size_t pages = Tree("书籍/" + name).size();
+    EXPECT_EQ(run.out, "已写出 " + std::to_string(pages) + " 张图片，放在 “书籍/" + name + "”。\n");
+  }
+  const std::map<std::string, std::string> book = Tree("书籍/utf8");
+  EXPECT_GE(book.size(), 3u);
+  EXPECT_TRUE(book.contains("1/000001.Png"));
+  EXPECT_TRUE(book.contains("2/000003.Png"));
+  EXPECT_EQ(Tree("书籍/gbk"), book);
+  EXPECT_EQ(Tree("书籍/stdin"), book);
+}
+
+TEST_F(FolioMakeTest, RefusedRunsWriteNothing) {
+  Write("novel.txt", kNovel);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string told;
+    std::string environment;
+  };
+  const std::vector<Case> cases = {
+      {{"novel.txt", "-o", "书籍/书名", "--width", "5"},
+       "folio-make: --width 5: Please enter an integer between 20 and 2000.\n",
+       ""},
+      {{"novel.txt", "-o", "书籍/书名", "--format", ".Emf"},
+       "没有能写出“.Emf”格式图片的编码器",
+       ""},
+      {{"novel.txt", "-o", "书籍/书名", "--font-height", "-300"}, "放不下一个完整的字符格", ""},
+      {{"novel.txt", "-o", "书籍/ก"}, "书籍文件夹的路径含有 GBK 中没有的字符", ""},
+      {{"missing.txt", "-o", "书籍/书名"}, "无法打开文件 missing.txt", ""},
+      {{"novel.txt", "-o", "novel.txt/书名"}, "无法创建书籍文件夹“novel.txt/书名”", ""},
+      {{"novel.txt", "-o", "书籍/书名"},
+       "找不到能显示中文的字体",
+       "FONTCONFIG_FILE=" + Quoted(FOLIO_NO_FONTS_CONF)},
+  };
+  for (const Case& c : cases) {
+    const Run run = FolioMake(c.arguments, "/dev/null", c.environment);
+    EXPECT_EQ(run.status, 2) << c.told;
+    EXPECT_THAT(run.err, HasSubstr(c.told));
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_), {}), 1) << c.told << ": wrote something";
+  }
+}
+
+TEST_F(FolioMakeTest, PagesThatCannotBeStoredEndWithStatusOneAndTheReport) {
+  Write("novel.txt", kNovel);
+  fs::create_directories(root_ / "book");
+  Write("book/1", "a file where the first sub-folder belongs");
+  const Run run = FolioMake(With({"novel.txt", "-o", "book"}));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err, HasSubstr("其中 2 张没能保存。第一张是第 1 页：无法创建文件夹"));
+  const std::size_t written = Tree("book").size() - 1;
+  EXPECT_GE(written, 1u);
+  EXPECT_EQ(run.out, "已写出 " + std::to_string(written) + " 张图片，放在 “book”。\n");
+}
+
+}  // namespace
+}  // namespace folio

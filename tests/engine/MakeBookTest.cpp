@@ -1,0 +1,214 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/BookDefaults.h"
+#include "engine/FontFace.h"
+#include "engine/MakeBook.h"
+#include "engine/PageCutting.h"
+#include "engine/PageDrawing.h"
+#include "engine/SavePage.h"
+#include "engine/TextLineSource.h"
+#include "support/MemoryFileSystem.h"
+
+namespace folio {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+constexpr std::int32_t kPageBytes = 498;           // the defaults' layout
+const std::string kJiaYi = "\xBC\xD7\xD2\xD2";     // 甲乙
+const std::string kBingDing = "\xB1\xFB\xB6\xA1";  // 丙丁
+const std::string kAd = "\xB9\xE3\xB8\xE6";        // 广告
+
+class MakeBookTest : public testing::Test {
+ protected:
+  MakeBookTest() {
+    settings_.bookFolder = "book";
+    settings_.imageFormat = ".Bmp";
+    settings_.useSubfolders = false;
+  }
+
+  Result<RunReport> Run(const std::string& text, int jobs = 1) {
+    return MakeBook(
+        TextLineSource(text), settings_,
+        [this](const ProgressStep& step) { titles_.push_back(step.title); },
+        [this](const RunReport& report) { ends_.push_back(report); }, {jobs, &disk_});
+  }
+
+  // The file page n should be: `rows` of its text drawn and encoded.
+  std::vector<std::uint8_t> Expected(const std::vector<std::string_view>& rows,
+                                     std::int32_t pageNumber) const {
+    const PageLayout layout = *ComputePageLayout(settings_);
+    const auto face = FontFace::Open(settings_.fontSpec);
+    const auto bytes = EncodePage(DrawPage(rows, settings_, layout, **face),
+                                  "book//" + std::to_string(pageNumber) + ".Bmp");
+    return *bytes;
+  }
+
+  std::vector<std::uint8_t> ExpectedLastPage(const std::string& rest,
+                                             std::int32_t pageNumber) const {
+    const std::string text = LastPageText(rest, pageNumber);
+    return Expected(LastPageRows(text, *ComputePageLayout(settings_)), pageNumber);
+  }
+
+  std::vector<std::string> FileNames() const {
+    std::vector<std::string> names;
+    for (const auto& [path, bytes] : disk_.files) names.push_back(path);
+    return names;
+  }
+
+  BookSettings settings_ = DefaultBookSettings();
+  test::MemoryFileSystem disk_;
+  std::vector<std::string> titles_;
+  std::vector<RunReport> ends_;
+};
+
+TEST_F(MakeBookTest, AnEmptyTextMakesOnePageHoldingOnlyItsMark) {
+  const Result<RunReport> report = Run("");
+  ASSERT_TRUE(report);
+  EXPECT_THAT(titles_, ElementsAre("正在整理文本:0 / 1 ."));
+  EXPECT_THAT(FileNames(), ElementsAre("book//000001.Bmp"));
+  EXPECT_EQ(disk_.files.at("book//000001.Bmp"), ExpectedLastPage("", 1));
+  EXPECT_EQ(report->pagesWritten, 1);
+  ASSERT_EQ(ends_.size(), 1u);
+  EXPECT_EQ(ends_[0].pagesMade, 1);
+  EXPECT_EQ(EndMessage(ends_[0]), "制作完毕");
+}
+
+TEST_F(MakeBookTest, TheBookTextFillsFullPagesAndTheLastPageTakesTheRest) {
+  struct Case {
+    std::size_t bookBytes;
+    std::vector<std::string> files;
+    std::size_t lastPageBytes;
+  };
+  const std::vector<Case> cases = {
+      {kPageBytes, {"book//000001.Bmp"}, kPageBytes},
+      {2 * kPageBytes, {"book//000001.Bmp", "book//000002.Bmp", "book//000003.Bmp"}, 0},
+      {kPageBytes + 2, {"book//000001.Bmp", "book//000002.Bmp"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bookBytes);
+    disk_ = {};
+    std::string book;
+    for (std::size_t i = 0; i < c.bookBytes / 2; ++i) book += i % 2 ? kJiaYi.substr(0, 2) : "ab";
+    ASSERT_TRUE(Run(book));
+    EXPECT_THAT(FileNames(), ElementsAreArray(c.files));
+    const auto lastPage = std::int32_t(c.files.size());
+    EXPECT_EQ(disk_.files.at(c.files.back()),
+              ExpectedLastPage(book.substr(book.size() - c.lastPageBytes), lastPage));
+  }
+}
+
+TEST_F(MakeBookTest, DeletedEmptyAndControlOnlyLinesLeaveNoTrace) {
+  settings_.ruleKinds[0] = std::string(kRuleKindContains);
+  settings_.ruleTexts[0] = kAd;
+  settings_.ruleCount = 1;
+  const std::vector<std::string> texts = {
+      kJiaYi + "\r\n" + kAd + " buy now\r\n" + kBingDing,
+      kJiaYi + "\n\n\r\n" + kBingDing,
+      kJiaYi + "\n\t\t\x01\n" + kBingDing,
+  };
+  for (const std::string& text : texts) {
+    disk_ = {};
+    ASSERT_TRUE(Run(text));
+    EXPECT_EQ(disk_.files.at("book//000001.Bmp"), ExpectedLastPage(kJiaYi + kBingDing, 1));
+  }
+}
+
+TEST_F(MakeBookTest, TitlesOfASmallRunComeInOrder) {
+  settings_.showPageNumbers = false;
+  const std::string line(300, 'x');
+  ASSERT_TRUE(Run(line + "\n" + line + "\n" + line));  // 900 bytes: one full page of 504
+  EXPECT_THAT(titles_,
+              ElementsAre("正在整理文本:0 / 3 .", "正在整理文本:1 / 3 .", "正在整理文本:2 / 3 .",
+                          "已经生成图片 0 / 1 张 ", "完成！共生成 1 张图片书籍!"));
+  EXPECT_THAT(FileNames(), ElementsAre("book//000001.Bmp", "book//000002.Bmp"));
+  EXPECT_EQ(ends_.size(), 1u);
+}
+
+TEST_F(MakeBookTest, ALayoutWithoutAWholeCellIsRefusedBeforeTheDiskIsTouched) {
+  settings_.imageWidth = 20;
+  settings_.fontSpec.lfHeight = -24;
+  const Result<RunReport> report = Run("text");
+  ASSERT_FALSE(report);
+  EXPECT_FALSE(report.GetError().message.empty());
+  EXPECT_THAT(disk_.log, IsEmpty());
+  EXPECT_THAT(titles_, IsEmpty());
+  EXPECT_THAT(ends_, IsEmpty());
+}
+
+TEST_F(MakeBookTest, CheckRefusesSettingsThatCannotMakeAPage) {
+  EXPECT_TRUE(CheckBookSettings(settings_));
+  BookSettings noCell = settings_;
+  noCell.fontSpec.lfHeight = 0;
+  BookSettings noEncoder = settings_;
+  noEncoder.imageFormat = ".Emf";
+  for (const BookSettings& refused : {noCell, noEncoder}) {
+    const Status checked = CheckBookSettings(refused);
+    ASSERT_FALSE(checked);
+    EXPECT_FALSE(checked.GetError().message.empty());
+  }
+}
+
+// A real novel's pages, in sub-folders, made with one thread and with four.
+TEST_F(MakeBookTest, ThreadsChangeNothingInTheBook) {
+  std::ifstream novel(FOLIO_EXAMPLES_DIR "/hongloumeng-1-2.gbk.txt", std::ios::binary);
+  std::string text(30 * kPageBytes, '\0');
+  novel.read(text.data(), std::streamsize(text.size()));
+  text.resize(std::size_t(novel.gcount()));
+  settings_.useSubfolders = true;
+  settings_.imagesPerFolder = 7;
+  for (const char* format : {".Jpg", ".Gif"}) {
+    SCOPED_TRACE(format);
+    settings_.imageFormat = format;
+    disk_ = {};
+    titles_.clear();
+    ASSERT_TRUE(Run(text, 1));
+    const test::MemoryFileSystem oneThread = disk_;
+    const std::vector<std::string> oneThreadTitles = titles_;
+    disk_ = {};
+    titles_.clear();
+    const Result<RunReport> report = Run(text, 4);
+    ASSERT_TRUE(report);
+    EXPECT_GT(report->pagesWritten, 20);
+    EXPECT_EQ(report->pagesFailed, 0) << "every sub-folder came before its files";
+    EXPECT_EQ(disk_.log, oneThread.log);
+    EXPECT_EQ(disk_.files, oneThread.files);
+    EXPECT_EQ(titles_, oneThreadTitles);
+  }
+}
+
+TEST_F(MakeBookTest, ASecondRunReplacesItsPagesAndLeavesHigherNumbers) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("folio-make-book-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  settings_.bookFolder = folder.string();
+  auto run = [this](std::size_t bytes) {
+    return MakeBook(TextLineSource(std::string(bytes, 'a')), settings_, {}, {}, {2, nullptr});
+  };
+  auto contents = [&folder](const char* name) {
+    std::ifstream file(folder / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  ASSERT_TRUE(run(4 * kPageBytes));  // pages 1 to 5
+  const std::string firstPage = contents("000001.Bmp");
+  const std::string fifthPage = contents("000005.Bmp");
+  settings_.textColor = Rgb(200, 0, 0);
+  ASSERT_TRUE(run(kPageBytes + 2));  // pages 1 and 2
+  EXPECT_NE(contents("000001.Bmp"), firstPage);
+  EXPECT_EQ(contents("000005.Bmp"), fifthPage);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 5);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace folio
