@@ -128,7 +128,9 @@ Result<std::shared_ptr<const FontFace>> FontFace::Open(const LogFont& font) {
 }
 
 FontFace::FontFace(FontCandidate candidate, std::unique_ptr<FreeType> freeType)
-    : candidate_(std::move(candidate)), freeType_(std::move(freeType)) {}
+    : candidate_(std::move(candidate)),
+      freeType_(std::move(freeType)),
+      glyphTable_(new std::atomic<const Glyph*>[kGlyphTableSize]()) {}
 
 FontFace::~FontFace() = default;
 
@@ -189,9 +191,14 @@ void FontFace::MeasureCell(const LogFont& font) {
 }
 
 const Glyph& FontFace::GlyphFor(char32_t character) const {
+  const bool inTable = character < kGlyphTableSize;
+  if (inTable) {
+    if (const Glyph* known = glyphTable_[character].load(std::memory_order_acquire)) return *known;
+  }
   std::lock_guard lock(mutex_);
   auto& slot = glyphs_[character];
   if (!slot) slot = std::make_unique<const Glyph>(Render(character));
+  if (inTable) glyphTable_[character].store(slot.get(), std::memory_order_release);
   return *slot;
 }
 

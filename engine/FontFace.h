@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -81,8 +82,14 @@ class FontFace {
   int strikeOutTop_ = 0;
   int lineThickness_ = 1;
 
+  // Every glyph made so far, owned here and made under the lock. The table
+  // finds those of the first 65,536 characters (all that code page 936
+  // text holds) without the lock, since page workers ask for every
+  // character of every page.
   mutable std::mutex mutex_;
   mutable std::unordered_map<char32_t, std::unique_ptr<const Glyph>> glyphs_;
+  static constexpr char32_t kGlyphTableSize = 0x10000;
+  std::unique_ptr<std::atomic<const Glyph*>[]> glyphTable_;
 };
 
 }  // namespace folio

@@ -13,8 +13,11 @@ namespace {
 // and turns them dark and the paper around them tinted. Quality 90 leaves no
 // visible ringing in the cells, which 75 and 85 do. A page of black text
 // comes to about 35 KB, coloured text on coloured paper about 60 KB.
+// A page without colour (grey text on grey paper, the usual black on white)
+// is written with its one channel: the same picture at a third of the work.
 constexpr int kQuality = 90;
-constexpr int kSubsampling = TJSAMP_444;
+
+int SubsamplingFor(const Raster& raster) { return raster.IsGrey() ? TJSAMP_GRAY : TJSAMP_444; }
 
 struct TjDestroy {
   void operator()(void* handle) const { tjDestroy(handle); }
@@ -46,14 +49,15 @@ Result<ImageBytes> EncodeJpeg(const Raster& raster) {
   thread_local JpegWorkspace workspace;
   if (!workspace.compressor) return JpegError(tjGetErrorStr2(nullptr));
 
-  const unsigned long capacity = tjBufSize(raster.Width(), raster.Height(), kSubsampling);
+  const int subsampling = SubsamplingFor(raster);
+  const unsigned long capacity = tjBufSize(raster.Width(), raster.Height(), subsampling);
   if (capacity == static_cast<unsigned long>(-1)) return JpegError(tjGetErrorStr2(nullptr));
   // NOREALLOC: the output goes straight into our buffer, sized for the worst
   // case, so that the library never allocates one of its own.
   unsigned char* buffer = workspace.BufferOf(capacity);
   unsigned long size = capacity;
   if (tjCompress2(workspace.compressor.get(), raster.Row(0), raster.Width(), int(raster.RowBytes()),
-                  raster.Height(), TJPF_BGRX, &buffer, &size, kSubsampling, kQuality,
+                  raster.Height(), TJPF_BGRX, &buffer, &size, subsampling, kQuality,
                   TJFLAG_NOREALLOC) != 0) {
     return JpegError(tjGetErrorStr2(workspace.compressor.get()));
   }

@@ -6,8 +6,7 @@ namespace folio {
 
 Raster DrawPage(const std::vector<std::string_view>& rows, const BookSettings& settings,
                 const PageLayout& layout, const FontFace& face) {
-  Raster raster(settings.imageWidth, settings.imageHeight);
-  raster.Fill(settings.backgroundColor);
+  Raster raster(settings.imageWidth, settings.imageHeight, settings.backgroundColor);
   const TextColors colors{settings.textColor, settings.backgroundColor};
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const long long y = settings.textOffsetY + static_cast<long long>(r) * layout.rowPitch;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "engine/ImageEncoder.h"
 
@@ -68,20 +69,30 @@ class PngWriter {
   png_infop info_;
 };
 
-// Holds the only setjmp: nothing here has a destructor for the jump to skip.
-bool WriteRows(png_structp png, png_infop info, const Raster& raster) {
+// A page without colour goes out as one grey channel: the same picture in a
+// third of the bytes, which deflate then also takes a third of the time for.
+// `greyRow` holds one row of it.
+bool WriteRows(png_structp png, png_infop info, const Raster& raster, png_bytep greyRow) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, png_get_error_ptr(png), OnWrite, OnFlush);
   png_set_IHDR(png, info, png_uint_32(raster.Width()), png_uint_32(raster.Height()), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+               greyRow ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, kZlibLevel);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, kRowFilters);
   png_write_info(png, info);
-  // The raster's pixels are blue, green, red and a byte to drop.
-  png_set_bgr(png);
-  png_set_filler(png, 0, PNG_FILLER_AFTER);
-  for (int y = 0; y < raster.Height(); ++y) png_write_row(png, raster.Row(y));
+  if (greyRow) {
+    for (int y = 0; y < raster.Height(); ++y) {
+      const std::uint8_t* pixel = raster.Row(y);
+      for (int x = 0; x < raster.Width(); ++x) greyRow[x] = pixel[x * Raster::kBytesPerPixel];
+      png_write_row(png, greyRow);
+    }
+  } else {
+    // The raster's pixels are blue, green, red and a byte to drop.
+    png_set_bgr(png);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+    for (int y = 0; y < raster.Height(); ++y) png_write_row(png, raster.Row(y));
+  }
   png_write_end(png, info);
   return true;
 }
@@ -93,7 +104,8 @@ Result<ImageBytes> EncodePng(const Raster& raster) {
   PngSink sink{&out, false, "out of memory"};
   PngWriter writer(sink);
   if (!writer.Png() || !writer.Info()) return Error{"PNG 编码失败：无法启动 libpng"};
-  if (!WriteRows(writer.Png(), writer.Info(), raster)) {
+  std::vector<png_byte> greyRow(raster.IsGrey() ? std::size_t(raster.Width()) : 0);
+  if (!WriteRows(writer.Png(), writer.Info(), raster, greyRow.empty() ? nullptr : greyRow.data())) {
     if (sink.outOfMemory) throw std::bad_alloc();
     return Error{std::string("PNG 编码失败：") + sink.reason};
   }

@@ -9,14 +9,14 @@ namespace {
 // The memory of the last raster this thread released. A run makes one raster
 // per page, all of one size; handing the memory back to the system and
 // faulting it in again costs more than drawing the page.
-thread_local std::vector<std::uint8_t> spareMemory;
+thread_local std::vector<std::uint32_t> spareMemory;
 
 }  // namespace
 
-Raster::Raster(int width, int height) : width_(width), height_(height) {
+Raster::Raster(int width, int height, ColorRef fill) : width_(width), height_(height) {
   if (width <= 0 || height <= 0) throw std::invalid_argument("Raster needs a positive size");
   pixels_.swap(spareMemory);
-  pixels_.assign(RowBytes() * std::size_t(height), 0);
+  pixels_.assign(std::size_t(width) * std::size_t(height), PixelOf(fill));
 }
 
 Raster::~Raster() {
@@ -28,12 +28,19 @@ ColorRef Raster::PixelAt(int x, int y) const {
   return Rgb(p[2], p[1], p[0]);
 }
 
-void Raster::SetPixel(int x, int y, ColorRef color) {
-  std::uint8_t* p = Row(y) + std::size_t(x) * kBytesPerPixel;
-  p[0] = BlueOf(color);
-  p[1] = GreenOf(color);
-  p[2] = RedOf(color);
-  p[3] = 0;
+void Raster::SetPixel(int x, int y, ColorRef color) { PixelRow(y)[x] = PixelOf(color); }
+
+bool Raster::IsGrey() const {
+  for (int y = 0; y < height_; ++y) {
+    const std::uint8_t* p = Row(y);
+    // Row by row without a branch per pixel, so that the loop vectorises.
+    unsigned difference = 0;
+    for (int x = 0; x < width_; ++x, p += kBytesPerPixel) {
+      difference |= unsigned(p[0] ^ p[1]) | unsigned(p[1] ^ p[2]);
+    }
+    if (difference != 0) return false;
+  }
+  return true;
 }
 
 void Raster::FillRect(int left, int top, int right, int bottom, ColorRef color) {
@@ -42,11 +49,8 @@ void Raster::FillRect(int left, int top, int right, int bottom, ColorRef color) 
   right = std::min(right, width_);
   bottom = std::min(bottom, height_);
   if (left >= right || top >= bottom) return;
-  const std::uint8_t pixel[kBytesPerPixel] = {BlueOf(color), GreenOf(color), RedOf(color), 0};
-  for (int y = top; y < bottom; ++y) {
-    std::uint8_t* p = Row(y) + std::size_t(left) * kBytesPerPixel;
-    for (int x = left; x < right; ++x, p += kBytesPerPixel) std::copy_n(pixel, kBytesPerPixel, p);
-  }
+  const std::uint32_t pixel = PixelOf(color);
+  for (int y = top; y < bottom; ++y) std::fill(PixelRow(y) + left, PixelRow(y) + right, pixel);
 }
 
 }  // namespace folio

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 
 #include "engine/Cp936Codec.h"
@@ -10,9 +9,9 @@
 namespace folio {
 namespace {
 
-// Pixel bytes (blue, green, red, unused) for each coverage level. Blending
-// only between the two colours keeps a page at 256 colours at most.
-using InkTable = std::array<std::array<std::uint8_t, Raster::kBytesPerPixel>, 256>;
+// The pixel for each coverage level. Blending only between the two colours
+// keeps a page at 256 colours at most.
+using InkTable = std::array<std::uint32_t, 256>;
 
 std::uint8_t Mix(std::uint8_t background, std::uint8_t text, int coverage) {
   return std::uint8_t((background * (255 - coverage) + text * coverage + 127) / 255);
@@ -27,25 +26,33 @@ const InkTable& InkTableFor(const TextColors& colors) {
     return table;
   }
   for (int c = 0; c < 256; ++c) {
-    table[c] = {Mix(BlueOf(colors.background), BlueOf(colors.text), c),
-                Mix(GreenOf(colors.background), GreenOf(colors.text), c),
-                Mix(RedOf(colors.background), RedOf(colors.text), c), 0};
+    table[c] = PixelOf(Rgb(Mix(RedOf(colors.background), RedOf(colors.text), c),
+                           Mix(GreenOf(colors.background), GreenOf(colors.text), c),
+                           Mix(BlueOf(colors.background), BlueOf(colors.text), c)));
   }
   madeFor = colors;
   return table;
 }
 
-void BlendGlyph(Raster& raster, int left, int top, const Glyph& glyph, const InkTable& ink) {
+// `onPaper`: every pixel under the glyph is the background, so a pixel
+// without coverage may be written as ink[0], the background, instead of
+// being skipped. Ink and paper alternate too irregularly for a branch per
+// pixel to be predicted, and the plain copy is what most glyphs take.
+void BlendGlyph(Raster& raster, int left, int top, const Glyph& glyph, const InkTable& ink,
+                bool onPaper) {
   const int firstColumn = std::max(0, -left);
   const int lastColumn = std::min(glyph.width, raster.Width() - left);
   const int firstRow = std::max(0, -top);
   const int lastRow = std::min(glyph.rows, raster.Height() - top);
   for (int gy = firstRow; gy < lastRow; ++gy) {
-    std::uint8_t* pixel =
-        raster.Row(top + gy) + std::size_t(left + firstColumn) * Raster::kBytesPerPixel;
-    for (int gx = firstColumn; gx < lastColumn; ++gx, pixel += Raster::kBytesPerPixel) {
-      const std::uint8_t coverage = glyph.At(gx, gy);
-      if (coverage != 0) std::memcpy(pixel, ink[coverage].data(), Raster::kBytesPerPixel);
+    std::uint32_t* pixel = raster.PixelRow(top + gy) + left;
+    const std::uint8_t* coverage = &glyph.coverage[std::size_t(gy) * glyph.width];
+    if (onPaper) {
+      for (int gx = firstColumn; gx < lastColumn; ++gx) pixel[gx] = ink[coverage[gx]];
+    } else {
+      for (int gx = firstColumn; gx < lastColumn; ++gx) {
+        if (coverage[gx] != 0) pixel[gx] = ink[coverage[gx]];
+      }
     }
   }
 }
@@ -64,7 +71,11 @@ void DrawTextRow(Raster& raster, int x, int y, std::string_view row, const FontF
     const Glyph& glyph = face.GlyphFor(character);
     const int next = pen + glyph.advance;
     raster.FillRect(pen, y, next, cellBottom, colors.background);
-    BlendGlyph(raster, pen + glyph.left, y + face.Ascent() - glyph.top, glyph, ink);
+    const int left = pen + glyph.left;
+    const int top = y + face.Ascent() - glyph.top;
+    const bool insideCell =
+        left >= pen && left + glyph.width <= next && top >= y && top + glyph.rows <= cellBottom;
+    BlendGlyph(raster, left, top, glyph, ink, insideCell);
     if (face.Underlined()) {
       raster.FillRect(pen, y + face.UnderlineTop(), next, y + face.UnderlineTop() + thickness,
                       colors.text);

@@ -27,21 +27,33 @@ ColorRef Blend(ColorRef from, ColorRef to, int level, int levels) {
 // A page as the renderer makes one: paper, ink strokes in 12-pixel cells with
 // grey-level edges between the two colours, and marks in two corners that
 // show a swapped channel or a flipped picture.
-Raster TextPage(int width, int height) {
-  Raster page(width, height);
-  page.Fill(kPaper);
+Raster StrokesPage(int width, int height, ColorRef paper, ColorRef ink) {
+  Raster page(width, height, paper);
   for (int top = 3; top + 12 <= height; top += 12) {
     for (int left = 3; left + 12 <= width; left += 12) {
       const int seed = left * 7 + top * 13;
-      page.FillRect(left + 1, top + 2 + seed % 7, left + 11, top + 3 + seed % 7, kInk);
-      page.FillRect(left + 2 + seed % 5, top + 1, left + 3 + seed % 5, top + 11, kInk);
+      page.FillRect(left + 1, top + 2 + seed % 7, left + 11, top + 3 + seed % 7, ink);
+      page.FillRect(left + 2 + seed % 5, top + 1, left + 3 + seed % 5, top + 11, ink);
       page.FillRect(left + 3 + seed % 5, top + 1, left + 4 + seed % 5, top + 11,
-                    Blend(kInk, kPaper, seed % 8, 8));
+                    Blend(ink, paper, seed % 8, 8));
     }
   }
+  return page;
+}
+
+Raster TextPage(int width, int height) {
+  Raster page = StrokesPage(width, height, kPaper, kInk);
   page.SetPixel(0, 0, Rgb(255, 0, 0));
   page.SetPixel(width - 1, height - 1, Rgb(0, 255, 0));
   return page;
+}
+
+// The number of colour components in a baseline JPEG's frame header.
+int JpegComponents(const ImageBytes& jpeg) {
+  for (std::size_t i = 0; i + 9 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) return jpeg[i + 9];
+  }
+  return 0;
 }
 
 struct Codec {
@@ -144,6 +156,29 @@ TEST(ImageEncoder, FileDetails) {
   ASSERT_TRUE(png);
   EXPECT_EQ((*png)[24], 8) << "bit depth";
   EXPECT_EQ((*png)[25], 2) << "colour type: RGB without alpha";
+}
+
+// Grey text on grey paper needs one channel, and gets it; a single coloured
+// pixel needs all three.
+TEST(ImageEncoder, APageWithoutColourIsWrittenInOneChannel) {
+  Raster grey = StrokesPage(40, 30, Rgb(255, 255, 255), Rgb(60, 60, 60));
+  ASSERT_TRUE(grey.IsGrey());
+  const Result<ImageBytes> greyPng = EncodePng(grey);
+  const Result<ImageBytes> greyJpeg = EncodeJpeg(grey);
+  ASSERT_TRUE(greyPng && greyJpeg);
+  EXPECT_EQ((*greyPng)[25], 0) << "colour type: grey";
+  EXPECT_EQ(JpegComponents(*greyJpeg), 1);
+  const std::optional<Raster> back = test::DecodePng(*greyPng);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(Compare(grey, *back).largest, 0);
+  const std::optional<Raster> backJpeg = test::DecodeJpeg(*greyJpeg);
+  ASSERT_TRUE(backJpeg);
+  EXPECT_LT(Compare(grey, *backJpeg).mean, 8.0);
+
+  grey.SetPixel(39, 29, Rgb(255, 255, 254));
+  ASSERT_FALSE(grey.IsGrey());
+  EXPECT_EQ((*EncodePng(grey))[25], 2) << "colour type: RGB";
+  EXPECT_EQ(JpegComponents(*EncodeJpeg(grey)), 3);
 }
 
 TEST(ImageEncoder, SamePageSameBytes) {
