@@ -31,10 +31,13 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-// Unique within the folder even when several page workers write at once.
-std::string TemporaryNameFor(const std::string& native) {
+// Unique within the folder even when several page workers write at once,
+// and hidden, so that a picture viewer never lists a file still on its way.
+std::filesystem::path StagingNameFor(const std::filesystem::path& folder,
+                                     const std::filesystem::path& native) {
   static std::atomic<unsigned> counter{0};
-  return native + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+  return folder / ("." + native.filename().string() + ".part-" + std::to_string(::getpid()) + "-" +
+                   std::to_string(++counter));
 }
 
 class LocalFiles final : public FileSystem {
@@ -48,20 +51,41 @@ class LocalFiles final : public FileSystem {
     return FileError("无法创建文件夹", path, error);
   }
 
+  // Staged beside its place, so that the rename never crosses a device.
   Status WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) override {
-    const std::string native = NativePath(path);
-    const std::string temporary = TemporaryNameFor(native);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    Result<std::string> staged = Stage(NativePath(path).parent_path(), path, bytes);
+    if (!staged) return staged.GetError();
+    return PlaceFile(*staged, path);
+  }
+
+  Result<std::string> StageFile(const std::string& stagingFolder, const std::string& path,
+                                std::span<const std::uint8_t> bytes) override {
+    return Stage(NativePath(stagingFolder), path, bytes);
+  }
+
+  Status PlaceFile(const std::string& staged, const std::string& path) override {
+    if (::rename(staged.c_str(), NativePath(path).c_str()) == 0) return Ok();
+    const int error = errno;
+    ::unlink(staged.c_str());
+    return FileError("无法写入文件", path, error);
+  }
+
+  void DropFile(const std::string& staged) override { ::unlink(staged.c_str()); }
+
+ private:
+  static Result<std::string> Stage(const std::filesystem::path& folder, const std::string& path,
+                                   std::span<const std::uint8_t> bytes) {
+    const std::string staged = StagingNameFor(folder, NativePath(path));
+    const int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return FileError("无法写入文件", path, errno);
     const bool written = WriteAll(fd, bytes);
     int error = written ? 0 : errno;
     if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), native.c_str()) != 0) error = errno;
     if (error != 0) {
-      ::unlink(temporary.c_str());
+      ::unlink(staged.c_str());
       return FileError("无法写入文件", path, error);
     }
-    return Ok();
+    return staged;
   }
 };
 

@@ -24,6 +24,18 @@ class FileSystem {
   // Puts `bytes` at `path`, replacing a file already there. Either all bytes
   // arrive or the old state stays: no partial file is left under `path`.
   virtual Status WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
+
+  // WriteFile in two steps, for a run that makes its files on several
+  // threads but lets them appear one by one in order. StageFile may run on
+  // any thread: it puts the bytes under a hidden name of its own in
+  // `stagingFolder` (which must exist; `path`'s folder may not yet) and gives
+  // that name back. PlaceFile then gives them their name `path`, replacing a
+  // file already there, and DropFile discards them; after either the staged
+  // name is gone. Messages name `path`.
+  virtual Result<std::string> StageFile(const std::string& stagingFolder, const std::string& path,
+                                        std::span<const std::uint8_t> bytes) = 0;
+  virtual Status PlaceFile(const std::string& staged, const std::string& path) = 0;
+  virtual void DropFile(const std::string& staged) = 0;
 };
 
 // The machine's own file system.

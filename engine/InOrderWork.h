@@ -78,7 +78,7 @@ void RunInOrder(std::int32_t count, int threads, int inFlight, Produce produce, 
         break;
       }
       lock.lock();
-      waiting[index % window] = std::move(made);
+      waiting[index % window].emplace(std::move(*made));
       if (!consuming) consumeReady(lock);
       if (failure) {
         turnFreed.notify_all();

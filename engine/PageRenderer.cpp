@@ -8,12 +8,13 @@
 #include "engine/PageDrawing.h"
 #include "engine/PageFilePath.h"
 #include "engine/SavePage.h"
+#include "engine/StagedFile.h"
 
 namespace folio {
 namespace {
 
-// Encoded pages waiting for their turn to be written, per thread: enough to
-// keep every thread busy while one page takes longer than the others.
+// Pages waiting for their turn to be placed, per thread: enough to keep
+// every thread busy while one page takes longer than the others.
 constexpr int kPagesInFlightPerThread = 4;
 
 }  // namespace
@@ -29,15 +30,15 @@ PageRenderer::PageRenderer(const BookSettings& settings, const PageLayout& layou
 std::int32_t PageRenderer::MakeFullPages(std::int32_t firstPage, std::string_view bookText) {
   const auto count = static_cast<std::int32_t>(bookText.size() / std::size_t(layout_.pageBytes));
   const Result<const FontFace*> face = RunFace();
-  RunInOrder<Result<ImageBytes>>(
+  RunInOrder<Result<StagedFile>>(
       count, threads_, kPagesInFlightPerThread * threads_,
       [&](std::int32_t i) {
         const std::int32_t pageNumber = firstPage + i;
-        return DrawFullPage(FullPageText(FullPageSlice(bookText, i + 1, layout_), pageNumber),
-                            pageNumber, face);
+        const std::string text = FullPageText(FullPageSlice(bookText, i + 1, layout_), pageNumber);
+        return Stage(pageNumber, DrawFullPage(text, pageNumber, face));
       },
-      [&](std::int32_t i, const Result<ImageBytes>& image) {
-        StorePage(firstPage + i, image);
+      [&](std::int32_t i, Result<StagedFile>& page) {
+        StorePage(firstPage + i, page);
         if (progress_) progress_(PagesStep(i, count));
       });
   if (progress_) progress_(PagesDoneStep(count));
@@ -45,17 +46,17 @@ std::int32_t PageRenderer::MakeFullPages(std::int32_t firstPage, std::string_vie
 }
 
 void PageRenderer::RenderPage(std::string_view pageText, std::int32_t pageNumber) {
-  StorePage(pageNumber, DrawFullPage(pageText, pageNumber, RunFace()));
+  Result<StagedFile> page = Stage(pageNumber, DrawFullPage(pageText, pageNumber, RunFace()));
+  StorePage(pageNumber, page);
 }
 
 void PageRenderer::RenderLastPage(std::string_view pageText, std::int32_t pageNumber) {
   const Result<Font> pageFont = MakeFont(settings_.fontSpec);
-  if (!pageFont) {
-    StorePage(pageNumber, pageFont.GetError());
-    return;
-  }
-  StorePage(pageNumber,
-            DrawAndEncode(LastPageRows(pageText, layout_), *pageFont->Face(), pageNumber));
+  Result<StagedFile> page = pageFont
+                                ? Stage(pageNumber, DrawAndEncode(LastPageRows(pageText, layout_),
+                                                                  *pageFont->Face(), pageNumber))
+                                : Result<StagedFile>(pageFont.GetError());
+  StorePage(pageNumber, page);
 }
 
 // The run's font as the make-book command made it; a run started without
@@ -90,10 +91,22 @@ Result<ImageBytes> PageRenderer::DrawAndEncode(const std::vector<std::string_vie
   return EncodePage(DrawPage(rows, settings_, layout_, face), file.path);
 }
 
+// On any of the run's threads: the file waits under a hidden name in the
+// book folder, which exists from the start, while its own sub-folder may
+// not exist yet.
+Result<StagedFile> PageRenderer::Stage(std::int32_t pageNumber,
+                                       const Result<ImageBytes>& image) const {
+  if (!image) return image.GetError();
+  Result<std::string> staged =
+      files_.StageFile(settings_.bookFolder, PageFilePath(settings_, pageNumber).path, *image);
+  if (!staged) return staged.GetError();
+  return StagedFile(files_, std::move(staged.Value()));
+}
+
 // In page order. The page's sub-folder comes first, so that it exists before
 // any of its files; a folder that cannot be made fails its page with the
 // folder's reason.
-void PageRenderer::StorePage(std::int32_t pageNumber, const Result<ImageBytes>& image) {
+void PageRenderer::StorePage(std::int32_t pageNumber, Result<StagedFile>& page) {
   const PageFile file = PageFilePath(settings_, pageNumber);
   if (!file.newFolder.empty()) {
     const Status made = files_.CreateFolder(file.newFolder);
@@ -102,11 +115,11 @@ void PageRenderer::StorePage(std::int32_t pageNumber, const Result<ImageBytes>& 
       return;
     }
   }
-  if (!image) {
-    report_.Record(pageNumber, file.path, image.GetError());
+  if (!page) {
+    report_.Record(pageNumber, file.path, page.GetError());
     return;
   }
-  report_.Record(pageNumber, file.path, files_.WriteFile(file.path, *image));
+  report_.Record(pageNumber, file.path, page.Value().PlaceAt(file.path));
 }
 
 }  // namespace folio

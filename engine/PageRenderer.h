@@ -12,6 +12,7 @@
 #include "engine/PageLayout.h"
 #include "engine/Progress.h"
 #include "engine/RunReport.h"
+#include "engine/StagedFile.h"
 
 namespace folio {
 
@@ -47,7 +48,8 @@ class PageRenderer {
                                   const Result<const FontFace*>& face) const;
   Result<ImageBytes> DrawAndEncode(const std::vector<std::string_view>& rows, const FontFace& face,
                                    std::int32_t pageNumber) const;
-  void StorePage(std::int32_t pageNumber, const Result<ImageBytes>& image);
+  Result<StagedFile> Stage(std::int32_t pageNumber, const Result<ImageBytes>& image) const;
+  void StorePage(std::int32_t pageNumber, Result<StagedFile>& page);
 
   const BookSettings& settings_;
   PageLayout layout_;

@@ -1,6 +1,7 @@
 #include "engine/Raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 namespace folio {
@@ -30,13 +31,18 @@ ColorRef Raster::PixelAt(int x, int y) const {
 
 void Raster::SetPixel(int x, int y, ColorRef color) { PixelRow(y)[x] = PixelOf(color); }
 
+// IsGrey reads a pixel's bytes blue, green, red from its low end up.
+static_assert(std::endian::native == std::endian::little);
+
 bool Raster::IsGrey() const {
   for (int y = 0; y < height_; ++y) {
-    const std::uint8_t* p = Row(y);
-    // Row by row without a branch per pixel, so that the loop vectorises.
-    unsigned difference = 0;
-    for (int x = 0; x < width_; ++x, p += kBytesPerPixel) {
-      difference |= unsigned(p[0] ^ p[1]) | unsigned(p[1] ^ p[2]);
+    const std::uint32_t* pixel = PixelRow(y);
+    // Row by row without a branch per pixel, so that the loop vectorises:
+    // a pixel is grey when each colour byte equals the one above it.
+    std::uint32_t difference = 0;
+    for (int x = 0; x < width_; ++x) {
+      const std::uint32_t bytes = pixel[x];
+      difference |= (bytes ^ (bytes >> 8)) & 0xFFFF;
     }
     if (difference != 0) return false;
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -69,6 +70,41 @@ TEST_F(LocalFileSystemTest, FailuresNameThePathAndTheReason) {
 
   ASSERT_TRUE(LocalFileSystem().WriteFile(Path("file"), Bytes("x")));
   EXPECT_FALSE(LocalFileSystem().CreateFolder(Path("file"))) << "a file is not a folder";
+}
+
+// A run stages pages in the book folder before their sub-folder exists, and
+// places them later: nothing shows under a page's name until it is whole,
+// and nothing staged is left behind, whichever way it ends.
+TEST_F(LocalFileSystemTest, StagedFilesAreHiddenUntilPlacedAndGoneAfterwards) {
+  FileSystem& files = LocalFileSystem();
+  const std::string book = Path("book");
+  ASSERT_TRUE(files.CreateFolder(book));
+  const Result<std::string> placed = files.StageFile(book, book + "//1//000001.Jpg", Bytes("one"));
+  const Result<std::string> dropped = files.StageFile(book, book + "//1//000002.Jpg", Bytes("two"));
+  const Result<std::string> misplaced = files.StageFile(book, book + "//9//000003.Jpg", Bytes("3"));
+  ASSERT_TRUE(placed && dropped && misplaced);
+  for (const auto& entry : fs::directory_iterator(root_ / "book")) {
+    EXPECT_EQ(entry.path().filename().string().front(), '.') << entry.path();
+  }
+
+  ASSERT_TRUE(files.CreateFolder(book + "//1"));
+  ASSERT_TRUE(files.PlaceFile(*placed, book + "//1//000001.Jpg"));
+  files.DropFile(*dropped);
+  const Status nowhere = files.PlaceFile(*misplaced, book + "//9//000003.Jpg");
+  ASSERT_FALSE(nowhere);
+  EXPECT_NE(nowhere.GetError().message.find("9//000003.Jpg"), std::string::npos);
+
+  EXPECT_EQ(ReadAll(root_ / "book" / "1" / "000001.Jpg"), "one");
+  std::vector<std::string> left;
+  for (const auto& entry : fs::recursive_directory_iterator(root_ / "book")) {
+    left.push_back(fs::relative(entry.path(), root_ / "book").string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"1", "1/000001.Jpg"}));
+
+  const Result<std::string> noFolder = files.StageFile(Path("none"), book + "//1.Jpg", Bytes("x"));
+  ASSERT_FALSE(noFolder);
+  EXPECT_NE(noFolder.GetError().message.find("book//1.Jpg"), std::string::npos);
 }
 
 }  // namespace

@@ -183,7 +183,29 @@ TEST_F(MakeBookTest, ThreadsChangeNothingInTheBook) {
     EXPECT_EQ(disk_.log, oneThread.log);
     EXPECT_EQ(disk_.files, oneThread.files);
     EXPECT_EQ(titles_, oneThreadTitles);
+    EXPECT_THAT(disk_.staged, IsEmpty());
   }
+}
+
+// Pages that fail on several threads fail as on one, and leave nothing
+// staged behind.
+TEST_F(MakeBookTest, FailedPagesLeaveNothingBehind) {
+  settings_.useSubfolders = true;
+  settings_.imagesPerFolder = 3;
+  const std::string text(20 * kPageBytes, 'a');
+  std::vector<RunReport> reports;
+  for (const int jobs : {1, 3}) {
+    disk_ = {};
+    disk_.refusedFolders = {"book//2", "book//5"};
+    const Result<RunReport> report = Run(text, jobs);
+    ASSERT_TRUE(report);
+    EXPECT_THAT(disk_.staged, IsEmpty()) << jobs;
+    reports.push_back(*report);
+  }
+  EXPECT_EQ(reports[0].pagesWritten, 21 - 6);
+  EXPECT_EQ(reports[1].pagesWritten, reports[0].pagesWritten);
+  EXPECT_EQ(reports[1].firstFailure->page, 4);
+  EXPECT_EQ(reports[1].firstFailure->reason, "refused folder book//2");
 }
 
 TEST_F(MakeBookTest, ASecondRunReplacesItsPagesAndLeavesHigherNumbers) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,6 +15,8 @@ namespace folio::test {
 // A disk in memory that remembers what happened to it, in order, and fails
 // where a test tells it to: a folder that cannot be made, a disk that is
 // full after a number of files, or every write refused with one error.
+// Staging may come from several threads; it is not logged, since its order
+// is theirs, but placing a staged file is logged as its write.
 class MemoryFileSystem : public FileSystem {
  public:
   Status CreateFolder(const std::string& path) override {
@@ -26,9 +29,7 @@ class MemoryFileSystem : public FileSystem {
   Status WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) override {
     log.push_back("write " + path);
     if (writeRefusal) return *writeRefusal;
-    const std::size_t join = path.rfind("//");
-    const std::string folder = join == std::string::npos ? "" : path.substr(0, join);
-    if (!folders.count(folder)) return Error{"no folder " + folder};
+    if (const auto missing = MissingFolderOf(path)) return *missing;
     if (filesBeforeFull >= 0 && int(files.size()) >= filesBeforeFull) {
       return Error{"disk full at " + path};
     }
@@ -36,13 +37,60 @@ class MemoryFileSystem : public FileSystem {
     return Ok();
   }
 
+  Result<std::string> StageFile(const std::string& stagingFolder, const std::string& path,
+                                std::span<const std::uint8_t> bytes) override {
+    std::lock_guard lock(stagingLock.mutex);
+    if (writeRefusal) return *writeRefusal;
+    if (!folders.count(stagingFolder)) return Error{"no folder " + stagingFolder};
+    if (filesBeforeFull >= 0 && int(files.size() + staged.size()) >= filesBeforeFull) {
+      return Error{"disk full at " + path};
+    }
+    const std::string name = stagingFolder + "//.staged-" + std::to_string(++stagedCount);
+    staged[name].assign(bytes.begin(), bytes.end());
+    return name;
+  }
+
+  Status PlaceFile(const std::string& name, const std::string& path) override {
+    std::lock_guard lock(stagingLock.mutex);
+    log.push_back("write " + path);
+    auto bytes = staged.extract(name);
+    if (bytes.empty()) return Error{"nothing staged as " + name};
+    if (const auto missing = MissingFolderOf(path)) return *missing;
+    files[path] = std::move(bytes.mapped());
+    return Ok();
+  }
+
+  void DropFile(const std::string& name) override {
+    std::lock_guard lock(stagingLock.mutex);
+    staged.erase(name);
+  }
+
   std::vector<std::string> log;
   // The current folder, and the book folder the wizard made.
   std::set<std::string> folders = {"", "book"};
   std::map<std::string, std::vector<std::uint8_t>> files;
+  std::map<std::string, std::vector<std::uint8_t>> staged;  // neither placed nor dropped yet
   std::set<std::string> refusedFolders;
   int filesBeforeFull = -1;           // no limit
   std::optional<Error> writeRefusal;  // every write fails with this
+
+ private:
+  std::optional<Error> MissingFolderOf(const std::string& path) const {
+    const std::size_t join = path.rfind("//");
+    const std::string folder = join == std::string::npos ? "" : path.substr(0, join);
+    if (folders.count(folder)) return std::nullopt;
+    return Error{"no folder " + folder};
+  }
+
+  // A fresh lock for every copy, so that the disk stays a value to copy.
+  struct Lock {
+    Lock() = default;
+    Lock(const Lock&) {}
+    Lock& operator=(const Lock&) { return *this; }
+    std::mutex mutex;
+  };
+  Lock stagingLock;
+  int stagedCount = 0;
 };
 
 }  // namespace folio::test
