@@ -52,10 +52,14 @@ void PageRenderer::RenderPage(std::string_view pageText, std::int32_t pageNumber
 
 void PageRenderer::RenderLastPage(std::string_view pageText, std::int32_t pageNumber) {
   const Result<Font> pageFont = MakeFont(settings_.fontSpec);
-  Result<StagedFile> page = pageFont
-                                ? Stage(pageNumber, DrawAndEncode(LastPageRows(pageText, layout_),
-                                                                  *pageFont->Face(), pageNumber))
-                                : Result<StagedFile>(pageFont.GetError());
+  if (!pageFont) {
+    Result<StagedFile> failed = pageFont.GetError();
+    StorePage(pageNumber, failed);
+    return;
+  }
+  const Result<ImageBytes> image =
+      DrawAndEncode(LastPageRows(pageText, layout_), *pageFont->Face(), pageNumber);
+  Result<StagedFile> page = Stage(pageNumber, image);
   StorePage(pageNumber, page);
 }
 
