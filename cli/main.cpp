@@ -1,6 +1,8 @@
 #include <unistd.h>
 
+#include <atomic>
 #include <clocale>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -20,6 +22,24 @@ namespace {
 constexpr int kAllWritten = 0;
 constexpr int kPagesFailed = 1;
 constexpr int kRefused = 2;
+constexpr int kStopped = 128 + SIGINT;  // as a shell reports a run ended by Ctrl-C
+
+// Ctrl-C (or a polite kill) lets the pages in hand be finished and stored,
+// so that the book ends with whole pages and no half-written file; a second
+// Ctrl-C ends the program at once.
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+extern "C" void OnStopSignal(int) { stopRequested.store(true); }
+
+void StopOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
 
 int Refuse(const std::string& message) {
   std::cerr << "folio-make: " << message << "\n";
@@ -67,13 +87,17 @@ int main(int argc, char** argv) {
   std::optional<cli::ProgressBar> bar = BarFor(options);
   ProgressSink progress;
   if (bar) progress = [&bar](const ProgressStep& step) { bar->Show(step); };
-  const Result<RunReport> report =
-      MakeBook(lines, options.settings, progress, {}, RunOptions{options.jobs, nullptr});
+  StopOnSignals();
+  const Result<RunReport> report = MakeBook(lines, options.settings, progress, {},
+                                            RunOptions{options.jobs, nullptr, &stopRequested});
   if (bar) bar->Finish();
   if (!report) return Refuse(report.GetError().message);
 
-  if (report->pagesFailed != 0) std::cerr << "folio-make: " << EndMessage(*report) << "\n";
+  if (report->pagesFailed != 0 || report->stopped) {
+    std::cerr << "folio-make: " << EndMessage(*report) << "\n";
+  }
   std::cout << "已写出 " << report->pagesWritten << " 张图片，放在 “" << options.outputDir
             << "”。\n";
+  if (report->stopped) return kStopped;
   return report->pagesFailed == 0 ? kAllWritten : kPagesFailed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -17,14 +18,22 @@ namespace folio {
 // single-threaded loop would do it. At most `inFlight` results wait for
 // their turn, so memory stays flat however large count is. An exception from
 // either function stops the work and is rethrown here.
+//
+// Once *stop is set (from any thread, or a signal handler), no further item
+// is begun; those begun are still produced and consumed, so what was
+// consumed is always items 0 .. n - 1. Gives n, which is count unless
+// stopped.
 template <class Result, class Produce, class Consume>
-void RunInOrder(std::int32_t count, int threads, int inFlight, Produce produce, Consume consume) {
+std::int32_t RunInOrder(std::int32_t count, int threads, int inFlight, Produce produce,
+                        Consume consume, const std::atomic<bool>* stop = nullptr) {
+  const auto stopped = [stop] { return stop && stop->load(); };
   if (threads <= 1) {
     for (std::int32_t i = 0; i < count; ++i) {
+      if (stopped()) return i;
       Result result = produce(i);
       consume(i, result);
     }
-    return;
+    return count;
   }
   const int window = std::max(inFlight, threads);
   std::vector<std::optional<Result>> waiting(window);
@@ -65,7 +74,7 @@ void RunInOrder(std::int32_t count, int threads, int inFlight, Produce produce, 
       turnFreed.wait(lock, [&] {
         return failure || nextToProduce >= count || nextToProduce < nextToConsume + window;
       });
-      if (failure || nextToProduce >= count) break;
+      if (failure || nextToProduce >= count || stopped()) break;
       const std::int32_t index = nextToProduce++;
       lock.unlock();
       std::optional<Result> made;
@@ -93,6 +102,7 @@ void RunInOrder(std::int32_t count, int threads, int inFlight, Produce produce, 
     work();
   }
   if (failure) std::rethrow_exception(failure);
+  return nextToConsume;
 }
 
 }  // namespace folio

@@ -45,10 +45,17 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
       });
 
   PageRenderer renderer(settings, *layout, progress,
-                        options.files ? *options.files : LocalFileSystem(), RunThreads(options));
+                        options.files ? *options.files : LocalFileSystem(), RunThreads(options),
+                        options.stop);
   std::int32_t fullPageCount = 0;
   if (bookText.size() > std::size_t(layout->pageBytes)) {
     fullPageCount = renderer.MakeFullPages(1, bookText);
+  }
+  if (options.stop && options.stop->load()) {
+    RunReport stopped = renderer.Report();
+    stopped.stopped = true;
+    if (end) end(stopped);
+    return stopped;
   }
   const std::int32_t lastPage = fullPageCount + 1;
   renderer.RenderLastPage(LastPageText(LastPageSlice(bookText, fullPageCount, *layout), lastPage),

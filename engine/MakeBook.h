@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,10 @@ struct RunOptions {
   // sub-folders and progress come out the same for any number.
   int jobs = 0;
   FileSystem* files = nullptr;  // nullptr: the machine's own
+  // Set from any thread, or a signal handler, to end the run early: the
+  // pages already begun are finished and stored, no page after them is made
+  // (not even the last), and the report says it was stopped.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 // What a run needs that the wizard's limits do not ensure: a whole

@@ -20,17 +20,19 @@ constexpr int kPagesInFlightPerThread = 4;
 }  // namespace
 
 PageRenderer::PageRenderer(const BookSettings& settings, const PageLayout& layout,
-                           ProgressSink progress, FileSystem& files, int threads)
+                           ProgressSink progress, FileSystem& files, int threads,
+                           const std::atomic<bool>* stop)
     : settings_(settings),
       layout_(layout),
       progress_(std::move(progress)),
       files_(files),
-      threads_(threads) {}
+      threads_(threads),
+      stop_(stop) {}
 
 std::int32_t PageRenderer::MakeFullPages(std::int32_t firstPage, std::string_view bookText) {
   const auto count = static_cast<std::int32_t>(bookText.size() / std::size_t(layout_.pageBytes));
   const Result<const FontFace*> face = RunFace();
-  RunInOrder<Result<StagedFile>>(
+  const std::int32_t made = RunInOrder<Result<StagedFile>>(
       count, threads_, kPagesInFlightPerThread * threads_,
       [&](std::int32_t i) {
         const std::int32_t pageNumber = firstPage + i;
@@ -40,7 +42,12 @@ std::int32_t PageRenderer::MakeFullPages(std::int32_t firstPage, std::string_vie
       [&](std::int32_t i, Result<StagedFile>& page) {
         StorePage(firstPage + i, page);
         if (progress_) progress_(PagesStep(i, count));
-      });
+      },
+      stop_);
+  if (made < count) {
+    report_.stopped = true;
+    return made;
+  }
   if (progress_) progress_(PagesDoneStep(count));
   return count;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -26,12 +27,16 @@ namespace folio {
 // files and progress come out in page order, exactly as with one thread.
 class PageRenderer {
  public:
+  // Once *stop is set, no further full page is begun (see MakeFullPages).
   PageRenderer(const BookSettings& settings, const PageLayout& layout, ProgressSink progress,
-               FileSystem& files = LocalFileSystem(), int threads = 1);
+               FileSystem& files = LocalFileSystem(), int threads = 1,
+               const std::atomic<bool>* stop = nullptr);
 
   // Full pages firstPage, firstPage + 1, ... of bookText, as many as it holds
   // whole (bookText.size() / pageBytes; pageBytes must be 1 or more), with
   // "已经生成图片 i / K 张 " after each and "完成！共生成 K 张图片书籍!" at the end.
+  // Gives K, or when stopped the number made, all of them before the first
+  // one not made; the report then says it was stopped.
   std::int32_t MakeFullPages(std::int32_t firstPage, std::string_view bookText);
 
   // One full page's text (slice, mark and five spaces) in the run's font.
@@ -56,6 +61,7 @@ class PageRenderer {
   ProgressSink progress_;
   FileSystem& files_;
   int threads_;
+  const std::atomic<bool>* stop_;
   Font ownFont_;  // only when the settings came without a font
   std::optional<Error> fontError_;
   RunReport report_;

@@ -22,12 +22,14 @@ struct RunReport {
   std::int32_t pagesWritten = 0;
   std::int32_t pagesFailed = 0;
   std::optional<PageFailure> firstFailure;
+  bool stopped = false;  // asked to stop before the last page was made
 
   void Record(std::int32_t page, const std::string& path, const Status& stored);
 };
 
-// What the user is told at the end of a run: "制作完毕", and when pages could
-// not be stored, how many and why the first one failed.
+// What the user is told at the end of a run: "制作完毕" (or that it was
+// stopped, and after how many pages), and when pages could not be stored, how
+// many and why the first one failed.
 std::string EndMessage(const RunReport& report);
 
 }  // namespace folio

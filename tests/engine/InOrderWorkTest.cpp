@@ -62,5 +62,30 @@ TEST(InOrderWork, AFailureStopsTheWorkAndReachesTheCaller) {
   }
 }
 
+// Stopped from inside (as a signal would, at any moment): what was begun is
+// finished, and what was consumed is a whole beginning of the items.
+TEST(InOrderWork, AStopFinishesWhatWasBegunAndNothingElse) {
+  for (const int threads : {1, 2, 8}) {
+    SCOPED_TRACE(threads);
+    std::atomic<bool> stop{false};
+    std::atomic<int> produced{0};
+    std::vector<std::int32_t> consumed;
+    const std::int32_t done = RunInOrder<std::int32_t>(
+        1000, threads, 16,
+        [&](std::int32_t i) {
+          Jitter(i);
+          if (i == 40) stop = true;
+          ++produced;
+          return i;
+        },
+        [&](std::int32_t i, std::int32_t) { consumed.push_back(i); }, &stop);
+    EXPECT_GT(done, 40);
+    EXPECT_LT(done, 40 + 16 + threads);
+    EXPECT_EQ(produced, done) << "every item begun was handed on";
+    ASSERT_EQ(std::int32_t(consumed.size()), done);
+    for (std::int32_t i = 0; i < done; ++i) EXPECT_EQ(consumed[i], i);
+  }
+}
+
 }  // namespace
 }  // namespace folio

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/MakeBook.h"
 #include "engine/PageCutting.h"
 #include "engine/PageDrawing.h"
+#include "engine/PageFilePath.h"
 #include "engine/SavePage.h"
 #include "engine/TextLineSource.h"
 #include "support/MemoryFileSystem.h"
@@ -21,6 +23,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 constexpr std::int32_t kPageBytes = 498;           // the defaults' layout
@@ -206,6 +209,33 @@ TEST_F(MakeBookTest, FailedPagesLeaveNothingBehind) {
   EXPECT_EQ(reports[1].pagesWritten, reports[0].pagesWritten);
   EXPECT_EQ(reports[1].firstFailure->page, 4);
   EXPECT_EQ(reports[1].firstFailure->reason, "refused folder book//2");
+}
+
+// A run told to stop ends with whole pages from the first on, no last page,
+// no closing title and nothing staged.
+TEST_F(MakeBookTest, AStoppedRunKeepsTheWholePagesBegun) {
+  settings_.useSubfolders = true;
+  settings_.imagesPerFolder = 4;
+  std::atomic<bool> stop{false};
+  const Result<RunReport> report = MakeBook(
+      TextLineSource(std::string(40 * kPageBytes, 'a')), settings_,
+      [&](const ProgressStep& step) {
+        titles_.push_back(step.title);
+        if (step.stage == ProgressStep::Stage::kMakingPages && step.done == 6) stop = true;
+      },
+      [this](const RunReport& end) { ends_.push_back(end); }, {3, &disk_, &stop});
+  ASSERT_TRUE(report);
+  EXPECT_TRUE(report->stopped);
+  EXPECT_GE(report->pagesWritten, 6);
+  EXPECT_LT(report->pagesWritten, 40);
+  EXPECT_EQ(int(disk_.files.size()), report->pagesWritten);
+  for (int page = 1; page <= report->pagesWritten; ++page) {
+    EXPECT_TRUE(disk_.files.count(PageFilePath(settings_, page).path)) << page;
+  }
+  EXPECT_THAT(disk_.staged, IsEmpty());
+  EXPECT_THAT(titles_.back(), HasSubstr("已经生成图片"));
+  ASSERT_EQ(ends_.size(), 1u);
+  EXPECT_THAT(EndMessage(ends_[0]), HasSubstr("中断"));
 }
 
 TEST_F(MakeBookTest, ASecondRunReplacesItsPagesAndLeavesHigherNumbers) {
