@@ -99,28 +99,34 @@ class FolioMakeTest : public testing::Test {
   fs::path root_;
 };
 
-TEST_F(FolioMakeTest, Utf8GbkAndStandardInputMakeTheSameBook) {
+TEST_F(FolioMakeTest, EncodingsStandardInputAndThreadsMakeTheSameBook) {
   Write("utf8.txt", kNovel);
   Write("gbk.txt", Utf8ToCp936(kNovel));
-  const std::map<std::string, std::vector<std::string>> runs = {
-      {"utf8", With({"utf8.txt", "-o", "书籍/utf8"})},
-      {"gbk", With({"gbk.txt", "-o", "书籍/gbk"})},
-      {"stdin", With({"-", "-o", "书籍/stdin"})},
+  struct Case {
+    std::string name;
+    std::string input;
+    std::vector<std::string> arguments;
   };
-  for (const auto& [name, arguments] : runs) {
-    const Run run =
-        FolioMake(arguments, (root_ / (name == "gbk" ? "gbk.txt" : "utf8.txt")).string());
-    EXPECT_EQ(run.status, 0) << name << ": " << run.err;
-    EXPECT_EQ(run.err, "") << name << ": no progress without a terminal";
-    const std::size_t pages = Tree("书籍/" + name).size();
-    EXPECT_EQ(run.out, "已写出 " + std::to_string(pages) + " 张图片，放在 “书籍/" + name + "”。\n");
+  const std::vector<Case> cases = {
+      {"utf8", "utf8.txt", With({"utf8.txt", "-o", "书籍/utf8"})},
+      {"gbk", "gbk.txt", With({"gbk.txt", "-o", "书籍/gbk"})},
+      {"stdin", "utf8.txt", With({"-", "-o", "书籍/stdin"})},
+      {"j1", "gbk.txt", With({"gbk.txt", "-o", "书籍/j1", "-j", "1"})},
+      {"j4", "gbk.txt", With({"gbk.txt", "-o", "书籍/j4", "--jobs", "4"})},
+  };
+  for (const Case& c : cases) {
+    const Run run = FolioMake(c.arguments, (root_ / c.input).string());
+    EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
+    EXPECT_EQ(run.err, "") << c.name << ": no progress without a terminal";
+    const std::size_t pages = Tree("书籍/" + c.name).size();
+    EXPECT_EQ(run.out,
+              "已写出 " + std::to_string(pages) + " 张图片，放在 “书籍/" + c.name + "”。\n");
   }
   const std::map<std::string, std::string> book = Tree("书籍/utf8");
   EXPECT_GE(book.size(), 3u);
   EXPECT_TRUE(book.contains("1/000001.Png"));
   EXPECT_TRUE(book.contains("2/000003.Png"));
-  EXPECT_EQ(Tree("书籍/gbk"), book);
-  EXPECT_EQ(Tree("书籍/stdin"), book);
+  for (const Case& c : cases) EXPECT_EQ(Tree("书籍/" + c.name), book) << c.name;
 }
 
 TEST_F(FolioMakeTest, RefusedRunsWriteNothing) {
