@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/BookDefaults.h"
+#include "engine/FirstPage.h"
 #include "engine/FontFace.h"
 #include "engine/MakeBook.h"
 #include "engine/PageCutting.h"
@@ -123,6 +124,23 @@ TEST_F(MakeBookTest, DeletedEmptyAndControlOnlyLinesLeaveNoTrace) {
     disk_ = {};
     ASSERT_TRUE(Run(text));
     EXPECT_EQ(disk_.files.at("book//000001.Bmp"), ExpectedLastPage(kJiaYi + kBingDing, 1));
+  }
+}
+
+// The wizard's preview must show the page the run will write, for a book of
+// one page and one of several, rules included.
+TEST_F(MakeBookTest, TheFirstPageDrawnAheadIsThePageTheRunWrites) {
+  settings_.ruleCount = 1;
+  settings_.ruleKinds[0] = std::string(kRuleKindContains);
+  settings_.ruleTexts[0] = kAd;
+  const auto face = FontFace::Open(settings_.fontSpec);
+  for (const std::string& text :
+       {kJiaYi + "\n" + kAd + "\n" + kBingDing, std::string(3 * kPageBytes, 'x')}) {
+    disk_ = {};
+    ASSERT_TRUE(Run(text));
+    const Result<Raster> ahead = DrawFirstPage(TextLineSource(text), settings_, **face);
+    ASSERT_TRUE(ahead);
+    EXPECT_EQ(disk_.files.at("book//000001.Bmp"), *EncodePage(*ahead, "book//000001.Bmp"));
   }
 }
 
