@@ -2,11 +2,9 @@
 
 #include <QString>
 
-namespace folio {
+#include "wizard/ProgramName.h"
 
-// The program's name: the caption of every message box, the last part of the
-// window's caption and the application part of the settings' location.
-inline const QString kAppName = QStringLiteral("Folio生成器");
+namespace folio {
 
 // The organisation part of the settings' location. An odd name, but the
 // settings already written under it must stay where they are found.

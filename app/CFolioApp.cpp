@@ -12,8 +12,8 @@
 #include "app/DesktopRegistration.h"
 #include "app/EditorPrinting.h"
 #include "app/FileChooser.h"
-#include "app/MessageBoxes.h"
 #include "app/RecentFileList.h"
+#include "wizard/MessageBoxes.h"
 
 namespace folio {
 

@@ -6,7 +6,7 @@
 #include "app/CFolioView.h"
 #include "app/DocumentFile.h"
 #include "app/FileChooser.h"
-#include "app/MessageBoxes.h"
+#include "wizard/MessageBoxes.h"
 
 namespace folio {
 

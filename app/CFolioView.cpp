@@ -2,19 +2,26 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QPrinter>
 #include <QRegularExpression>
 
 #include "app/AppInfo.h"
+#include "app/CFolioDoc.h"
 #include "app/DisplayLineSource.h"
 #include "app/DocumentCodec.h"
 #include "app/DroppedFiles.h"
 #include "app/WebLinks.h"
+#include "wizard/MakeBookWizard.h"
+#include "wizard/RunInWindow.h"
 
 namespace folio {
 
 namespace {
+
+// Display lines enough for the first page of any picture step 3 allows.
+constexpr std::int32_t kPreviewLines = 2000;
 
 bool IsLineEndKey(const QKeyEvent& event) {
   return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
@@ -58,7 +65,21 @@ std::unique_ptr<LineSource> CFolioView::MakeLineSource() const {
 
 void CFolioView::Print(QPrinter* printer) const { QPlainTextEdit::print(printer); }
 
-void CFolioView::OnMakeBook() {}
+void CFolioView::OnMakeBook() {
+  const auto previewLines = std::make_shared<DisplayLineSource>(*this, kPreviewLines);
+  if (!RunMakeBookWizard(window(), settings_, previewLines)) return;
+  // A font that cannot be made leaves the last run's; the wizard has
+  // already refused a face that no installed font can draw.
+  if (Result<Font> font = MakeFont(settings_.fontSpec)) settings_.font = std::move(font.Value());
+  const std::unique_ptr<LineSource> lines = MakeLineSource();
+  auto* frame = qobject_cast<QMainWindow*>(window());
+  const RunWindow runWindow{this,
+                            [this](const QString& title) {
+                              if (document_) document_->SetTitle(title);
+                            },
+                            frame ? frame->statusBar() : nullptr};
+  RunBookInWindow(runWindow, *lines, settings_);
+}
 
 void CFolioView::OnWebLink(int commandId) { OpenWithDesktop(WebLinkUrl(commandId)); }
 

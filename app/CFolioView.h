@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/EditorText.h"
+#include "engine/BookSettings.h"
 #include "engine/LineSource.h"
 #include "engine/TextEncoding.h"
 
@@ -47,13 +48,16 @@ class CFolioView : public QPlainTextEdit {
   qint64 TextLimit() const { return textLimit_; }
   void SetTextLimit(qint64 bytes) { textLimit_ = bytes; }
 
+  // What the last make-book command set; a run reads it.
+  const BookSettings& Settings() const { return settings_; }
+
   // The display lines as they are now, for a book-making run.
   std::unique_ptr<LineSource> MakeLineSource() const;
 
   void Print(QPrinter* printer) const;
 
  public slots:
-  // The make-book command; the wizard comes here.
+  // The make-book command: the wizard, then the run with what it set.
   void OnMakeBook();
   void OnWebLink(int commandId);
   void OnHelp();
@@ -82,6 +86,7 @@ class CFolioView : public QPlainTextEdit {
   TextEncoding encoding_ = TextEncoding::Cp936;
   LineBreak typedBreak_ = LineBreak::CrLf;
   qint64 textLimit_;
+  BookSettings settings_;
 };
 
 }  // namespace folio

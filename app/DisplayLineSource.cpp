@@ -23,23 +23,26 @@ qreal EditorLineWidth(const QPlainTextEdit& editor) {
 
 }  // namespace
 
-DisplayLineSource::DisplayLineSource(const QPlainTextEdit& editor) {
+DisplayLineSource::DisplayLineSource(const QPlainTextEdit& editor, std::int32_t maxLines) {
   const QTextDocument& document = *editor.document();
   const QFont font = document.defaultFont();
   const QTextOption option = document.defaultTextOption();
   const qreal lineWidth = EditorLineWidth(editor);
   starts_.push_back(0);
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    AddBlockLines(block.text(), font, option, lineWidth);
+  for (QTextBlock block = document.begin(); block.isValid() && LineCount() < maxLines;
+       block = block.next()) {
+    AddBlockLines(block.text(), font, option, lineWidth, maxLines);
   }
 }
 
 void DisplayLineSource::AddBlockLines(const QString& text, const QFont& font,
-                                      const QTextOption& option, qreal lineWidth) {
+                                      const QTextOption& option, qreal lineWidth,
+                                      std::int32_t maxLines) {
   QTextLayout layout(text, font);
   layout.setTextOption(option);
   layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+  for (QTextLine line = layout.createLine(); line.isValid() && LineCount() < maxLines;
+       line = layout.createLine()) {
     line.setLeadingIncluded(true);
     line.setLineWidth(lineWidth);
     const QStringView lineText = QStringView(text).mid(line.textStart(), line.textLength());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,17 @@ namespace folio {
 // change under it.
 class DisplayLineSource : public LineSource {
  public:
-  explicit DisplayLineSource(const QPlainTextEdit& editor);
+  // At most `maxLines` of them, from the first: enough for a page's preview
+  // without laying out a whole novel.
+  explicit DisplayLineSource(const QPlainTextEdit& editor,
+                             std::int32_t maxLines = std::numeric_limits<std::int32_t>::max());
 
   std::int32_t LineCount() const override;
   std::string Line(std::int32_t i) const override;
 
  private:
   void AddBlockLines(const QString& text, const QFont& font, const QTextOption& option,
-                     qreal lineWidth);
+                     qreal lineWidth, std::int32_t maxLines);
 
   std::string text_;                 // every line's bytes, one after the other
   std::vector<std::size_t> starts_;  // where each line starts in text_, and the end

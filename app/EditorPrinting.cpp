@@ -8,7 +8,7 @@
 
 #include "app/CFolioDoc.h"
 #include "app/CFolioView.h"
-#include "app/MessageBoxes.h"
+#include "wizard/MessageBoxes.h"
 
 namespace folio {
 

@@ -1,6 +1,6 @@
-#include "app/MessageBoxes.h"
+#include "wizard/MessageBoxes.h"
 
-#include "app/AppInfo.h"
+#include "wizard/ProgramName.h"
 
 namespace folio {
 
@@ -12,15 +12,20 @@ MessageHook& Hook() {
 }
 
 QMessageBox::StandardButton Ask(QWidget* parent, const QString& text,
-                                QMessageBox::StandardButtons buttons) {
+                                QMessageBox::StandardButtons buttons,
+                                QMessageBox::Icon icon = QMessageBox::NoIcon) {
   if (Hook()) return Hook()(text);
-  QMessageBox box(QMessageBox::NoIcon, kAppName, text, buttons, parent);
+  QMessageBox box(icon, kAppName, text, buttons, parent);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 }  // namespace
 
 void ShowMessage(QWidget* parent, const QString& text) { Ask(parent, text, QMessageBox::Ok); }
+
+void ShowWarning(QWidget* parent, const QString& text) {
+  Ask(parent, text, QMessageBox::Ok, QMessageBox::Warning);
+}
 
 QMessageBox::StandardButton AskYesNoCancel(QWidget* parent, const QString& text) {
   return Ask(parent, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

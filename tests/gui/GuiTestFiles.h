@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/FileChooser.h"
-#include "app/MessageBoxes.h"
+#include "wizard/MessageBoxes.h"
 
 namespace folio::test {
 

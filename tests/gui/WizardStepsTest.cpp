@@ -1,0 +1,428 @@
+// The three steps of the make-book wizard on their own: their texts and
+// defaults, what their fields accept and refuse, and the rule list.
+#include <QCheckBox>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "engine/Cp936Codec.h"
+#include "engine/TextLineSource.h"
+#include "gui/GuiTestFiles.h"
+#include "gui/GuiTestMain.h"
+#include "gui/ModalScript.h"
+#include "wizard/CStep1.h"
+#include "wizard/CStep2.h"
+#include "wizard/CStep3.h"
+#include "wizard/DataExchange.h"
+#include "wizard/LogFontConversion.h"
+#include "wizard/PagePreview.h"
+
+using folio::test::ById;
+using folio::test::Click;
+using folio::test::MessageRecorder;
+using folio::test::ModalScript;
+using folio::test::SetText;
+using folio::test::Text;
+
+namespace {
+
+std::string Gbk(const char* utf8) { return folio::Utf8ToCp936(utf8); }
+
+QStringList Labels(const QWidget& dialog) {
+  QStringList texts;
+  for (const QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
+  return texts;
+}
+
+QStringList Items(const QComboBox* box) {
+  QStringList items;
+  for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+  return items;
+}
+
+// Buttons as "id text", in tab order.
+QStringList Buttons(const QWidget& dialog) {
+  QStringList buttons;
+  for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    buttons << button->objectName() + u' ' + button->text();
+  }
+  return buttons;
+}
+
+}  // namespace
+
+class WizardStepsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void stepOneProposesTheWorkingDirectorysBooksFolder() {
+    folio::CStep1 step;
+    step.ShowFields();
+    QCOMPARE(step.windowTitle(), QStringLiteral("第一步——设置路径"));
+    QCOMPARE(Labels(step), (QStringList{"书名", "路径"}));
+    QCOMPARE(Buttons(step), (QStringList{"1003 设置", "1004 下一步", "1005 取消"}));
+    QCOMPARE(Text(&step, 1000), QStringLiteral("书名"));
+    QCOMPARE(Text(&step, 1001), QDir::currentPath() + QStringLiteral("/书籍"));
+    QVERIFY(!step.proceed);
+  }
+
+  void stepTwoStartsWithAnEmptyList() {
+    folio::CStep2 step;
+    step.ShowFields();
+    QCOMPARE(step.windowTitle(), QStringLiteral("第二步——文本设置"));
+    QCOMPARE(Labels(step), (QStringList{"删除满足以下条件的行", "已经设定删除", "行"}));
+    QCOMPARE(Buttons(step), (QStringList{"1003 清空", "1004 删除", "1005 应用", "1007 上一步",
+                                         "1008 下一步", "1009 取消"}));
+    QCOMPARE(Items(ById<QComboBox>(&step, 1006)), (QStringList{"包含", "开始"}));
+    QCOMPARE(Text(&step, 1006), QStringLiteral("包含"));
+    QCOMPARE(Text(&step, 1000), QString());
+    QCOMPARE(Text(&step, 1001), QStringLiteral("0"));
+    QVERIFY(ById<QLineEdit>(&step, 1001)->isReadOnly());
+  }
+
+  void stepThreeOffersTheDefaultPicture() {
+    folio::CStep3 step;
+    step.ShowFields();
+    QCOMPARE(step.windowTitle(), QStringLiteral("第三步——图像设置"));
+    QCOMPARE(Labels(step), (QStringList{"背景颜色", "文字颜色", "字体设置", "图片尺寸: X ", "Y",
+                                        "文字偏移: X ", "Y", "图片存储格式", "张", "第一页预览"}));
+    QCOMPARE(Buttons(step), (QStringList{"1003 设置", "1004 设置", "1005 设置", "1007 上一步",
+                                         "1008 开始制作", "1009 取消"}));
+    QCOMPARE(
+        Items(ById<QComboBox>(&step, 1006)),
+        (QStringList{".Bmp", ".Emf", ".Exif", ".Gif", ".Jpeg", ".Jpg", ".Png", ".Tiff", ".Wmf"}));
+    const QStringList shown{Text(&step, 1000), Text(&step, 1001), Text(&step, 1011),
+                            Text(&step, 1012), Text(&step, 1006), Text(&step, 1015)};
+    QCOMPARE(shown, (QStringList{"176", "224", "3", "3", ".Jpg", "200"}));
+    QVERIFY(ById<QCheckBox>(&step, 1013)->isChecked());
+    QCOMPARE(ById<QCheckBox>(&step, 1014)->text(),
+             QStringLiteral("使用子文件夹，每个文件存储图片："));
+    QVERIFY(ById<QCheckBox>(&step, 1014)->isChecked());
+    QCOMPARE(step.textColor, folio::ColorRef(0));
+    QCOMPARE(step.backgroundColor, folio::ColorRef(0xFFFFFF));
+    QCOMPARE(step.fontSpec.lfHeight, -12);
+    QCOMPARE(step.fontSpec.lfFaceName, Gbk("宋体"));
+  }
+
+  void stepThreeRefusesValuesOutOfRange_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("widthAfter");
+    QTest::addColumn<bool>("offsetYRead");
+    QTest::newRow("width 19") << 1000 << "19"
+                              << "Please enter an integer between 20 and 2000." << 19 << false;
+    QTest::newRow("width 2001") << 1000 << "2001"
+                                << "Please enter an integer between 20 and 2000." << 2001 << false;
+    QTest::newRow("no number") << 1000 << "abc"
+                               << "Please enter an integer." << 176 << false;
+    QTest::newRow("height 0") << 1001 << "0"
+                              << "Please enter an integer between 20 and 2000." << 176 << false;
+    QTest::newRow("offset -101") << 1011 << "-101"
+                                 << "Please enter an integer between -100 and 100." << 176 << false;
+    QTest::newRow("format of 11 bytes")
+        << 1006 << ".JpgJpgJpgJ"
+        << "Please enter no more than 10 characters." << 176 << true;
+    QTest::newRow("per folder 1") << 1015 << "1"
+                                  << "Please enter an integer between 2 and 6000." << 176 << true;
+  }
+  void stepThreeRefusesValuesOutOfRange() {
+    QFETCH(int, id);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(int, widthAfter);
+    QFETCH(bool, offsetYRead);
+    folio::CStep3 step;
+    step.ShowFields();
+    // Sub-folders off: the number is read and checked all the same.
+    ById<QCheckBox>(&step, 1014)->setChecked(false);
+    SetText(&step, id, typed);
+    SetText(&step, 1012, QStringLiteral("50"));
+    MessageRecorder messages;
+    QVERIFY(!step.ReadControls());
+    QCOMPARE(messages.texts, QStringList{message});
+    QCOMPARE(step.focusWidget(), ById(&step, id));
+    QCOMPARE(step.imageWidth, widthAfter);
+    // Read up to the refused field; the fields after it keep their values.
+    QCOMPARE(step.textOffsetY, offsetYRead ? 50 : 3);
+    QCOMPARE(step.useSubfolders, id != 1015);
+  }
+
+  void stepThreeReadsWhatTheNumbersBeginWith() {
+    folio::CStep3 step;
+    step.ShowFields();
+    SetText(&step, 1000, QStringLiteral("  300px"));
+    SetText(&step, 1011, QStringLiteral("-100"));
+    SetText(&step, 1012, QStringLiteral("+7 "));
+    SetText(&step, 1006, QStringLiteral(".J"));
+    ById<QCheckBox>(&step, 1013)->setChecked(false);
+    MessageRecorder messages;
+    QVERIFY(step.ReadControls());
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(step.imageWidth, 300);
+    QCOMPARE(step.textOffsetX, -100);
+    QCOMPARE(step.textOffsetY, 7);
+    QCOMPARE(step.imageFormat, std::string(".J"));
+    QVERIFY(!step.showPageNumbers);
+    // Shown again, a format selects the first item that begins with it.
+    step.ShowFields();
+    QCOMPARE(Text(&step, 1006), QStringLiteral(".Jpeg"));
+    QCOMPARE(Text(&step, 1000), QStringLiteral("300"));
+  }
+
+  void leadingIntegers_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("isNumber");
+    QTest::newRow("plain") << "176" << 176 << true;
+    QTest::newRow("spaces and rest") << " \t-42abc" << -42 << true;
+    QTest::newRow("sign alone") << "-" << 0 << false;
+    QTest::newRow("empty") << "" << 0 << false;
+    QTest::newRow("letters first") << "x12" << 0 << false;
+    QTest::newRow("beyond 32 bits") << "99999999999" << 2147483647 << true;
+    QTest::newRow("below 32 bits") << "-99999999999" << -2147483647 - 1 << true;
+  }
+  void leadingIntegers() {
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QFETCH(bool, isNumber);
+    const std::optional<std::int32_t> read = folio::LeadingInteger(text);
+    QCOMPARE(read.has_value(), isNumber);
+    if (isNumber) QCOMPARE(*read, value);
+  }
+
+  void numberFieldsTakeOnlyDigitsFromTheKeyboard() {
+    folio::CStep3 step;
+    step.ShowFields();
+    auto* offset = ById<QLineEdit>(&step, 1011);
+    offset->clear();
+    QTest::keyClicks(offset, "-1a2 ");
+    QCOMPARE(offset->text(), QStringLiteral("12"));
+    offset->clear();
+    QApplication::clipboard()->setText(QStringLiteral("-100"));
+    offset->paste();
+    QCOMPARE(offset->text(), QStringLiteral("-100"));
+  }
+
+  void textFieldsRefuseTypingBeyondTheirBytes() {
+    folio::CStep1 step;
+    step.ShowFields();
+    auto* name = ById<QLineEdit>(&step, 1000);
+    name->setText(QString(29, u'书'));  // 58 bytes
+    name->end(false);
+    folio::test::TypeText(name, QStringLiteral("书书"));
+    QCOMPARE(name->text(), QString(30, u'书'));
+    QTest::keyClicks(name, "x");
+    QCOMPARE(name->text(), QString(30, u'书'));
+  }
+
+  void stepOneRefusesANameOfMoreThan60Bytes() {
+    folio::CStep1 step;
+    step.ShowFields();
+    // Only the program itself, from the file chooser, can put one there.
+    SetText(&step, 1000, QString(31, u'书'));
+    MessageRecorder messages;
+    Click(&step, 1004);
+    QCOMPARE(messages.texts, QStringList{"Please enter no more than 60 characters."});
+    QVERIFY(!step.proceed);
+  }
+
+  void stepOneMakesBothFoldersOrSaysWhyNot() {
+    QTemporaryDir root;
+    folio::CStep1 step;
+    step.ShowFields();
+    SetText(&step, 1001, root.path() + QStringLiteral("/书籍"));
+    Click(&step, 1004);
+    QVERIFY(step.proceed);
+    QCOMPARE(step.bookFolder, Gbk(qPrintable(root.path() + QStringLiteral("/书籍/书名"))));
+    QVERIFY(QFileInfo(root.path() + QStringLiteral("/书籍/书名")).isDir());
+
+    folio::test::WriteFile(root.path() + QStringLiteral("/file"), "x");
+    folio::CStep1 blocked;
+    blocked.ShowFields();
+    SetText(&blocked, 1001, root.path() + QStringLiteral("/file/书籍"));
+    MessageRecorder messages;
+    Click(&blocked, 1004);
+    QVERIFY(!blocked.proceed);
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts[0].startsWith(QStringLiteral("无法创建文件夹“") + root.path() +
+                                          QStringLiteral("/file/书籍”：")),
+             qPrintable(messages.texts[0]));
+  }
+
+  void stepOnesChooserSetsNameAndPathAndItsCancelKeepsThem() {
+    QTemporaryDir root;
+    folio::CStep1 step;
+    step.ShowFields();
+    QString filter;
+    QString proposed;
+    {
+      ModalScript script{[&](QWidget* dialog) {
+        auto* chooser = qobject_cast<QFileDialog*>(dialog);
+        filter = chooser->nameFilters().join(u';');
+        proposed = chooser->selectedFiles().value(0);
+        chooser->selectFile(root.path() + QStringLiteral("/红楼梦"));
+        static_cast<QDialog*>(chooser)->accept();
+      }};
+      Click(&step, 1003);
+      QCOMPARE(script.Left(), 0);
+    }
+    QCOMPARE(filter, QStringLiteral("图片书籍 (*)"));
+    QVERIFY2(proposed.endsWith(QStringLiteral("/书名")), qPrintable(proposed));
+    QCOMPARE(Text(&step, 1000), QStringLiteral("红楼梦"));
+    QCOMPARE(Text(&step, 1001), root.path() + u'/');
+    {
+      ModalScript script{[](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); }};
+      Click(&step, 1003);
+    }
+    QCOMPARE(Text(&step, 1000), QStringLiteral("红楼梦"));
+    QCOMPARE(Text(&step, 1001), root.path() + u'/');
+  }
+
+  void stepTwoBuildsTheRuleList() {
+    folio::CStep2 step;
+    step.ShowFields();
+    MessageRecorder messages;
+    SetText(&step, 1000, QStringLiteral("广告"));
+    Click(&step, 1005);  // 应用
+    Click(&step, 1005);
+    QCOMPARE(step.ruleCount, 2);
+    QCOMPARE(Text(&step, 1001), QStringLiteral("2"));
+    QCOMPARE(Text(&step, 1000), QStringLiteral("广告"));
+    SetText(&step, 1006, QStringLiteral("开始"));
+    SetText(&step, 1000, QStringLiteral("第"));
+    Click(&step, 1004);  // 删除: adds, then empties the text
+    QCOMPARE(step.ruleCount, 3);
+    QCOMPARE(Text(&step, 1000), QString());
+    QCOMPARE(step.kinds[2], Gbk("开始"));
+    QCOMPARE(step.texts[2], Gbk("第"));
+    Click(&step, 1005);  // an empty text adds nothing
+    QCOMPARE(messages.texts, QStringList{"文本不能为空！"});
+    QCOMPARE(step.ruleCount, 3);
+
+    Click(&step, 1003);  // 清空
+    QCOMPARE(Text(&step, 1001), QStringLiteral("0"));
+    SetText(&step, 1006, QStringLiteral("任意"));
+    SetText(&step, 1000, QStringLiteral("新"));
+    Click(&step, 1005);
+    QCOMPARE(step.ruleCount, 1);
+    QCOMPARE(step.kinds[0], Gbk("任意"));
+    QCOMPARE(step.texts[0], Gbk("新"));
+  }
+
+  void stepTwoRefusesA21stRuleAndAnOverlongKind() {
+    folio::CStep2 step;
+    step.ShowFields();
+    MessageRecorder messages;
+    SetText(&step, 1000, QStringLiteral("x"));
+    for (int i = 0; i < 21; ++i) Click(&step, 1005);
+    QCOMPARE(step.ruleCount, 20);
+    QCOMPARE(messages.texts, QStringList{"最多只能设定 20 条删除规则。"});
+
+    Click(&step, 1003);
+    messages.texts.clear();
+    SetText(&step, 1006, QStringLiteral("开始开始开") + u'x');  // 11 bytes
+    SetText(&step, 1000, QStringLiteral("y"));
+    Click(&step, 1005);
+    QCOMPARE(messages.texts, QStringList{"Please enter no more than 10 characters."});
+    QCOMPARE(step.ruleCount, 0);
+  }
+
+  void stepThreeRefusesWhatNoRunCouldMake_data() {
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("messageStart");
+    QTest::newRow("no whole cell") << -300 << ".Jpg"
+                                   << "300 像素高的字在 176 × 224";
+    QTest::newRow("height 0") << 0 << ".Jpg"
+                              << "字体的高度是 0";
+    QTest::newRow("no encoder") << -12 << ".Emf"
+                                << "没有能写出“.Emf”格式图片的编码器（可用的格式：";
+  }
+  void stepThreeRefusesWhatNoRunCouldMake() {
+    QFETCH(int, height);
+    QFETCH(QString, format);
+    QFETCH(QString, messageStart);
+    folio::CStep3 step;
+    step.fontSpec.lfHeight = height;
+    step.ShowFields();
+    SetText(&step, 1006, format);
+    MessageRecorder messages;
+    Click(&step, 1008);
+    QVERIFY(!step.proceed);
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts[0].startsWith(messageStart), qPrintable(messages.texts[0]));
+  }
+
+  void coloursAndFontComeFromTheirChoosersAndACancelKeepsThem() {
+    folio::CStep3 step;
+    step.ShowFields();
+    {
+      ModalScript script{[](QWidget* dialog) {
+                           auto* chooser = qobject_cast<QColorDialog*>(dialog);
+                           QCOMPARE(QColorDialog::customColor(0), QColor(Qt::white));
+                           chooser->setCurrentColor(QColor(0x12, 0x34, 0x56));
+                           chooser->accept();
+                         },
+                         [](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); }};
+      Click(&step, 1004);
+      Click(&step, 1003);
+      QCOMPARE(script.Left(), 0);
+    }
+    QCOMPARE(step.textColor, folio::Rgb(0x12, 0x34, 0x56));
+    QCOMPARE(step.backgroundColor, folio::ColorRef(0xFFFFFF));
+
+    QFont chosen(QStringLiteral("WenQuanYi Zen Hei"));
+    chosen.setPointSize(12);
+    chosen.setBold(true);
+    chosen.setUnderline(true);
+    QFont confirmed;
+    {
+      ModalScript script{[&](QWidget* dialog) {
+                           auto* chooser = qobject_cast<QFontDialog*>(dialog);
+                           chooser->setCurrentFont(chosen);
+                           confirmed = chooser->currentFont();
+                           chooser->accept();
+                         },
+                         [](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); }};
+      Click(&step, 1005);
+      Click(&step, 1005);
+      QCOMPARE(script.Left(), 0);
+    }
+    // The chooser offers the family's own styles: this one's boldest is 500.
+    QCOMPARE(step.fontSpec, folio::FromQFont(confirmed, folio::CStep3().fontSpec));
+    QCOMPARE(step.fontSpec.lfFaceName, std::string("WenQuanYi Zen Hei"));
+    QCOMPARE(step.fontSpec.lfHeight, -16);
+    QCOMPARE(step.fontSpec.lfUnderline, 1);
+    QCOMPARE(step.fontSpec.lfCharSet, 134);
+  }
+
+  void thePreviewDrawsTheFirstPageAsTheValuesStand() {
+    auto lines = std::make_shared<folio::TextLineSource>(Gbk("第一回 甄士隐梦幻识通灵"));
+    folio::CStep3 step(lines);
+    step.show();
+    const QImage first = step.Preview().Page();
+    QCOMPARE(first.size(), QSize(176, 224));
+    QCOMPARE(first.pixelColor(0, 0), QColor(Qt::white));
+    int ink = 0;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < first.width(); ++x) ink += first.pixelColor(x, y) != QColor(Qt::white);
+    }
+    QVERIFY(ink > 50);
+
+    SetText(&step, 1000, QStringLiteral("300"));
+    QTRY_COMPARE(step.Preview().Page().size(), QSize(300, 224));
+    SetText(&step, 1001, QStringLiteral("5"));
+    QTRY_COMPARE(step.Preview().Problem(), QStringLiteral("图片高度应为 20 到 2000 之间的整数。"));
+  }
+};
+
+FOLIO_GUI_TEST_MAIN(WizardStepsTest)
+#include "WizardStepsTest.moc"

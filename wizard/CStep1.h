@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "wizard/WizardStep.h"
+
+class QLineEdit;
+
+namespace folio {
+
+// Step 1 of the make-book wizard: the book's name and the folder in which
+// its own folder is made. 下一步 makes both folders and hands over the book
+// folder.
+class CStep1 : public WizardStep {
+  Q_OBJECT
+
+ public:
+  // Proposes "书籍/书名" under the working directory as it is now.
+  CStep1();
+
+  // The book's name and the folder under which its folder is made (code
+  // page 936).
+  std::string bookName;
+  std::string bookPath;
+  // bookPath + "/" + bookName, composed by the last 下一步.
+  std::string bookFolder;
+
+ protected:
+  void ExchangeData(DataExchange& exchange) override;
+
+ private:
+  void OnChooseFolder();
+  void OnNext();
+  // Makes the path's folder, then the book's; tells the user and gives
+  // false when one cannot be made.
+  bool CreateBookFolders();
+
+  QLineEdit* nameEdit_;
+  QLineEdit* pathEdit_;
+};
+
+}  // namespace folio

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/BookSettings.h"
+#include "wizard/WizardStep.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace folio {
+
+// Step 2 of the make-book wizard: the rules that delete lines from the text,
+// up to 20, kept in the order they were added. Its buttons leave the step
+// without reading what was typed but not added.
+class CStep2 : public WizardStep {
+  Q_OBJECT
+
+ public:
+  CStep2();
+
+  // The rule being typed (code page 936).
+  std::string ruleKind;
+  std::string ruleText;
+  // The number in the "已经设定删除 … 行" row, kept equal to ruleCount.
+  std::int32_t ruleCountShown = 0;
+
+  // The list. Entries from ruleCount up may hold rules of a list emptied
+  // since; they are never handed over.
+  std::array<std::string, kMaxDeleteRules> kinds;
+  std::array<std::string, kMaxDeleteRules> texts;
+  std::int32_t ruleCount = 0;
+
+ protected:
+  void ExchangeData(DataExchange& exchange) override;
+
+ private:
+  // 应用 and 删除: adds the typed rule; 删除 then empties the text field.
+  void OnAddRule(bool emptyTextAfter);
+  void OnClearRules();
+
+  QComboBox* kindBox_;
+  QLineEdit* textEdit_;
+  QLineEdit* countEdit_;
+};
+
+}  // namespace folio

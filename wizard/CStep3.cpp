@@ -1,0 +1,232 @@
+#include "wizard/CStep3.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "engine/BookDefaults.h"
+#include "engine/Font.h"
+#include "engine/PageFilePath.h"
+#include "engine/PageLayout.h"
+#include "engine/SavePage.h"
+#include "wizard/Cp936Text.h"
+#include "wizard/FieldEdits.h"
+#include "wizard/LogFontConversion.h"
+#include "wizard/MessageBoxes.h"
+#include "wizard/PagePreview.h"
+
+namespace folio {
+
+namespace {
+
+// The colour choosers of the program share one row of custom colours for
+// as long as it runs; it starts white, whatever Qt kept from elsewhere.
+void StartCustomColorsWhite() {
+  static const bool started = [] {
+    for (int i = 0; i < QColorDialog::customCount(); ++i) {
+      QColorDialog::setCustomColor(i, Qt::white);
+    }
+    return true;
+  }();
+  (void)started;
+}
+
+QColor ToQColor(ColorRef color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
+
+ColorRef FromQColor(const QColor& color) {
+  return Rgb(std::uint8_t(color.red()), std::uint8_t(color.green()), std::uint8_t(color.blue()));
+}
+
+QComboBox* MakeFormatBox(QWidget* parent) {
+  auto* box = new QComboBox(parent);
+  box->setEditable(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  for (const std::string_view format : kOfferedImageFormats) box->addItem(FromCp936(format));
+  return box;
+}
+
+}  // namespace
+
+CStep3::CStep3(std::shared_ptr<const LineSource> previewLines)
+    : WizardStep(QStringLiteral("第三步——图像设置"), 376, 158,
+                 QStringLiteral("Microsoft Sans Serif")) {
+  const BookSettings defaults = DefaultBookSettings();
+  textColor = defaults.textColor;
+  backgroundColor = defaults.backgroundColor;
+  fontSpec = defaults.fontSpec;
+  imageWidth = defaults.imageWidth;
+  imageHeight = defaults.imageHeight;
+  textOffsetX = defaults.textOffsetX;
+  textOffsetY = defaults.textOffsetY;
+  imageFormat = defaults.imageFormat;
+  showPageNumbers = defaults.showPageNumbers;
+  useSubfolders = defaults.useSubfolders;
+  imagesPerFolder = defaults.imagesPerFolder;
+  StartCustomColorsWhite();
+  preview_ = new PagePreview(std::move(previewLines), this);
+  previewTimer_ = new QTimer(this);
+  previewTimer_->setSingleShot(true);
+  previewTimer_->setInterval(60);
+  connect(previewTimer_, &QTimer::timeout, this, &CStep3::UpdatePreview);
+  PlaceControls();
+}
+
+void CStep3::showEvent(QShowEvent* event) {
+  WizardStep::showEvent(event);
+  UpdatePreview();
+}
+
+void CStep3::PlaceControls() {
+  Place(new QLabel(QStringLiteral("背景颜色"), this), 0, 7, 20, 33, 8);
+  connect(AddButton(QStringLiteral("设置"), 1003, 42, 18, 27, 14), &QPushButton::clicked, this,
+          [this] { OnChooseColor(backgroundColor); });
+  Place(new QLabel(QStringLiteral("文字颜色"), this), 0, 90, 20, 33, 8);
+  connect(AddButton(QStringLiteral("设置"), 1004, 126, 17, 27, 14), &QPushButton::clicked, this,
+          [this] { OnChooseColor(textColor); });
+  Place(new QLabel(QStringLiteral("字体设置"), this), 0, 174, 20, 33, 8);
+  fontButton_ = AddButton(QStringLiteral("设置"), 1005, 210, 17, 27, 14);
+  connect(fontButton_, &QPushButton::clicked, this, &CStep3::OnChooseFont);
+
+  auto addNumberEdit = [this](int id, int x, int y) {
+    auto* edit = new DigitsOnlyEdit(this);
+    Place(edit, id, x, y, 40, 14);
+    connect(edit, &QLineEdit::textChanged, this, &CStep3::SchedulePreview);
+    return edit;
+  };
+  Place(new QLabel(QStringLiteral("图片尺寸: X "), this), 0, 7, 47, 44, 8);
+  widthEdit_ = addNumberEdit(1000, 50, 45);
+  Place(new QLabel(QStringLiteral("Y"), this), 0, 104, 47, 8, 8);
+  heightEdit_ = addNumberEdit(1001, 117, 45);
+  Place(new QLabel(QStringLiteral("文字偏移: X "), this), 0, 7, 72, 40, 8);
+  offsetXEdit_ = addNumberEdit(1011, 50, 70);
+  Place(new QLabel(QStringLiteral("Y"), this), 0, 104, 72, 8, 8);
+  offsetYEdit_ = addNumberEdit(1012, 117, 70);
+  Place(new QLabel(QStringLiteral("图片存储格式"), this), 0, 7, 95, 46, 8);
+  formatBox_ = MakeFormatBox(this);
+  Place(formatBox_, 1006, 59, 93, 31, 14);
+  pageNumbersBox_ = new QCheckBox(QStringLiteral("显示页码"), this);
+  Place(pageNumbersBox_, 1013, 104, 94, 46, 10);
+  connect(pageNumbersBox_, &QCheckBox::toggled, this, &CStep3::SchedulePreview);
+  subfoldersBox_ = new QCheckBox(QStringLiteral("使用子文件夹，每个文件存储图片："), this);
+  Place(subfoldersBox_, 1014, 7, 117, 127, 10);
+  perFolderEdit_ = addNumberEdit(1015, 134, 115);
+  Place(new QLabel(QStringLiteral("张"), this), 0, 182, 118, 9, 8);
+
+  connect(AddButton(QStringLiteral("上一步"), 1007, 67, 137, 50, 14), &QPushButton::clicked, this,
+          [this] { Leave(true, false, true); });
+  connect(AddButton(QStringLiteral("开始制作"), 1008, 126, 137, 50, 14), &QPushButton::clicked,
+          this, &CStep3::OnStart);
+  connect(AddButton(QStringLiteral("取消"), 1009, 187, 137, 50, 14), &QPushButton::clicked, this,
+          [this] { Leave(false, false, false); });
+
+  Place(new QLabel(QStringLiteral("第一页预览"), this), 0, 250, 7, 100, 8);
+  Place(preview_, 0, 250, 17, 119, 134);
+}
+
+void CStep3::CopyInto(BookSettings& settings) const {
+  settings.textColor = textColor;
+  settings.backgroundColor = backgroundColor;
+  settings.fontSpec = fontSpec;
+  settings.imageWidth = imageWidth;
+  settings.imageHeight = imageHeight;
+  settings.textOffsetX = textOffsetX;
+  settings.textOffsetY = textOffsetY;
+  settings.imageFormat = imageFormat;
+  settings.showPageNumbers = showPageNumbers;
+  settings.useSubfolders = useSubfolders;
+  settings.imagesPerFolder = imagesPerFolder;
+}
+
+void CStep3::ExchangeData(DataExchange& exchange) {
+  exchange.Integer(widthEdit_, imageWidth, kImageSizeRange);
+  exchange.Integer(heightEdit_, imageHeight, kImageSizeRange);
+  exchange.Integer(offsetXEdit_, textOffsetX, kTextOffsetRange);
+  exchange.Integer(offsetYEdit_, textOffsetY, kTextOffsetRange);
+  exchange.Text(formatBox_, imageFormat, kMaxImageFormatBytes);
+  exchange.Check(pageNumbersBox_, showPageNumbers);
+  exchange.Check(subfoldersBox_, useSubfolders);
+  exchange.Integer(perFolderEdit_, imagesPerFolder, kImagesPerFolderRange);
+}
+
+void CStep3::OnChooseColor(ColorRef& color) {
+  const QColor chosen = QColorDialog::getColor(ToQColor(color), this, QStringLiteral("颜色"));
+  // A cancelled chooser gives no colour, and the colour stays.
+  if (!chosen.isValid()) return;
+  color = FromQColor(chosen);
+  SchedulePreview();
+}
+
+void CStep3::OnChooseFont() {
+  bool chosen = false;
+  const QFont font = QFontDialog::getFont(&chosen, ToQFont(fontSpec), this, QStringLiteral("字体"));
+  if (!chosen) return;
+  fontSpec = FromQFont(font, fontSpec);
+  SchedulePreview();
+}
+
+void CStep3::OnStart() {
+  if (!ReadControls() || !CheckRunCanStart()) return;
+  Leave(true, true, false);
+}
+
+bool CStep3::CheckRunCanStart() {
+  BookSettings settings = DefaultBookSettings();
+  CopyInto(settings);
+  const auto refuse = [this](QWidget* control, const Error& error) {
+    ShowWarning(this, QString::fromStdString(error.message));
+    control->setFocus();
+    return false;
+  };
+  if (const Result<PageLayout> layout = ComputePageLayout(settings); !layout) {
+    QWidget* cause = fontSpec.lfHeight == 0 ? static_cast<QWidget*>(fontButton_) : widthEdit_;
+    return refuse(cause, layout.GetError());
+  }
+  if (const Status encoder = CheckEncoder(PageFilePath(settings, 1).path); !encoder) {
+    return refuse(formatBox_, encoder.GetError());
+  }
+  if (const Result<Font> font = MakeFont(fontSpec); !font) {
+    return refuse(fontButton_, font.GetError());
+  }
+  return true;
+}
+
+void CStep3::SchedulePreview() { previewTimer_->start(); }
+
+void CStep3::UpdatePreview() {
+  BookSettings settings = DefaultBookSettings();
+  CopyInto(settings);
+  // The preview follows the fields as they are typed, without the refusals
+  // that reading them brings.
+  const struct {
+    QLineEdit* edit;
+    std::int32_t* value;
+    IntRange range;
+    const char* name;
+  } numbers[] = {
+      {widthEdit_, &settings.imageWidth, kImageSizeRange, "图片宽度"},
+      {heightEdit_, &settings.imageHeight, kImageSizeRange, "图片高度"},
+      {offsetXEdit_, &settings.textOffsetX, kTextOffsetRange, "文字偏移 X"},
+      {offsetYEdit_, &settings.textOffsetY, kTextOffsetRange, "文字偏移 Y"},
+  };
+  for (const auto& number : numbers) {
+    if (number.edit->text().isEmpty()) continue;
+    const std::optional<std::int32_t> value = LeadingInteger(number.edit->text());
+    if (!value || !number.range.Contains(*value)) {
+      preview_->ShowProblem(QStringLiteral("%1应为 %2 到 %3 之间的整数。")
+                                .arg(QString::fromUtf8(number.name))
+                                .arg(number.range.min)
+                                .arg(number.range.max));
+      return;
+    }
+    *number.value = *value;
+  }
+  settings.showPageNumbers = pageNumbersBox_->isChecked();
+  preview_->ShowPage(settings);
+}
+
+}  // namespace folio

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/BookSettings.h"
+#include "engine/LineSource.h"
+#include "wizard/WizardStep.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace folio {
+
+class PagePreview;
+
+// Step 3 of the make-book wizard: how the pages look and how they are
+// stored, with the book's first page drawn as the values would make it.
+// 开始制作 ends the wizard and starts the run.
+class CStep3 : public WizardStep {
+  Q_OBJECT
+
+ public:
+  // `previewLines`: the start of the text, for the first page's preview.
+  explicit CStep3(std::shared_ptr<const LineSource> previewLines = nullptr);
+
+  ColorRef textColor;
+  ColorRef backgroundColor;
+  LogFont fontSpec;
+  std::int32_t imageWidth;
+  std::int32_t imageHeight;
+  std::int32_t textOffsetX;
+  std::int32_t textOffsetY;
+  std::string imageFormat;
+  bool showPageNumbers;
+  bool useSubfolders;
+  std::int32_t imagesPerFolder;
+
+  // The eleven values into the settings the run reads.
+  void CopyInto(BookSettings& settings) const;
+
+  const PagePreview& Preview() const { return *preview_; }
+
+ protected:
+  void ExchangeData(DataExchange& exchange) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void PlaceControls();
+  void OnChooseColor(ColorRef& color);
+  void OnChooseFont();
+  void OnStart();
+  // What a run needs beyond the fields' own limits: a whole character cell,
+  // an encoder for the format and an installed font. Told and false when
+  // one is missing.
+  bool CheckRunCanStart();
+  void SchedulePreview();
+  void UpdatePreview();
+
+  QLineEdit* widthEdit_;
+  QLineEdit* heightEdit_;
+  QLineEdit* offsetXEdit_;
+  QLineEdit* offsetYEdit_;
+  QComboBox* formatBox_;
+  QCheckBox* pageNumbersBox_;
+  QCheckBox* subfoldersBox_;
+  QLineEdit* perFolderEdit_;
+  QPushButton* fontButton_;
+  PagePreview* preview_;
+  QTimer* previewTimer_;
+};
+
+}  // namespace folio

@@ -1,0 +1,124 @@
+#include "wizard/DataExchange.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <algorithm>
+#include <limits>
+
+#include "engine/ValidationMessages.h"
+#include "wizard/Cp936Text.h"
+#include "wizard/FieldEdits.h"
+#include "wizard/MessageBoxes.h"
+
+namespace folio {
+
+namespace {
+
+// Only so much of a number field is read; a number is never longer.
+constexpr qsizetype kNumberFieldBytes = 63;
+
+void SelectByPrefix(QComboBox* box, const QString& text) {
+  for (int i = 0; i < box->count(); ++i) {
+    if (box->itemText(i).startsWith(text, Qt::CaseInsensitive)) {
+      box->setCurrentIndex(i);
+      box->setEditText(box->itemText(i));
+      return;
+    }
+  }
+  box->setEditText(text);
+}
+
+QString Unmappable(const QString& text) {
+  return QStringLiteral("“%1”中有 GBK 编码无法表示的字符，请换用其他字符。").arg(text);
+}
+
+}  // namespace
+
+std::optional<std::int32_t> LeadingInteger(const QString& text) {
+  const QString head = text.left(kNumberFieldBytes);
+  qsizetype i = 0;
+  while (i < head.size() && (head[i] == u' ' || head[i] == u'\t')) ++i;
+  bool negative = false;
+  if (i < head.size() && (head[i] == u'-' || head[i] == u'+')) negative = head[i++] == u'-';
+  const qsizetype digitsStart = i;
+  std::int64_t value = 0;
+  constexpr std::int64_t kBeyond = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+  for (; i < head.size() && head[i] >= u'0' && head[i] <= u'9'; ++i) {
+    value = std::min(value * 10 + (head[i].unicode() - u'0'), kBeyond);
+  }
+  if (i == digitsStart) return std::nullopt;
+  if (negative) value = -value;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+DataExchange::DataExchange(QWidget* dialog, Direction direction)
+    : dialog_(dialog), direction_(direction) {}
+
+void DataExchange::Text(QLineEdit* edit, std::string& field, std::size_t maxBytes) {
+  if (failed_) return;
+  if (!Reading()) {
+    if (!edit->validator()) edit->setValidator(new ByteLimitValidator(maxBytes, edit));
+    edit->setText(FromCp936(field));
+    return;
+  }
+  ReadText(edit, edit->text(), field, maxBytes);
+}
+
+void DataExchange::Text(QComboBox* box, std::string& field, std::size_t maxBytes) {
+  if (failed_) return;
+  if (!Reading()) {
+    SelectByPrefix(box, FromCp936(field));
+    return;
+  }
+  ReadText(box, box->currentText(), field, maxBytes);
+}
+
+void DataExchange::ReadText(QWidget* control, const QString& text, std::string& field,
+                            std::size_t maxBytes) {
+  std::size_t unmappable = 0;
+  std::string bytes = ToCp936(text, &unmappable);
+  if (unmappable > 0) {
+    Refuse(control, Unmappable(text).toStdString());
+    return;
+  }
+  field = std::move(bytes);
+  if (field.size() > maxBytes) Refuse(control, MaxCharactersMessage(maxBytes));
+}
+
+void DataExchange::Integer(QLineEdit* edit, std::int32_t& field, IntRange range) {
+  if (failed_) return;
+  if (!Reading()) {
+    edit->setText(QString::number(field));
+    return;
+  }
+  const std::optional<std::int32_t> value = LeadingInteger(edit->text());
+  if (!value) {
+    Refuse(edit, IntegerMessage());
+    return;
+  }
+  field = *value;
+  if (!range.Contains(field)) Refuse(edit, IntegerBetweenMessage(range));
+}
+
+void DataExchange::Check(QCheckBox* box, bool& field) {
+  if (failed_) return;
+  if (Reading()) {
+    field = box->isChecked();
+  } else {
+    box->setChecked(field);
+  }
+}
+
+void DataExchange::Refuse(QWidget* control, const std::string& message) {
+  failed_ = true;
+  ShowWarning(dialog_, QString::fromStdString(message));
+  control->setFocus();
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
+  if (auto* box = qobject_cast<QComboBox*>(control); box && box->lineEdit()) {
+    box->lineEdit()->selectAll();
+  }
+}
+
+}  // namespace folio

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/BookDefaults.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace folio {
+
+// Moves a dialog's values between its fields and its controls. Showing puts
+// every field into its control. Reading takes the controls in the order the
+// dialog lists them and stops at the first that refuses its value: the
+// refusal is shown with an exclamation mark, the focus goes to that control,
+// and the fields after it keep what they held. A refused number or text
+// that could be read is still kept in its field, as it was typed.
+class DataExchange {
+ public:
+  enum class Direction { kShow, kRead };
+
+  DataExchange(QWidget* dialog, Direction direction);
+
+  bool Reading() const { return direction_ == Direction::kRead; }
+  bool Failed() const { return failed_; }
+
+  // A text of at most maxBytes code page 936 bytes. Shown, the field also
+  // refuses typing beyond that.
+  void Text(QLineEdit* edit, std::string& field, std::size_t maxBytes);
+  // Shown, the first list item that begins with the text (ignoring case) is
+  // selected, or the text is put in unchanged; typing is not limited.
+  void Text(QComboBox* box, std::string& field, std::size_t maxBytes);
+  // A number: after spaces, an optionally signed integer, whatever follows
+  // it ignored.
+  void Integer(QLineEdit* edit, std::int32_t& field, IntRange range);
+  void Check(QCheckBox* box, bool& field);
+
+ private:
+  void ReadText(QWidget* control, const QString& text, std::string& field, std::size_t maxBytes);
+  void Refuse(QWidget* control, const std::string& message);
+
+  QWidget* dialog_;
+  Direction direction_;
+  bool failed_ = false;
+};
+
+// The leading integer of `text` as the number fields read it, or nothing
+// when the text does not begin with one. Numbers beyond 32 bits come back
+// at the nearest bound.
+std::optional<std::int32_t> LeadingInteger(const QString& text);
+
+}  // namespace folio

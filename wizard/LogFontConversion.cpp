@@ -1,0 +1,45 @@
+#include "wizard/LogFontConversion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "wizard/Cp936Text.h"
+
+namespace folio {
+
+namespace {
+
+constexpr double kPixelsPerPoint = 96.0 / 72.0;
+
+}  // namespace
+
+QFont ToQFont(const LogFont& description) {
+  QFont font(FromCp936(description.lfFaceName));
+  if (description.lfHeight != 0) {
+    font.setPointSizeF(std::abs(description.lfHeight) / kPixelsPerPoint);
+  }
+  font.setWeight(
+      QFont::Weight(std::clamp(description.lfWeight == 0 ? 400 : description.lfWeight, 1, 1000)));
+  font.setItalic(description.lfItalic != 0);
+  font.setUnderline(description.lfUnderline != 0);
+  font.setStrikeOut(description.lfStrikeOut != 0);
+  return font;
+}
+
+LogFont FromQFont(const QFont& font, const LogFont& previous) {
+  LogFont description = previous;
+  const double pixels =
+      font.pixelSize() > 0 ? double(font.pixelSize()) : font.pointSizeF() * kPixelsPerPoint;
+  description.lfHeight = -std::max(1, int(std::lround(pixels)));
+  description.lfWidth = 0;
+  description.lfWeight = font.weight();
+  description.lfItalic = font.italic() ? 1 : 0;
+  description.lfUnderline = font.underline() ? 1 : 0;
+  description.lfStrikeOut = font.strikeOut() ? 1 : 0;
+  description.lfCharSet = kGb2312CharSet;
+  description.lfFaceName = FitFaceName(ToCp936(font.family()));
+  return description;
+}
+
+}  // namespace folio

@@ -1,0 +1,64 @@
+#include "wizard/MakeBookWizard.h"
+
+#include "wizard/CStep1.h"
+#include "wizard/CStep2.h"
+#include "wizard/CStep3.h"
+
+namespace folio {
+
+namespace {
+
+void CopyRules(const CStep2& step, BookSettings& settings) {
+  settings.ruleCount = step.ruleCount;
+  for (int i = 0; i < step.ruleCount; ++i) {
+    settings.ruleKinds.at(i) = step.kinds.at(i);
+    settings.ruleTexts.at(i) = step.texts.at(i);
+  }
+}
+
+}  // namespace
+
+bool RunMakeBookWizard(QWidget* owner, BookSettings& settings,
+                       std::shared_ptr<const LineSource> previewLines) {
+  CStep1 step1;
+  CStep2 step2;
+  CStep3 step3(std::move(previewLines));
+  // Shown over the window they belong to.
+  for (WizardStep* step : {static_cast<WizardStep*>(&step1), static_cast<WizardStep*>(&step2),
+                           static_cast<WizardStep*>(&step3)}) {
+    step->setParent(owner, step->windowFlags());
+  }
+
+  enum class State { kStep1, kStep2, kStep3 } state = State::kStep1;
+  for (;;) {
+    switch (state) {
+      case State::kStep1:
+        step1.exec();
+        if (!step1.proceed) return false;
+        settings.bookFolder = step1.bookFolder;
+        state = State::kStep2;
+        break;
+      case State::kStep2:
+        step2.exec();
+        if (!step2.proceed) return false;
+        if (!step2.forward) {
+          state = State::kStep1;
+          break;
+        }
+        CopyRules(step2, settings);
+        state = State::kStep3;
+        break;
+      case State::kStep3:
+        step3.exec();
+        if (!step3.proceed) return false;
+        if (!step3.forward) {
+          state = State::kStep2;
+          break;
+        }
+        step3.CopyInto(settings);
+        return true;
+    }
+  }
+}
+
+}  // namespace folio

@@ -1,0 +1,75 @@
+#include "wizard/PagePreview.h"
+
+#include <QPainter>
+
+#include "engine/FirstPage.h"
+#include "engine/TextLineSource.h"
+
+namespace folio {
+
+namespace {
+
+QImage ToImage(const Raster& raster) {
+  // A raster's pixels are blue, green, red and an unused byte: on this
+  // little-endian machine exactly what RGB32 holds.
+  const QImage view(reinterpret_cast<const uchar*>(raster.Row(0)), raster.Width(), raster.Height(),
+                    qsizetype(raster.RowBytes()), QImage::Format_RGB32);
+  return view.copy();
+}
+
+}  // namespace
+
+PagePreview::PagePreview(std::shared_ptr<const LineSource> lines, QWidget* parent)
+    : QWidget(parent),
+      lines_(lines ? std::move(lines) : std::make_shared<TextLineSource>(std::string())),
+      font_(Error{}) {}
+
+Result<const FontFace*> PagePreview::FaceFor(const LogFont& description) {
+  if (!fontDescription_ || *fontDescription_ != description) {
+    font_ = MakeFont(description);
+    fontDescription_ = description;
+  }
+  if (!font_) return font_.GetError();
+  return font_->Face();
+}
+
+void PagePreview::ShowPage(const BookSettings& settings) {
+  const Result<const FontFace*> face = FaceFor(settings.fontSpec);
+  Result<Raster> raster =
+      face ? DrawFirstPage(*lines_, settings, **face) : Result<Raster>(face.GetError());
+  if (!raster) {
+    ShowProblem(QString::fromStdString(raster.GetError().message));
+    return;
+  }
+  page_ = ToImage(*raster);
+  problem_.clear();
+  update();
+}
+
+void PagePreview::ShowProblem(const QString& problem) {
+  page_ = QImage();
+  problem_ = problem;
+  update();
+}
+
+void PagePreview::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QRect box = rect().adjusted(0, 0, -1, -1);
+  if (page_.isNull()) {
+    painter.drawRect(box);
+    painter.drawText(box.adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap, problem_);
+    return;
+  }
+  // Pixel for pixel when it fits, as the phone shows it; otherwise smaller.
+  QSize size = page_.size();
+  if (size.width() > box.width() - 1 || size.height() > box.height() - 1) {
+    size.scale(box.size() - QSize(1, 1), Qt::KeepAspectRatio);
+  }
+  const QRect target(box.center() - QPoint(size.width() / 2, size.height() / 2), size);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, size != page_.size());
+  painter.drawImage(target, page_);
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawRect(target.adjusted(-1, -1, 0, 0));
+}
+
+}  // namespace folio

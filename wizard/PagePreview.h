@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "engine/BookSettings.h"
+#include "engine/Font.h"
+#include "engine/LineSource.h"
+
+namespace folio {
+
+// The book's first page as the settings would draw it, shrunk to fit when
+// the picture is larger than the box, or why no page can be drawn.
+class PagePreview : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `lines`: the start of the text the book is made from.
+  PagePreview(std::shared_ptr<const LineSource> lines, QWidget* parent);
+
+  void ShowPage(const BookSettings& settings);
+  // Shown in place of the page while a value cannot make one.
+  void ShowProblem(const QString& problem);
+
+  const QImage& Page() const { return page_; }
+  const QString& Problem() const { return problem_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  // The face for `description`, made again only when it changes.
+  Result<const FontFace*> FaceFor(const LogFont& description);
+
+  std::shared_ptr<const LineSource> lines_;
+  std::optional<LogFont> fontDescription_;
+  Result<Font> font_;
+  QImage page_;
+  QString problem_;
+};
+
+}  // namespace folio

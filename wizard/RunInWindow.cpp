@@ -1,0 +1,148 @@
+#include "wizard/RunInWindow.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "engine/MakeBook.h"
+#include "wizard/MessageBoxes.h"
+
+namespace folio {
+
+namespace {
+
+constexpr int kCaptionIntervalMs = 50;
+
+// Keeps the user's input away from every window of the program while a run
+// works; painting and timers go on, so the caption keeps moving.
+class InputBlock : public QObject {
+ public:
+  InputBlock() {
+    qApp->installEventFilter(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~InputBlock() override {
+    QApplication::restoreOverrideCursor();
+    qApp->removeEventFilter(this);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Close:
+        event->ignore();
+        return true;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::InputMethod:
+      case QEvent::ContextMenu:
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+        return true;
+      default:
+        return false;
+    }
+  }
+};
+
+// The newest step of the run, handed from its threads to the window's.
+class LatestStep {
+ public:
+  void Put(const ProgressStep& step) {
+    const std::lock_guard lock(mutex_);
+    step_ = step;
+  }
+  // The step put since the last Take, if any.
+  std::optional<ProgressStep> Take() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(step_, std::nullopt);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::optional<ProgressStep> step_;
+};
+
+void ShowStep(const RunWindow& window, QProgressBar* bar, const ProgressStep& step) {
+  if (window.showTitle) window.showTitle(QString::fromStdString(step.title));
+  if (!bar) return;
+  const bool text = step.stage == ProgressStep::Stage::kPreparingText;
+  bar->setFormat(text ? QStringLiteral("整理文本 %p%") : QStringLiteral("%v / %m 张"));
+  bar->setRange(0, std::max(1, step.total));
+  bar->setValue(text ? step.done + 1 : step.done);
+}
+
+struct RunOutcome {
+  std::optional<Result<RunReport>> result;
+  QString failure;  // when the run itself broke off
+};
+
+RunOutcome RunOnWorker(const LineSource& lines, const BookSettings& settings, LatestStep& latest,
+                       QEventLoop& loop) {
+  RunOutcome outcome;
+  std::thread worker([&] {
+    try {
+      outcome.result =
+          MakeBook(lines, settings, [&latest](const ProgressStep& step) { latest.Put(step); }, {});
+    } catch (const std::bad_alloc&) {
+      outcome.failure = QStringLiteral("内存不足，制作中断。已写出的图片保留在书籍文件夹中。");
+    } catch (const std::exception& error) {
+      outcome.failure = QStringLiteral("制作中断：%1").arg(QString::fromUtf8(error.what()));
+    }
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  loop.exec();
+  worker.join();
+  return outcome;
+}
+
+QString EndText(const RunOutcome& outcome) {
+  if (!outcome.failure.isEmpty()) return outcome.failure;
+  if (!*outcome.result) return QString::fromStdString(outcome.result->GetError().message);
+  return QString::fromStdString(EndMessage(outcome.result->Value()));
+}
+
+}  // namespace
+
+void RunBookInWindow(const RunWindow& window, const LineSource& lines,
+                     const BookSettings& settings) {
+  RunOutcome outcome;
+  {
+    const InputBlock block;
+    QProgressBar* bar = nullptr;
+    if (window.statusBar) {
+      bar = new QProgressBar(window.statusBar);
+      bar->setMaximumWidth(240);
+      window.statusBar->clearMessage();
+      window.statusBar->addWidget(bar, 1);
+    }
+    LatestStep latest;
+    QEventLoop loop;
+    QTimer caption;
+    caption.setInterval(kCaptionIntervalMs);
+    QObject::connect(&caption, &QTimer::timeout, [&] {
+      if (const std::optional<ProgressStep> step = latest.Take()) ShowStep(window, bar, *step);
+    });
+    caption.start();
+    outcome = RunOnWorker(lines, settings, latest, loop);
+    if (const std::optional<ProgressStep> last = latest.Take()) ShowStep(window, bar, *last);
+    delete bar;
+  }
+  ShowMessage(window.owner, EndText(outcome));
+}
+
+}  // namespace folio

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "engine/BookSettings.h"
+#include "engine/LineSource.h"
+
+class QStatusBar;
+class QWidget;
+
+namespace folio {
+
+// Where a run started from the window shows itself.
+struct RunWindow {
+  QWidget* owner = nullptr;  // owns the final message box
+  // Shows a progress title in the window's caption (the document's title).
+  std::function<void(const QString& title)> showTitle;
+  QStatusBar* statusBar = nullptr;  // gets a progress bar while the run works
+};
+
+// Makes the book from `lines` with `settings`, on worker threads, while the
+// program takes no input but keeps showing itself: the caption follows the
+// run's titles (the newest at least every 50 ms, and always the last), and
+// a bar in the status bar counts the pages. Ends with the run's message in
+// a box. The caption keeps the last title.
+void RunBookInWindow(const RunWindow& window, const LineSource& lines,
+                     const BookSettings& settings);
+
+}  // namespace folio
