@@ -1,7 +1,10 @@
 #include "app/CFolioApp.h"
 
 #include <QAction>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSettings>
+#include <QTranslator>
 
 #include "app/AppInfo.h"
 #include "app/AppResources.h"
@@ -50,6 +53,17 @@ CFolioApp::CFolioApp(int& argc, char** argv)
   setApplicationDisplayName(kAppName);
   setWindowIcon(QIcon(QStringLiteral(":/icons/folio.svg")));
   setDesktopFileName(QStringLiteral("folio"));
+  LoadChineseQtTexts();
+}
+
+// The program speaks Chinese whatever the machine's language, and so do the
+// colour, font and file choosers and the buttons of its message boxes.
+void CFolioApp::LoadChineseQtTexts() {
+  auto* translator = new QTranslator(this);
+  if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    installTranslator(translator);
+  }
 }
 
 CFolioApp::~CFolioApp() = default;

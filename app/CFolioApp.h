@@ -40,6 +40,7 @@ class CFolioApp : public QApplication {
   void OnAppAbout();
 
  private:
+  void LoadChineseQtTexts();
   void ReadProfile();
   void WriteProfile() const;
   void CreateMainFrame();

@@ -46,6 +46,9 @@ CStep2::CStep2()
   countEdit_->setReadOnly(true);
   countEdit_->setFrame(false);
   countEdit_->setFocusPolicy(Qt::NoFocus);
+  QPalette plain = countEdit_->palette();
+  plain.setColor(QPalette::Base, plain.color(QPalette::Window));
+  countEdit_->setPalette(plain);
   Place(countEdit_, 1001, 117, 45, 23, 12);
   Place(new QLabel(QStringLiteral("行"), this), 0, 146, 47, 9, 8);
   connect(AddButton(QStringLiteral("上一步"), 1007, 170, 65, 50, 14), &QPushButton::clicked, this,

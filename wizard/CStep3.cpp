@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 
 #include "engine/BookDefaults.h"
 #include "engine/Font.h"
+#include "engine/FontFace.h"
 #include "engine/PageFilePath.h"
 #include "engine/PageLayout.h"
 #include "engine/SavePage.h"
@@ -162,8 +164,16 @@ void CStep3::OnChooseColor(ColorRef& color) {
 }
 
 void CStep3::OnChooseFont() {
+  QFont initial = ToQFont(fontSpec);
+  // A Windows name such as 宋体 is no family here: the chooser opens on the
+  // family the pages are really drawn with.
+  if (!QFontDatabase::hasFamily(initial.family())) {
+    if (const auto face = FontFace::Open(fontSpec)) {
+      initial.setFamily(QString::fromStdString((*face)->Family()));
+    }
+  }
   bool chosen = false;
-  const QFont font = QFontDialog::getFont(&chosen, ToQFont(fontSpec), this, QStringLiteral("字体"));
+  const QFont font = QFontDialog::getFont(&chosen, initial, this, QStringLiteral("字体"));
   if (!chosen) return;
   fontSpec = FromQFont(font, fontSpec);
   SchedulePreview();

@@ -107,7 +107,10 @@ class DocumentFileTest : public QObject {
     QVERIFY(!frame.Document()->OnOpenDocument(Path("missing.fol")));
     QCOMPARE(messages.texts.size(), 1);
     QVERIFY(messages.texts[0].contains(Path("missing.fol")));
-    QVERIFY(messages.texts[0].contains(QStringLiteral("No such file")));
+    // The reason in the program's language, as Qt's Chinese texts give it.
+    QVERIFY2(messages.texts[0].contains(QStringLiteral("此文件或目录不存在")) ||
+                 messages.texts[0].contains(QStringLiteral("No such file")),
+             qPrintable(messages.texts[0]));
   }
 
   void aFailedSaveIsReportedAndKeepsTheDocumentModified() {

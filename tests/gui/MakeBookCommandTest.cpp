@@ -215,8 +215,16 @@ class MakeBookCommandTest : public QObject {
     const QString text = frame.View()->toPlainText();
     MessageRecorder messages;
     QStringList titles;
-    connect(frame.Document(), &folio::CFolioDoc::TitleChanged,
-            [&](const QString& title) { titles << title; });
+    bool closedWhileRunning = true;
+    connect(frame.Document(), &folio::CFolioDoc::TitleChanged, [&](const QString& title) {
+      // While the run works the window takes no input: typing and closing
+      // reach nothing.
+      if (titles.isEmpty()) {
+        QTest::keyClicks(frame.View(), "typed");
+        closedWhileRunning = frame.close();
+      }
+      titles << title;
+    });
     ModalScript script{NextFromStep1(root.path()), Press(1008), Press(1008)};
     frame.Action(folio::kIdMakeBook)->trigger();
     QCOMPARE(script.Left(), 0);
@@ -226,6 +234,8 @@ class MakeBookCommandTest : public QObject {
     QCOMPARE(messages.texts, QStringList{"制作完毕"});
     QCOMPARE(frame.Document()->Title(), QStringLiteral("完成！共生成 2 张图片书籍!"));
     QVERIFY(!titles.isEmpty());
+    QVERIFY(!closedWhileRunning);
+    QVERIFY(frame.isVisible());
     QVERIFY(frame.windowTitle().startsWith(QStringLiteral("完成！共生成 2 张图片书籍!")));
     QVERIFY(!frame.Document()->IsModified());
     QCOMPARE(frame.View()->toPlainText(), text);
