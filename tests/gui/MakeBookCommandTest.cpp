@@ -241,6 +241,27 @@ class MakeBookCommandTest : public QObject {
     QCOMPARE(frame.View()->toPlainText(), text);
     QCOMPARE(frame.View()->Settings().imageWidth, 176);
   }
+
+  void pagesThatCannotBeStoredAreCountedInTheLastMessage() {
+    QTemporaryDir root;
+    folio::CMainFrame frame;
+    folio::test::EditText(frame.View(), QStringLiteral("甲乙"));
+    MessageRecorder messages;
+    ModalScript script{NextFromStep1(root.path()), Press(1008), [&](QWidget* step) {
+                         // A file where the first sub-folder is to be made.
+                         folio::test::WriteFile(root.path() + QStringLiteral("/书/1"), "x");
+                         Click(step, 1008);
+                       }};
+    frame.Action(folio::kIdMakeBook)->trigger();
+    QCOMPARE(script.Left(), 0);
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(
+        messages.texts[0].startsWith(
+            QStringLiteral(
+                "制作完毕\n\n共 1 张图片，其中 1 张没能保存。第一张是第 1 页：无法创建文件夹“") +
+            root.path() + QStringLiteral("/书//1”")),
+        qPrintable(messages.texts[0]));
+  }
 };
 
 FOLIO_GUI_TEST_MAIN(MakeBookCommandTest)
