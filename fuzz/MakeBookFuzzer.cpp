@@ -1,0 +1,120 @@
+// The whole run, with any settings the wizard accepts and any text, into a
+// real folder: it either refuses before writing or makes exactly the pages
+// the book text calls for, each under its final name, and nothing else
+// anywhere.
+
+#include <fuzzer/FuzzedDataProvider.h>
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/BookDefaults.h"
+#include "engine/BookText.h"
+#include "engine/FileSystem.h"
+#include "engine/MakeBook.h"
+#include "engine/PageCutting.h"
+#include "engine/PageFilePath.h"
+#include "engine/TextLineSource.h"
+#include "fuzz/FuzzCheck.h"
+
+namespace {
+
+using folio::fuzz::Require;
+namespace fs = std::filesystem;
+
+// One folder for the whole fuzzing session, removed at exit.
+const fs::path& SessionFolder() {
+  static const fs::path folder = [] {
+    std::string name = (fs::temp_directory_path() / "folio-fuzz-XXXXXX").string();
+    Require(::mkdtemp(name.data()) != nullptr, "a temporary folder can be made");
+    std::atexit([] { fs::remove_all(SessionFolder()); });
+    return fs::path(name);
+  }();
+  return folder;
+}
+
+std::string Choose(FuzzedDataProvider& input, std::initializer_list<const char*> choices) {
+  return *(choices.begin() + input.ConsumeIntegralInRange<std::size_t>(0, choices.size() - 1));
+}
+
+folio::BookSettings SettingsFrom(FuzzedDataProvider& input, const std::string& bookFolder) {
+  folio::BookSettings settings = folio::DefaultBookSettings();
+  settings.bookFolder = bookFolder;
+  auto inRange = [&input](folio::IntRange range) {
+    return input.ConsumeIntegralInRange<std::int32_t>(range.min, range.max);
+  };
+  settings.imageWidth = inRange(folio::kImageSizeRange);
+  settings.imageHeight = inRange(folio::kImageSizeRange);
+  settings.textOffsetX = inRange(folio::kTextOffsetRange);
+  settings.textOffsetY = inRange(folio::kTextOffsetRange);
+  settings.imagesPerFolder = inRange(folio::kImagesPerFolderRange);
+  settings.useSubfolders = input.ConsumeBool();
+  settings.showPageNumbers = input.ConsumeBool();
+  settings.textColor = input.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF;
+  settings.backgroundColor = input.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF;
+  settings.imageFormat = Choose(input, {".Bmp", ".Jpg", ".jpeg", ".Gif", ".Png", ".TIFF", ".tif",
+                                        ".Emf", ".Exif", ".Wmf", ".Jpg.Png", ""});
+  settings.fontSpec.lfHeight = input.ConsumeIntegralInRange<std::int32_t>(-64, 64);
+  settings.fontSpec.lfWeight = input.ConsumeBool() ? folio::kBoldFontWeight : 400;
+  settings.fontSpec.lfItalic = input.ConsumeBool();
+  settings.fontSpec.lfUnderline = input.ConsumeBool();
+  settings.fontSpec.lfStrikeOut = input.ConsumeBool();
+  settings.fontSpec.lfFaceName =
+      Choose(input, {"\xCB\xCE\xCC\xE5", "\xBA\xDA\xCC\xE5", "\xBF\xAC\xCC\xE5", "SimSun", "x"});
+  settings.ruleCount = input.ConsumeIntegralInRange<int>(0, 3);
+  for (int i = 0; i < settings.ruleCount; ++i) {
+    settings.ruleKinds[i] = input.ConsumeBool() ? folio::kRuleKindStarts : folio::kRuleKindContains;
+    settings.ruleTexts[i] = input.ConsumeRandomLengthString(8);
+  }
+  return settings;
+}
+
+std::set<fs::path> ExpectedPaths(const folio::BookSettings& settings, std::int32_t pages) {
+  std::set<fs::path> paths{folio::NativePath(settings.bookFolder).lexically_normal()};
+  for (std::int32_t page = 1; page <= pages; ++page) {
+    const fs::path file = folio::NativePath(folio::PageFilePath(settings, page).path);
+    paths.insert(file.lexically_normal());
+    paths.insert(file.lexically_normal().parent_path());
+  }
+  return paths;
+}
+
+std::set<fs::path> PathsOnDisk() {
+  std::set<fs::path> paths;
+  for (const auto& entry : fs::recursive_directory_iterator(SessionFolder())) {
+    paths.insert(entry.path().lexically_normal());
+    if (entry.is_regular_file()) Require(entry.file_size() > 0, "no empty page file");
+  }
+  return paths;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider input(data, size);
+  const std::string bookFolder = SessionFolder().string() + "/\xCA\xE9\xBC\xAE";  // 书籍
+  const folio::BookSettings settings = SettingsFrom(input, bookFolder);
+  const int jobs = input.ConsumeIntegralInRange<int>(1, 3);
+  const folio::TextLineSource lines(input.ConsumeRemainingBytesAsString());
+
+  if (!folio::CheckBookSettings(settings)) return 0;
+  fs::create_directory(folio::NativePath(bookFolder));
+  int ends = 0;
+  const auto report = folio::MakeBook(
+      lines, settings, {}, [&ends](const folio::RunReport&) { ++ends; }, {jobs, nullptr});
+  Require(bool(report), "settings that pass the check make a book");
+  const auto layout = folio::ComputePageLayout(settings);
+  const std::int32_t pages =
+      folio::FullPageCount(folio::BuildBookText(lines, settings).size(), *layout) + 1;
+  Require(ends == 1, "the end is told once");
+  Require(report->pagesMade == pages, "every page of the text is made");
+  Require(report->pagesWritten == pages && report->pagesFailed == 0, "every page is written");
+  Require(PathsOnDisk() == ExpectedPaths(settings, pages),
+          "the book folder holds its pages and nothing else is touched");
+  fs::remove_all(folio::NativePath(bookFolder));
+  return 0;
+}
