@@ -55,6 +55,9 @@ std::vector<std::string_view> Characters(std::string_view text) {
 void CheckAligned(std::string_view line) {
   const std::string cells = folio::AlignToCells(line);
   Require(cells.size() % 2 == 0, "a prepared line has an even length");
+  std::string appended = "x";
+  folio::AppendCells(appended, line);
+  Require(appended == "x" + cells, "a line appended to others is prepared the same");
   for (const char c : cells) {
     Require(!IsControl(static_cast<unsigned char>(c)), "no byte 0x00-0x0D survives");
   }
@@ -79,7 +82,7 @@ void CheckFiltered(FuzzedDataProvider& input, std::string_view line) {
         input.ConsumeBool() ? folio::kRuleKindStarts : input.ConsumeRandomLengthString(10);
     settings.ruleTexts[i] = input.ConsumeRandomLengthString(folio::kMaxRuleTextBytes);
   }
-  const std::string filtered = folio::FilterLine(line, settings);
+  const std::string_view filtered = folio::FilterLine(line, settings);
   Require(filtered.empty() || filtered == line, "a rule keeps a line whole or empties it");
 }
 
