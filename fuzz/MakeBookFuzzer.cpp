@@ -63,8 +63,11 @@ folio::BookSettings SettingsFrom(FuzzedDataProvider& input, const std::string& b
   settings.fontSpec.lfItalic = input.ConsumeBool();
   settings.fontSpec.lfUnderline = input.ConsumeBool();
   settings.fontSpec.lfStrikeOut = input.ConsumeBool();
+  // The command line takes any face name, in any bytes.
   settings.fontSpec.lfFaceName =
-      Choose(input, {"\xCB\xCE\xCC\xE5", "\xBA\xDA\xCC\xE5", "\xBF\xAC\xCC\xE5", "SimSun", "x"});
+      input.ConsumeBool()
+          ? input.ConsumeRandomLengthString(folio::kMaxFaceNameBytes)
+          : Choose(input, {"\xCB\xCE\xCC\xE5", "\xBA\xDA\xCC\xE5", "\xBF\xAC\xCC\xE5", "SimSun"});
   settings.ruleCount = input.ConsumeIntegralInRange<int>(0, 3);
   for (int i = 0; i < settings.ruleCount; ++i) {
     settings.ruleKinds[i] = input.ConsumeBool() ? folio::kRuleKindStarts : folio::kRuleKindContains;
