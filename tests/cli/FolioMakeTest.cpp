@@ -171,6 +171,21 @@ TEST_F(FolioMakeTest, ANovelOverTheEditorsLimitIsRefused) {
   EXPECT_FALSE(fs::exists(root_ / "book"));
 }
 
+// Pages are renamed over what bears their names; a novel bearing one would be
+// lost, whichever path names it.
+TEST_F(FolioMakeTest, ANovelThatIsOneOfItsOwnPagesIsRefusedAndKept) {
+  fs::create_directories(root_ / "book");
+  Write("book/000002.Jpg", kNovel);
+  for (const char* novel : {"book/000002.Jpg", "book/../book/000002.Jpg"}) {
+    const Run run = FolioMake({novel, "-o", "book", "--no-subfolders"});
+    EXPECT_EQ(run.status, 2) << novel;
+    EXPECT_THAT(run.err, HasSubstr("正是第 2 页图片的文件")) << novel;
+    EXPECT_EQ(ReadFile(root_ / "book/000002.Jpg"), kNovel);
+  }
+  EXPECT_EQ(FolioMake({"book/000002.Jpg", "-o", "book"}).status, 0) << "with sub-folders";
+  EXPECT_EQ(ReadFile(root_ / "book/000002.Jpg"), kNovel);
+}
+
 TEST_F(FolioMakeTest, PagesThatCannotBeStoredEndWithStatusOneAndTheReport) {
   Write("novel.txt", kNovel);
   fs::create_directories(root_ / "book");
