@@ -81,7 +81,7 @@ class FontFace {
 
   // What the kept glyphs take, at most kKeptGlyphBytes.
   std::size_t KeptGlyphBytes() const;
-  static constexpr std::size_t kKeptGlyphBytes = 8 << 20;
+  static constexpr std::size_t kKeptGlyphBytes = 4 << 20;
 
  private:
   struct FreeType;
