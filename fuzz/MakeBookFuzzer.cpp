@@ -1,7 +1,8 @@
 // The whole run, with any settings the wizard accepts and any text, into a
-// real folder: it either refuses before writing or makes exactly the pages
-// the book text calls for, each under its final name, and nothing else
-// anywhere.
+// real folder, sometimes with a disk that fills up or an encoder that gives
+// up: it either refuses before writing or makes the pages the book text
+// calls for, each whole under its final name, nothing else anywhere, and a
+// report that tells exactly which are there.
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -20,6 +22,7 @@
 #include "engine/PageFilePath.h"
 #include "engine/TextLineSource.h"
 #include "fuzz/FuzzCheck.h"
+#include "support/FaultyFileSystem.h"
 
 namespace {
 
@@ -76,23 +79,31 @@ folio::BookSettings SettingsFrom(FuzzedDataProvider& input, const std::string& b
   return settings;
 }
 
-std::set<fs::path> ExpectedPaths(const folio::BookSettings& settings, std::int32_t pages) {
-  std::set<fs::path> paths{folio::NativePath(settings.bookFolder).lexically_normal()};
+// The pages whose files stand whole under their final names. Anything else
+// on disk (a staged or misplaced file, an empty one, a folder no page
+// needs) breaks an invariant.
+std::set<std::int32_t> PagesOnDisk(const folio::BookSettings& settings, std::int32_t pages) {
+  std::map<fs::path, std::int32_t> pageFiles;
+  std::set<fs::path> folders{folio::NativePath(settings.bookFolder).lexically_normal()};
   for (std::int32_t page = 1; page <= pages; ++page) {
-    const fs::path file = folio::NativePath(folio::PageFilePath(settings, page).path);
-    paths.insert(file.lexically_normal());
-    paths.insert(file.lexically_normal().parent_path());
+    const fs::path file =
+        folio::NativePath(folio::PageFilePath(settings, page).path).lexically_normal();
+    pageFiles[file] = page;
+    folders.insert(file.parent_path());
   }
-  return paths;
-}
-
-std::set<fs::path> PathsOnDisk() {
-  std::set<fs::path> paths;
+  std::set<std::int32_t> onDisk;
   for (const auto& entry : fs::recursive_directory_iterator(SessionFolder())) {
-    paths.insert(entry.path().lexically_normal());
-    if (entry.is_regular_file()) Require(entry.file_size() > 0, "no empty page file");
+    const fs::path path = entry.path().lexically_normal();
+    if (entry.is_directory()) {
+      Require(folders.count(path) == 1, "no folder but the book's and its sub-folders");
+      continue;
+    }
+    const auto page = pageFiles.find(path);
+    Require(page != pageFiles.end(), "no file but the pages, under their final names");
+    Require(entry.file_size() > 0, "no empty page file");
+    onDisk.insert(page->second);
   }
-  return paths;
+  return onDisk;
 }
 
 }  // namespace
@@ -102,22 +113,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bookFolder = SessionFolder().string() + "/\xCA\xE9\xBC\xAE";  // 书籍
   const folio::BookSettings settings = SettingsFrom(input, bookFolder);
   const int jobs = input.ConsumeIntegralInRange<int>(1, 3);
+  // None, a disk full after some kilobytes, or an encoder that gives up.
+  const int faults = input.ConsumeIntegralInRange<int>(0, 2);
+  const int faultAfter = input.ConsumeIntegralInRange<int>(0, 30);
   const folio::TextLineSource lines(input.ConsumeRemainingBytesAsString());
 
   if (!folio::CheckBookSettings(settings)) return 0;
   fs::create_directory(folio::NativePath(bookFolder));
+  folio::test::FaultyFileSystem disk(folio::LocalFileSystem());
+  switch (faults) {
+    case 1:
+      disk.bytesBeforeFull = faultAfter * 1000;
+      break;
+    case 2:
+      disk.encodesBeforeFailure = faultAfter;
+      break;
+  }
   int ends = 0;
-  const auto report = folio::MakeBook(
-      lines, settings, {}, [&ends](const folio::RunReport&) { ++ends; }, {jobs, nullptr});
+  const auto report = folio::MakeBook(lines, settings, {},
+                                      [&ends](const folio::RunReport&) { ++ends; }, {jobs, &disk});
   Require(bool(report), "settings that pass the check make a book");
   const auto layout = folio::ComputePageLayout(settings);
   const std::int32_t pages =
       folio::FullPageCount(folio::BuildBookText(lines, settings).size(), *layout) + 1;
   Require(ends == 1, "the end is told once");
   Require(report->pagesMade == pages, "every page of the text is made");
-  Require(report->pagesWritten == pages && report->pagesFailed == 0, "every page is written");
-  Require(PathsOnDisk() == ExpectedPaths(settings, pages),
-          "the book folder holds its pages and nothing else is touched");
+  const std::set<std::int32_t> onDisk = PagesOnDisk(settings, pages);
+  Require(report->pagesWritten == std::int32_t(onDisk.size()),
+          "the report counts the pages on disk");
+  Require(report->pagesFailed == pages - report->pagesWritten, "every other page failed");
+  if (faults == 0) Require(report->pagesFailed == 0, "without faults every page is written");
+  if (report->pagesFailed > 0) {
+    std::int32_t firstMissing = 1;
+    while (onDisk.count(firstMissing)) ++firstMissing;
+    Require(report->firstFailure && report->firstFailure->page == firstMissing,
+            "the first failure named is the first page missing");
+  }
   fs::remove_all(folio::NativePath(bookFolder));
   return 0;
 }
