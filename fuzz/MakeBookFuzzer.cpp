@@ -29,16 +29,21 @@ namespace {
 using folio::fuzz::Require;
 namespace fs = std::filesystem;
 
-// One folder for the whole fuzzing session, removed at exit.
-const fs::path& SessionFolder() {
-  static const fs::path folder = [] {
+// A folder of its own for each input, gone after it: libFuzzer ends without
+// running exit handlers, so nothing may wait for the end to be cleaned up.
+class InputFolder {
+ public:
+  InputFolder() {
     std::string name = (fs::temp_directory_path() / "folio-fuzz-XXXXXX").string();
     Require(::mkdtemp(name.data()) != nullptr, "a temporary folder can be made");
-    std::atexit([] { fs::remove_all(SessionFolder()); });
-    return fs::path(name);
-  }();
-  return folder;
-}
+    path_ = name;
+  }
+  ~InputFolder() { fs::remove_all(path_); }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
 
 std::string Choose(FuzzedDataProvider& input, std::initializer_list<const char*> choices) {
   return *(choices.begin() + input.ConsumeIntegralInRange<std::size_t>(0, choices.size() - 1));
@@ -82,7 +87,8 @@ folio::BookSettings SettingsFrom(FuzzedDataProvider& input, const std::string& b
 // The pages whose files stand whole under their final names. Anything else
 // on disk (a staged or misplaced file, an empty one, a folder no page
 // needs) breaks an invariant.
-std::set<std::int32_t> PagesOnDisk(const folio::BookSettings& settings, std::int32_t pages) {
+std::set<std::int32_t> PagesOnDisk(const fs::path& folder, const folio::BookSettings& settings,
+                                   std::int32_t pages) {
   std::map<fs::path, std::int32_t> pageFiles;
   std::set<fs::path> folders{folio::NativePath(settings.bookFolder).lexically_normal()};
   for (std::int32_t page = 1; page <= pages; ++page) {
@@ -92,7 +98,7 @@ std::set<std::int32_t> PagesOnDisk(const folio::BookSettings& settings, std::int
     folders.insert(file.parent_path());
   }
   std::set<std::int32_t> onDisk;
-  for (const auto& entry : fs::recursive_directory_iterator(SessionFolder())) {
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     const fs::path path = entry.path().lexically_normal();
     if (entry.is_directory()) {
       Require(folders.count(path) == 1, "no folder but the book's and its sub-folders");
@@ -110,7 +116,8 @@ std::set<std::int32_t> PagesOnDisk(const folio::BookSettings& settings, std::int
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
-  const std::string bookFolder = SessionFolder().string() + "/\xCA\xE9\xBC\xAE";  // 书籍
+  const InputFolder folder;
+  const std::string bookFolder = folder.Path().string() + "/\xCA\xE9\xBC\xAE";  // 书籍
   const folio::BookSettings settings = SettingsFrom(input, bookFolder);
   const int jobs = input.ConsumeIntegralInRange<int>(1, 3);
   // None, a disk full after some kilobytes, or an encoder that gives up.
@@ -138,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       folio::FullPageCount(folio::BuildBookText(lines, settings).size(), *layout) + 1;
   Require(ends == 1, "the end is told once");
   Require(report->pagesMade == pages, "every page of the text is made");
-  const std::set<std::int32_t> onDisk = PagesOnDisk(settings, pages);
+  const std::set<std::int32_t> onDisk = PagesOnDisk(folder.Path(), settings, pages);
   Require(report->pagesWritten == std::int32_t(onDisk.size()),
           "the report counts the pages on disk");
   Require(report->pagesFailed == pages - report->pagesWritten, "every other page failed");
@@ -149,6 +156,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(report->firstFailure && report->firstFailure->page == firstMissing,
             "the first failure named is the first page missing");
   }
-  fs::remove_all(folio::NativePath(bookFolder));
   return 0;
 }
