@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "engine/BookDefaults.h"
 #include "wizard/ProgramName.h"
 
 namespace folio {
@@ -17,7 +18,7 @@ inline const QString kUntitled = QStringLiteral("Untitled");
 
 // The editor takes no more than this many bytes of text, counted in the
 // document's own encoding; a larger file is not opened.
-inline constexpr qint64 kTextLimit = 210'000'000;
+inline constexpr qint64 kTextLimit = qint64(kMaxTextBytes);
 
 inline const QString kDocumentSuffix = QStringLiteral("fol");
 inline const QString kDocumentFilters = QStringLiteral("Folio Files (*.fol);;All Files (*.*)");

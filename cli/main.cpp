@@ -10,6 +10,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/InputText.h"
+#include "cli/NovelPlace.h"
 #include "cli/ProgressBar.h"
 #include "engine/FileSystem.h"
 #include "engine/MakeBook.h"
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
   // Everything that can be refused is, before the book folder is touched.
   if (const Status usable = CheckBookSettings(options.settings); !usable) {
     return Refuse(usable.GetError().message);
+  }
+  if (const Status apart = cli::CheckNovelIsNoPage(options.input, options.settings); !apart) {
+    return Refuse(apart.GetError().message);
   }
   Result<cli::InputText> input = cli::ReadInputText(options.input, options.encoding);
   if (!input) return Refuse(input.GetError().message);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ struct IntRange {
 inline constexpr IntRange kImageSizeRange{20, 2000};
 inline constexpr IntRange kTextOffsetRange{-100, 100};
 inline constexpr IntRange kImagesPerFolderRange{2, 6000};
+
+// The most text a book is made from: what the editor holds, so that the
+// command line takes exactly the novels the window can open.
+inline constexpr std::size_t kMaxTextBytes = 210'000'000;
 
 // Byte limits of the text fields (code page 936 bytes).
 inline constexpr std::size_t kMaxBookPathBytes = 255;

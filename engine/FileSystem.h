@@ -6,17 +6,25 @@
 #include <string>
 #include <string_view>
 
+#include "engine/ImageEncoder.h"
 #include "engine/Result.h"
 
 namespace folio {
 
-// Every change the engine makes on disk goes through here, so that tests can
-// stand in a disk that fills up or a folder that refuses to be made. Paths
-// are the engine's code page 936 bytes; they become UTF-8 file names only
-// inside.
+// Every change the engine makes on disk goes through here, and so does the
+// encoding of the files' bytes, the other step of storing a page that can
+// fail for reasons outside the run: tests stand in a disk that fills up, a
+// folder that refuses to be made or an encoder that gives up. Paths are the
+// engine's code page 936 bytes; they become UTF-8 file names only inside.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+
+  // The picture as the bytes of a file of `format` (see EncodeImage). Called
+  // from any of the run's threads at once.
+  virtual Result<ImageBytes> Encode(const Raster& raster, ImageFormat format) const {
+    return EncodeImage(raster, format);
+  }
 
   // Makes one folder; its parent must exist. A folder already there is fine.
   virtual Status CreateFolder(const std::string& path) = 0;

@@ -164,7 +164,8 @@ bool FontFace::SizeFor(const LogFont& font) {
 
 void FontFace::MeasureCell(const LogFont& font) {
   FT_Face face = freeType_->face;
-  const Glyph& reference = GlyphFor(kReferenceIdeograph);
+  const GlyphRef referenceGlyph = GlyphFor(kReferenceIdeograph);
+  const Glyph& reference = *referenceGlyph;
   // The ideograph's ink centred in the em box; it fills it in most faces.
   ascent_ = reference.rows > 0 ? reference.top + std::max(0, (pixelSize_ - reference.rows) / 2)
                                : int((face->size->metrics.ascender + 32) >> 6);
@@ -190,16 +191,31 @@ void FontFace::MeasureCell(const LogFont& font) {
   strikeOutTop_ = std::max(0, ideographMiddle - lineThickness_ / 2);
 }
 
-const Glyph& FontFace::GlyphFor(char32_t character) const {
+GlyphRef FontFace::GlyphFor(char32_t character) const {
   const bool inTable = character < kGlyphTableSize;
   if (inTable) {
-    if (const Glyph* known = glyphTable_[character].load(std::memory_order_acquire)) return *known;
+    if (const Glyph* known = glyphTable_[character].load(std::memory_order_acquire)) {
+      return GlyphRef(*known);
+    }
   }
   std::lock_guard lock(mutex_);
-  auto& slot = glyphs_[character];
-  if (!slot) slot = std::make_unique<const Glyph>(Render(character));
-  if (inTable) glyphTable_[character].store(slot.get(), std::memory_order_release);
-  return *slot;
+  if (const auto found = glyphs_.find(character); found != glyphs_.end()) {
+    return GlyphRef(*found->second);
+  }
+  auto made = std::make_unique<const Glyph>(Render(character));
+  // The coverage, and roughly what the record and its place in the map take.
+  const std::size_t bytes = made->coverage.size() + sizeof(Glyph) + 64;
+  if (keptBytes_ + bytes > kKeptGlyphBytes) return GlyphRef(std::move(made));
+  keptBytes_ += bytes;
+  const Glyph* kept = made.get();
+  glyphs_.emplace(character, std::move(made));
+  if (inTable) glyphTable_[character].store(kept, std::memory_order_release);
+  return GlyphRef(*kept);
+}
+
+std::size_t FontFace::KeptGlyphBytes() const {
+  std::lock_guard lock(mutex_);
+  return keptBytes_;
 }
 
 // Control bytes left in the text draw as blanks; bytes that were not text

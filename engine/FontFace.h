@@ -27,6 +27,22 @@ struct Glyph {
   std::uint8_t At(int x, int y) const { return coverage[std::size_t(y) * width + x]; }
 };
 
+// A glyph to draw: one its face keeps, or one made for this use alone once
+// the kept glyphs have filled their budget.
+class GlyphRef {
+ public:
+  explicit GlyphRef(const Glyph& kept) : glyph_(&kept) {}
+  explicit GlyphRef(std::unique_ptr<const Glyph> made)
+      : made_(std::move(made)), glyph_(made_.get()) {}
+
+  const Glyph& operator*() const { return *glyph_; }
+  const Glyph* operator->() const { return glyph_; }
+
+ private:
+  std::unique_ptr<const Glyph> made_;
+  const Glyph* glyph_;
+};
+
 // A font description resolved to one face at one pixel size, ready to draw.
 //
 // The character cell is the em box the face's ideographs are drawn on: its
@@ -35,8 +51,10 @@ struct Glyph {
 // the characters). Chinese characters thus stay inside their row's pitch and
 // one row's cell background never cuts into the row above.
 //
-// Glyphs are made once per character and kept; several page workers may ask
-// for them at once.
+// Glyphs are made once per character and kept, up to kKeptGlyphBytes; past
+// that they are made again at each use, so that a font hundreds of pixels
+// high drawing thousands of different characters keeps its memory bounded.
+// Several page workers may ask for them at once.
 class FontFace {
  public:
   // Fails only when no installed font covers Chinese.
@@ -59,7 +77,11 @@ class FontFace {
   int StrikeOutTop() const { return strikeOutTop_; }
   int LineThickness() const { return lineThickness_; }
 
-  const Glyph& GlyphFor(char32_t character) const;
+  GlyphRef GlyphFor(char32_t character) const;
+
+  // What the kept glyphs take, at most kKeptGlyphBytes.
+  std::size_t KeptGlyphBytes() const;
+  static constexpr std::size_t kKeptGlyphBytes = 4 << 20;
 
  private:
   struct FreeType;
@@ -88,6 +110,7 @@ class FontFace {
   // character of every page.
   mutable std::mutex mutex_;
   mutable std::unordered_map<char32_t, std::unique_ptr<const Glyph>> glyphs_;
+  mutable std::size_t keptBytes_ = 0;
   static constexpr char32_t kGlyphTableSize = 0x10000;
   std::unique_ptr<std::atomic<const Glyph*>[]> glyphTable_;
 };

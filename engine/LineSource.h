@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace folio {
 
@@ -16,6 +17,14 @@ class LineSource {
 
   // Line i (from 0) as code page 936 bytes, without its line-break bytes.
   virtual std::string Line(std::int32_t i) const = 0;
+
+  // Line i as a view that lasts until the next call with the same `buffer`.
+  // A source that holds its text gives a view into it, so that a line of
+  // many megabytes is never copied; others fill `buffer`.
+  virtual std::string_view Read(std::int32_t i, std::string& buffer) const {
+    buffer = Line(i);
+    return buffer;
+  }
 };
 
 }  // namespace folio

@@ -99,7 +99,7 @@ Result<ImageBytes> PageRenderer::DrawAndEncode(const std::vector<std::string_vie
                                                const FontFace& face,
                                                std::int32_t pageNumber) const {
   const PageFile file = PageFilePath(settings_, pageNumber);
-  return EncodePage(DrawPage(rows, settings_, layout_, face), file.path);
+  return EncodePage(DrawPage(rows, settings_, layout_, face), file.path, files_);
 }
 
 // On any of the run's threads: the file waits under a hidden name in the

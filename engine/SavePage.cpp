@@ -24,10 +24,11 @@ Status CheckEncoder(const std::string& path) {
   return Ok();
 }
 
-Result<ImageBytes> EncodePage(const Raster& raster, const std::string& path) {
+Result<ImageBytes> EncodePage(const Raster& raster, const std::string& path,
+                              const FileSystem& files) {
   const std::optional<ImageFormat> format = FindImageFormat(path);
   if (!format) return NoEncoder(path);
-  Result<ImageBytes> bytes = EncodeImage(raster, *format);
+  Result<ImageBytes> bytes = files.Encode(raster, *format);
   if (!bytes) {
     return Error{"无法写入文件“" + DisplayPath(path) + "”：" + bytes.GetError().message};
   }
@@ -35,7 +36,7 @@ Result<ImageBytes> EncodePage(const Raster& raster, const std::string& path) {
 }
 
 Status SavePage(const Raster& raster, const std::string& path, FileSystem& files) {
-  const Result<ImageBytes> bytes = EncodePage(raster, path);
+  const Result<ImageBytes> bytes = EncodePage(raster, path, files);
   if (!bytes) return bytes.GetError();
   return files.WriteFile(path, *bytes);
 }

@@ -15,7 +15,8 @@ Status CheckEncoder(const std::string& path);
 
 // The page as the bytes of the file at `path`: SavePage without the write,
 // for runs that encode on several threads and write in order.
-Result<ImageBytes> EncodePage(const Raster& raster, const std::string& path);
+Result<ImageBytes> EncodePage(const Raster& raster, const std::string& path,
+                              const FileSystem& files = LocalFileSystem());
 
 // Writes the page's raster as an image file at `path` (code page 936), in
 // the format its extension names (see FindImageFormat). A file already there

@@ -68,7 +68,8 @@ void DrawTextRow(Raster& raster, int x, int y, std::string_view row, const FontF
   int pen = x;
   for (char16_t character : Cp936ToUtf16(row)) {
     if (pen >= raster.Width()) break;  // the rest of the row lies past the right edge
-    const Glyph& glyph = face.GlyphFor(character);
+    const GlyphRef drawn = face.GlyphFor(character);
+    const Glyph& glyph = *drawn;
     const int next = pen + glyph.advance;
     raster.FillRect(pen, y, next, cellBottom, colors.background);
     const int left = pen + glyph.left;

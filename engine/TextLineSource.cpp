@@ -1,23 +1,45 @@
 #include "engine/TextLineSource.h"
 
+#include <stdexcept>
+
 namespace folio {
 
-TextLineSource::TextLineSource(std::string cp936Text) : text_(std::move(cp936Text)) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text_.size(); ++i) {
-    if (text_[i] != '\r' && text_[i] != '\n') continue;
-    lines_.push_back({start, i - start});
-    if (text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  lines_.push_back({start, text_.size() - start});
+namespace {
+
+constexpr std::int32_t kLinesPerMark = 16;
+
+// Where the line after the one starting at `start` starts, or npos when that
+// line is the last.
+std::size_t NextLineStart(std::string_view text, std::size_t start) {
+  const std::size_t lineBreak = text.find_first_of("\r\n", start);
+  if (lineBreak == std::string_view::npos) return std::string_view::npos;
+  const bool crlf = text[lineBreak] == '\r' && text.substr(lineBreak + 1).starts_with('\n');
+  return lineBreak + (crlf ? 2 : 1);
 }
 
-std::int32_t TextLineSource::LineCount() const { return static_cast<std::int32_t>(lines_.size()); }
+}  // namespace
 
-std::string TextLineSource::Line(std::int32_t i) const {
-  const Span& line = lines_.at(i);
-  return text_.substr(line.start, line.length);
+TextLineSource::TextLineSource(std::string cp936Text) : text_(std::move(cp936Text)) {
+  for (std::size_t start = 0; start != std::string_view::npos;
+       start = NextLineStart(text_, start)) {
+    if (lineCount_ % kLinesPerMark == 0) marks_.push_back(start);
+    ++lineCount_;
+  }
+}
+
+std::int32_t TextLineSource::LineCount() const { return lineCount_; }
+
+std::string TextLineSource::Line(std::int32_t i) const { return std::string(LineAt(i)); }
+
+std::string_view TextLineSource::Read(std::int32_t i, std::string&) const { return LineAt(i); }
+
+std::string_view TextLineSource::LineAt(std::int32_t i) const {
+  if (i < 0 || i >= lineCount_) throw std::out_of_range("TextLineSource: no such line");
+  std::size_t start = marks_[std::size_t(i / kLinesPerMark)];
+  for (std::int32_t skip = i % kLinesPerMark; skip > 0; --skip) start = NextLineStart(text_, start);
+  const std::string_view text = text_;
+  const std::size_t end = text.find_first_of("\r\n", start);
+  return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
 }  // namespace folio

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/LineSource.h"
@@ -15,14 +17,17 @@ class TextLineSource : public LineSource {
 
   std::int32_t LineCount() const override;
   std::string Line(std::int32_t i) const override;
+  std::string_view Read(std::int32_t i, std::string& buffer) const override;
 
  private:
-  struct Span {
-    std::size_t start;
-    std::size_t length;
-  };
+  std::string_view LineAt(std::int32_t i) const;
+
   std::string text_;
-  std::vector<Span> lines_;
+  std::int32_t lineCount_ = 0;
+  // Where every kLinesPerMark-th line starts. A text of nothing but line
+  // breaks has as many lines as bytes: an entry for each would take eight
+  // times the text, these take half of it.
+  std::vector<std::size_t> marks_;
 };
 
 }  // namespace folio

@@ -9,10 +9,11 @@ namespace {
 
 std::string_view UpToZeroByte(std::string_view text) { return text.substr(0, text.find('\0')); }
 
+// A "starts" rule looks at the start alone, not along a line that may be
+// megabytes long.
 bool RuleMatches(std::string_view line, std::string_view kind, std::string_view text) {
-  const std::size_t found = FindAtCharacterBoundary(line, text);
-  if (kind == kRuleKindStarts) return found == 0;
-  return found != std::string_view::npos;
+  if (kind == kRuleKindStarts) return UpToZeroByte(line).starts_with(UpToZeroByte(text));
+  return FindAtCharacterBoundary(line, text) != std::string_view::npos;
 }
 
 }  // namespace
@@ -27,17 +28,25 @@ std::size_t FindAtCharacterBoundary(std::string_view line, std::string_view need
   return std::string_view::npos;
 }
 
-std::string FilterLine(std::string_view line, const BookSettings& settings) {
+std::string_view FilterLine(std::string_view line, const BookSettings& settings) {
   if (line.empty()) return {};
   for (int i = 0; i < settings.ruleCount && i < kMaxDeleteRules; ++i) {
     if (RuleMatches(line, settings.ruleKinds[i], settings.ruleTexts[i])) return {};
   }
-  return std::string(line);
+  return line;
 }
 
 std::string AlignToCells(std::string_view line) {
   std::string result;
   result.reserve(line.size() + line.size() / 2 + 2);
+  AppendCells(result, line);
+  return result;
+}
+
+// No reserve here: appended line by line to a whole book, growing by
+// doubling keeps the appends linear.
+void AppendCells(std::string& result, std::string_view line) {
+  const std::size_t start = result.size();
   int singleRun = 0;
   int doubleRun = 0;
   for (const char c : line) {
@@ -59,8 +68,7 @@ std::string AlignToCells(std::string_view line) {
     }
   }
   if (singleRun % 2 != 0) result += ' ';
-  if (result.size() % 2 != 0) result += ' ';
-  return result;
+  if ((result.size() - start) % 2 != 0) result += ' ';
 }
 
 }  // namespace folio

@@ -1,10 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <tuple>
 
 #include "cli/CliOptions.h"
+#include "cli/InputText.h"
 #include "cli/OptionValues.h"
 #include "engine/BookDefaults.h"
 
@@ -190,6 +194,31 @@ TEST(InputText, ConvertsUtf8AndKeepsGbkBytes) {
   const InputText forced = ToCp936("\xD6\xD0", InputEncoding::Utf8);
   EXPECT_EQ(forced.cp936, "??");
   EXPECT_EQ(forced.unmappable, 2u);
+}
+
+// The limit holds for a file whose size is known and for a stream that never
+// ends.
+TEST(InputText, TakesANovelUpToTheLimitAndRefusesOneByteMore) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("folio-input-" + std::to_string(::getpid()));
+  struct Case {
+    std::size_t bytes;
+    bool taken;
+  } cases[] = {{16, true}, {17, false}};
+  for (const Case& c : cases) {
+    std::ofstream(file, std::ios::binary) << std::string(c.bytes, 'a');
+    const Result<InputText> read = ReadInputText(file.string(), InputEncoding::Auto, 16);
+    ASSERT_EQ(read.HasValue(), c.taken) << c.bytes;
+    if (c.taken) {
+      EXPECT_EQ(read->cp936, std::string(c.bytes, 'a'));
+    } else {
+      EXPECT_THAT(read.GetError().message, HasSubstr("有 17 字节，超过了 16 字节的上限"));
+    }
+  }
+  std::filesystem::remove(file);
+  const Result<InputText> endless = ReadInputText("/dev/zero", InputEncoding::Gbk, 16);
+  ASSERT_FALSE(endless);
+  EXPECT_THAT(endless.GetError().message, HasSubstr("超过了 16 字节的上限"));
 }
 
 }  // namespace

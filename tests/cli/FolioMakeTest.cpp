@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/BookDefaults.h"
 #include "engine/Cp936Codec.h"
 
 namespace folio {
@@ -158,6 +159,31 @@ TEST_F(FolioMakeTest, RefusedRunsWriteNothing) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(std::distance(fs::directory_iterator(root_), {}), 1) << c.told << ": wrote something";
   }
+}
+
+// A sparse file: the limit is checked on the size, before a byte is read.
+TEST_F(FolioMakeTest, ANovelOverTheEditorsLimitIsRefused) {
+  Write("huge.txt", "");
+  fs::resize_file(root_ / "huge.txt", kMaxTextBytes + 1);
+  const Run run = FolioMake({"huge.txt", "-o", "book"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_THAT(run.err, HasSubstr("有 210000001 字节，超过了 210000000 字节的上限"));
+  EXPECT_FALSE(fs::exists(root_ / "book"));
+}
+
+// Pages are renamed over what bears their names; a novel bearing one would be
+// lost, whichever path names it.
+TEST_F(FolioMakeTest, ANovelThatIsOneOfItsOwnPagesIsRefusedAndKept) {
+  fs::create_directories(root_ / "book");
+  Write("book/000002.Jpg", kNovel);
+  for (const char* novel : {"book/000002.Jpg", "book/../book/000002.Jpg"}) {
+    const Run run = FolioMake({novel, "-o", "book", "--no-subfolders"});
+    EXPECT_EQ(run.status, 2) << novel;
+    EXPECT_THAT(run.err, HasSubstr("正是第 2 页图片的文件")) << novel;
+    EXPECT_EQ(ReadFile(root_ / "book/000002.Jpg"), kNovel);
+  }
+  EXPECT_EQ(FolioMake({"book/000002.Jpg", "-o", "book"}).status, 0) << "with sub-folders";
+  EXPECT_EQ(ReadFile(root_ / "book/000002.Jpg"), kNovel);
 }
 
 TEST_F(FolioMakeTest, PagesThatCannotBeStoredEndWithStatusOneAndTheReport) {

@@ -60,11 +60,11 @@ TEST(FontFace, SongAtTwelvePixelsIsDrawnCrispFromItsBitmapStrike) {
   EXPECT_TRUE(face->DrawnFromStrike());
   EXPECT_EQ(face->PixelSize(), 12);
   EXPECT_EQ(face->CellHeight(), 12);
-  const Glyph& zhong = face->GlyphFor(U'中');
-  EXPECT_EQ(zhong.advance, 12);
-  EXPECT_GT(InkPixels(zhong), 20);
-  for (std::uint8_t level : zhong.coverage) EXPECT_TRUE(level == 0 || level == 255);
-  EXPECT_EQ(face->GlyphFor(U'a').advance, 6) << "half-width letters take half a cell";
+  const GlyphRef zhong = face->GlyphFor(U'中');
+  EXPECT_EQ(zhong->advance, 12);
+  EXPECT_GT(InkPixels(*zhong), 20);
+  for (std::uint8_t level : zhong->coverage) EXPECT_TRUE(level == 0 || level == 255);
+  EXPECT_EQ(face->GlyphFor(U'a')->advance, 6) << "half-width letters take half a cell";
 }
 
 TEST(FontFace, SizesWithoutAStrikeAreDrawnFromOutlines) {
@@ -72,10 +72,10 @@ TEST(FontFace, SizesWithoutAStrikeAreDrawnFromOutlines) {
   ASSERT_TRUE(face);
   EXPECT_FALSE(face->DrawnFromStrike());
   EXPECT_EQ(face->PixelSize(), 20);
-  const Glyph& zhong = face->GlyphFor(U'中');
-  EXPECT_GT(InkPixels(zhong), 40);
-  EXPECT_LE(face->Ascent() - zhong.top, 20) << "the ideograph starts inside its cell";
-  EXPECT_LE(face->Ascent() - zhong.top + zhong.rows, 20) << "and ends inside it";
+  const GlyphRef zhong = face->GlyphFor(U'中');
+  EXPECT_GT(InkPixels(*zhong), 40);
+  EXPECT_LE(face->Ascent() - zhong->top, 20) << "the ideograph starts inside its cell";
+  EXPECT_LE(face->Ascent() - zhong->top + zhong->rows, 20) << "and ends inside it";
 }
 
 TEST(FontFace, APositiveHeightIsTheWholeCell) {
@@ -99,9 +99,9 @@ TEST(FontFace, MissingStylesAreSynthesized) {
   const auto boldFace = Open(bold);
   const auto italicFace = Open(italic);
   ASSERT_TRUE(regularFace && boldFace && italicFace);
-  const Glyph& regular = regularFace->GlyphFor(U'国');
-  EXPECT_GT(InkPixels(boldFace->GlyphFor(U'国')), InkPixels(regular));
-  EXPECT_NE(italicFace->GlyphFor(U'国').coverage, regular.coverage);
+  const GlyphRef regular = regularFace->GlyphFor(U'国');
+  EXPECT_GT(InkPixels(*boldFace->GlyphFor(U'国')), InkPixels(*regular));
+  EXPECT_NE(italicFace->GlyphFor(U'国')->coverage, regular->coverage);
 }
 
 TEST(FontFace, NonAntialiasedQualityDrawsWithoutGreyLevels) {
@@ -109,9 +109,28 @@ TEST(FontFace, NonAntialiasedQualityDrawsWithoutGreyLevels) {
   font.lfQuality = 3;
   const auto face = Open(font);
   ASSERT_TRUE(face);
-  const Glyph& glyph = face->GlyphFor(U'书');
-  EXPECT_GT(InkPixels(glyph), 30);
-  for (std::uint8_t level : glyph.coverage) EXPECT_TRUE(level == 0 || level == 255);
+  const GlyphRef glyph = face->GlyphFor(U'书');
+  EXPECT_GT(InkPixels(*glyph), 30);
+  for (std::uint8_t level : glyph->coverage) EXPECT_TRUE(level == 0 || level == 255);
+}
+
+// A font hundreds of pixels high drawing many characters keeps only what
+// fits its budget, and draws the rest the same, made afresh.
+TEST(FontFace, GlyphsBeyondTheBudgetAreMadeAgainNotKept) {
+  const auto face = Open(FontNamed("宋体", -600));
+  ASSERT_TRUE(face);
+  const std::u32string text = U"中国书籍红楼梦三国演义石头记甄士隐贾雨村风尘怀闺秀通灵宝玉";
+  std::vector<std::vector<std::uint8_t>> first;
+  std::size_t allBytes = 0;
+  for (const char32_t character : text) {
+    first.push_back(face->GlyphFor(character)->coverage);
+    allBytes += first.back().size();
+  }
+  EXPECT_LE(face->KeptGlyphBytes(), FontFace::kKeptGlyphBytes);
+  EXPECT_LT(face->KeptGlyphBytes(), allBytes) << "not every glyph is kept";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    EXPECT_EQ(face->GlyphFor(text[i])->coverage, first[i]) << i;
+  }
 }
 
 TEST(FontFace, HeightsBeyondAnyPictureAreRefused) {

@@ -15,6 +15,7 @@ TEST(TextEncoding, DetectsUtf8OnlyWhenTheWholeTextIsValidAndNotPlainAscii) {
       {"empty", "", TextEncoding::Cp936},
       {"byte-order mark", "\xEF\xBB\xBFhello", TextEncoding::Utf8WithBom},
       {"byte-order mark alone", "\xEF\xBB\xBF", TextEncoding::Utf8WithBom},
+      {"byte-order mark before GBK", "\xEF\xBB\xBF" + test::Hex("D6 D0"), TextEncoding::Cp936},
       {"pure ASCII", "Chapter 1\r\n", TextEncoding::Cp936},
       {"GBK Chinese", test::Hex("D6 D0 CE C4 0D 0A"), TextEncoding::Cp936},
       {"UTF-8 Chinese", "第一回\r\n", TextEncoding::Utf8},
