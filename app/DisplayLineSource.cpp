@@ -4,7 +4,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
-#include "engine/Cp936Codec.h"
+#include "wizard/Cp936Text.h"
 
 namespace folio {
 
@@ -45,9 +45,7 @@ void DisplayLineSource::AddBlockLines(const QString& text, const QFont& font,
        line = layout.createLine()) {
     line.setLeadingIncluded(true);
     line.setLineWidth(lineWidth);
-    const QStringView lineText = QStringView(text).mid(line.textStart(), line.textLength());
-    text_ += Utf16ToCp936(std::u16string_view(reinterpret_cast<const char16_t*>(lineText.utf16()),
-                                              static_cast<std::size_t>(lineText.size())));
+    text_ += ToCp936(QStringView(text).mid(line.textStart(), line.textLength()));
     starts_.push_back(text_.size());
   }
   layout.endLayout();

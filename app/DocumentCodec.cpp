@@ -3,15 +3,11 @@
 #include <QStringDecoder>
 #include <string_view>
 
-#include "engine/Cp936Codec.h"
+#include "wizard/Cp936Text.h"
 
 namespace folio {
 
 namespace {
-
-std::u16string_view Utf16View(QStringView text) {
-  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
 
 // Valid UTF-8 to UTF-16. A byte-order mark is text here: the file's own mark
 // was taken off already, and one more belongs to the text.
@@ -33,12 +29,9 @@ DecodedDocument DecodeDocument(const QByteArray& bytes) {
     case TextEncoding::Utf8:
       document.text = Utf8ToQString(view);
       break;
-    case TextEncoding::Cp936: {
-      const std::u16string text = Cp936ToUtf16(view);
-      document.text =
-          QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+    case TextEncoding::Cp936:
+      document.text = FromCp936(view);
       break;
-    }
   }
   return document;
 }
@@ -50,7 +43,7 @@ QByteArray EncodeDocument(QStringView text, TextEncoding encoding, std::size_t* 
     case TextEncoding::Utf8:
       return text.toUtf8();
     case TextEncoding::Cp936: {
-      const std::string bytes = Utf16ToCp936(Utf16View(text), unmappable);
+      const std::string bytes = ToCp936(text, unmappable);
       return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
   }

@@ -4,7 +4,7 @@
 
 namespace folio {
 
-std::string ToCp936(const QString& text, std::size_t* unmappable) {
+std::string ToCp936(QStringView text, std::size_t* unmappable) {
   return Utf16ToCp936(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                           static_cast<std::size_t>(text.size())),
                       unmappable);

@@ -1,18 +1,20 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace folio {
 
-// The wizard's fields hold code page 936 bytes, as the settings do; its
-// controls hold Unicode. These move text between the two.
+// The engine's text is code page 936 bytes; Qt's is UTF-16. These move text
+// between the two for the wizard's fields, the document and the editor's
+// lines.
 
 // `text` in code page 936; characters it lacks become "?" and are counted
 // in *unmappable when it is given.
-std::string ToCp936(const QString& text, std::size_t* unmappable = nullptr);
+std::string ToCp936(QStringView text, std::size_t* unmappable = nullptr);
 
 QString FromCp936(std::string_view bytes);
 
