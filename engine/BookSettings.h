@@ -32,6 +32,9 @@ struct BookSettings {
   ColorRef textColor = 0;
   ColorRef backgroundColor = 0;
   LogFont fontSpec;
+  // A font file of the user's own (UTF-8 path) drawn instead of the face
+  // fontSpec names; empty for the installed fonts.
+  std::string fontFile;
   std::int32_t imageWidth = 0;
   std::int32_t imageHeight = 0;
   std::int32_t textOffsetX = 0;

@@ -137,7 +137,8 @@ const Tables& GetTables() {
 
 char16_t Escape(unsigned char byte) { return kEscapeBase + byte; }
 
-// Walks code page 936 bytes and hands each UTF-16 unit to `emit`.
+// Walks code page 936 bytes and hands each UTF-16 unit to `emit`, with the
+// offset of the first byte it was read from.
 template <class Emit>
 void DecodeCp936(std::string_view bytes, Emit emit) {
   const Tables& tables = GetTables();
@@ -145,28 +146,28 @@ void DecodeCp936(std::string_view bytes, Emit emit) {
   for (std::size_t i = 0; i < size;) {
     const auto byte = static_cast<unsigned char>(bytes[i]);
     if (byte < 0x80) {
-      emit(byte);
+      emit(byte, i);
       ++i;
       continue;
     }
     if (IsLeadByte(byte) && i + 1 < size) {
       const auto trail = static_cast<unsigned char>(bytes[i + 1]);
       if (const char16_t unit = tables.Pair(byte, trail)) {
-        emit(unit);
+        emit(unit, i);
         i += 2;
         continue;
       }
       // An unassigned pair stays one unit, as the layout sees it, so that
       // its trail byte does not pair up with the byte after it.
       if (IsTrailByte(trail) && trail >= 0x80) {
-        emit(Escape(byte));
-        emit(Escape(trail));
+        emit(Escape(byte), i);
+        emit(Escape(trail), i + 1);
         i += 2;
         continue;
       }
     }
     const char16_t single = tables.Single(byte);
-    emit(single != 0 ? single : Escape(byte));
+    emit(single != 0 ? single : Escape(byte), i);
     ++i;
   }
 }
@@ -204,15 +205,24 @@ std::optional<char32_t> ReadUtf8Escape(std::string_view text, std::size_t& pos) 
 std::u16string Cp936ToUtf16(std::string_view bytes) {
   std::u16string text;
   text.reserve(bytes.size());
-  DecodeCp936(bytes, [&](char16_t unit) { text += unit; });
+  DecodeCp936(bytes, [&](char16_t unit, std::size_t) { text += unit; });
   return text;
 }
 
 std::string Cp936ToUtf8(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size() + bytes.size() / 2);
-  DecodeCp936(bytes, [&](char16_t unit) { AppendUtf8(text, unit); });
+  DecodeCp936(bytes, [&](char16_t unit, std::size_t) { AppendUtf8(text, unit); });
   return text;
+}
+
+std::vector<PlacedCharacter> Cp936Characters(std::string_view bytes) {
+  std::vector<PlacedCharacter> characters;
+  characters.reserve(bytes.size());
+  DecodeCp936(bytes, [&](char16_t unit, std::size_t offset) {
+    characters.push_back({unit, offset});
+  });
+  return characters;
 }
 
 std::string Utf16ToCp936(std::u16string_view text, std::size_t* unmappable) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace folio {
 
@@ -23,6 +24,15 @@ namespace folio {
 
 std::u16string Cp936ToUtf16(std::string_view bytes);
 std::string Cp936ToUtf8(std::string_view bytes);
+
+// A character of code page 936 text (or an escaped byte) and the offset of
+// its first byte: the layout gives every byte half a cell, so the offsets
+// say where on a row each character stands.
+struct PlacedCharacter {
+  char16_t unit = 0;
+  std::size_t offset = 0;
+};
+std::vector<PlacedCharacter> Cp936Characters(std::string_view bytes);
 
 // Characters that code page 936 lacks become "?"; their number is added to
 // *unmappable when it is given. Bytes that are not UTF-8 count as such

@@ -4,8 +4,8 @@
 
 namespace folio {
 
-Result<Font> MakeFont(const LogFont& description) {
-  auto face = FontFace::Open(description);
+Result<Font> MakeFont(const LogFont& description, const std::string& fontFile) {
+  auto face = FontFace::Open(description, fontFile);
   if (!face) return face.GetError();
   return Font(std::move(face.Value()));
 }

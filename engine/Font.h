@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/LogFont.h"
 #include "engine/Result.h"
@@ -29,6 +30,8 @@ class Font {
 };
 
 // The font for a description, or why no installed font can draw it.
-Result<Font> MakeFont(const LogFont& description);
+// `fontFile`, when given, is a font file of the user's own that takes the
+// place of the face the description's name would find.
+Result<Font> MakeFont(const LogFont& description, const std::string& fontFile = {});
 
 }  // namespace folio

@@ -1,194 +1,107 @@
 #include "engine/FontFace.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_BITMAP_H
-#include FT_SYNTHESIS_H
-
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 
 #include "engine/Cp936Codec.h"
+#include "engine/SizedFace.h"
 
 namespace folio {
 namespace {
 
 constexpr int kDefaultPixelSize = 12;  // a height of 0 leaves the size to the engine
 constexpr int kMaxPixelSize = 2000;    // the largest picture; a taller font leaves no cell
-constexpr std::uint8_t kNonAntialiasedQuality = 3;
-constexpr char32_t kReferenceIdeograph = 0x4E2D;  // 中: where the face's ideographs sit
 
-int Round(double value) { return static_cast<int>(std::lround(value)); }
-
-// Pixels of `units` font units at `pixelSize` pixels to the em.
-int Scale(FT_Face face, long units, int pixelSize) {
-  return Round(double(units) * pixelSize / face->units_per_EM);
-}
-
-bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 bool IsEscapedByte(char32_t c) { return c >= kFirstEscape && c <= kLastEscape; }
 
-// The coverage of a rendered bitmap as 0..255, whatever its pixel mode.
-std::vector<std::uint8_t> CoverageOf(FT_Library library, const FT_Bitmap& source) {
-  const int width = int(source.width);
-  const int rows = int(source.rows);
-  std::vector<std::uint8_t> coverage(std::size_t(width) * rows);
-  if (source.pixel_mode == FT_PIXEL_MODE_MONO) {
-    for (int y = 0; y < rows; ++y) {
-      const unsigned char* row = source.buffer + std::ptrdiff_t(y) * source.pitch;
-      for (int x = 0; x < width; ++x) {
-        coverage[std::size_t(y) * width + x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-      }
-    }
-    return coverage;
-  }
-  FT_Bitmap gray;
-  FT_Bitmap_Init(&gray);
-  const FT_Bitmap* bitmap = &source;
-  if (source.pixel_mode != FT_PIXEL_MODE_GRAY) {
-    if (FT_Bitmap_Convert(library, &source, &gray, 1) != 0) return coverage;
-    bitmap = &gray;
-  }
-  const int levels = std::max(2, int(bitmap->num_grays));
-  for (int y = 0; y < rows; ++y) {
-    const unsigned char* row = bitmap->buffer + std::ptrdiff_t(y) * bitmap->pitch;
-    for (int x = 0; x < width; ++x) {
-      coverage[std::size_t(y) * width + x] = std::uint8_t(row[x] * 255 / (levels - 1));
-    }
-  }
-  FT_Bitmap_Done(library, &gray);
-  return coverage;
+Error NoFaceAtSize(const LogFont& font, int pixelSize) {
+  return Error{"找不到能以 " + std::to_string(pixelSize) + " 像素大小显示字体“" +
+               Cp936ToUtf8(font.lfFaceName) +
+               "”的中文字体。请换一个字号，或安装可缩放的中文字体，例如：sudo apt-get install "
+               "fonts-noto-cjk"};
 }
 
-// Text without grey levels. Cutting the smoothed coverage at a third keeps
-// the thin strokes of small ideographs that FreeType's own one-bit
-// rasteriser drops.
-void Threshold(std::vector<std::uint8_t>& coverage) {
-  for (std::uint8_t& level : coverage) level = level >= 85 ? 255 : 0;
+// The first face that covers Chinese and can be drawn at the size.
+std::unique_ptr<SizedFace> ChooseFace(const std::vector<FontCandidate>& candidates,
+                                      const LogFont& font) {
+  for (const FontCandidate& candidate : candidates) {
+    if (!candidate.coversChinese) continue;
+    if (auto face = SizedFace::Open(candidate, font)) return face;
+  }
+  return nullptr;
+}
+
+Result<std::unique_ptr<SizedFace>> OpenFontFile(const std::string& path, const LogFont& font,
+                                                int pixelSize) {
+  Result<FontCandidate> candidate = FontFileCandidate(path, font);
+  if (!candidate) return candidate.GetError();
+  auto face = SizedFace::Open(*candidate, font);
+  if (!face) {
+    return Error{"字体文件“" + path + "”不能以 " + std::to_string(pixelSize) +
+                 " 像素大小使用：它只有别的大小的点阵字形。"};
+  }
+  return face;
 }
 
 }  // namespace
 
-struct FontFace::FreeType {
-  FT_Library library = nullptr;
-  FT_Face face = nullptr;
-
-  ~FreeType() {
-    if (face) FT_Done_Face(face);
-    if (library) FT_Done_FreeType(library);
-  }
-
-  static std::unique_ptr<FreeType> Open(const FontCandidate& candidate) {
-    auto freeType = std::make_unique<FreeType>();
-    if (FT_Init_FreeType(&freeType->library) != 0) return nullptr;
-    if (FT_New_Face(freeType->library, candidate.file.c_str(), candidate.index, &freeType->face)) {
-      return nullptr;
-    }
-    return freeType;
-  }
-
-  // The strike of `pixelSize` pixels to the em, or -1.
-  int StrikeFor(int pixelSize) const {
-    for (int i = 0; i < face->num_fixed_sizes; ++i) {
-      if ((face->available_sizes[i].y_ppem + 32) >> 6 == pixelSize) return i;
-    }
-    return -1;
-  }
-
-  // The strike whose whole cell is `cellHeight` pixels, or -1.
-  int StrikeWithCell(int cellHeight) const {
-    for (int i = 0; i < face->num_fixed_sizes; ++i) {
-      if (face->available_sizes[i].height == cellHeight) return i;
-    }
-    return -1;
-  }
-};
-
-Result<std::shared_ptr<const FontFace>> FontFace::Open(const LogFont& font) {
+Result<std::shared_ptr<const FontFace>> FontFace::Open(const LogFont& font,
+                                                       const std::string& fontFile) {
   if (font.lfHeight < -kMaxPixelSize || font.lfHeight > kMaxPixelSize) {
     return Error{"字体高度 " + std::to_string(font.lfHeight) + " 像素超出了能画的范围（" +
                  std::to_string(-kMaxPixelSize) + " 到 " + std::to_string(kMaxPixelSize) + "）。"};
   }
   const int asked = font.lfHeight != 0 ? std::abs(font.lfHeight) : kDefaultPixelSize;
-  auto candidates = FindChineseFonts(font, asked);
-  if (!candidates) return candidates.GetError();
-  for (const FontCandidate& candidate : *candidates) {
-    auto freeType = FreeType::Open(candidate);
-    if (!freeType) continue;
-    if (!FT_IS_SCALABLE(freeType->face) && candidate.synthesizeItalic) continue;
-    std::shared_ptr<FontFace> face(new FontFace(candidate, std::move(freeType)));
-    if (!face->SizeFor(font)) continue;
-    face->MeasureCell(font);
-    return std::shared_ptr<const FontFace>(std::move(face));
+  Result<std::vector<FontCandidate>> candidates = FindFonts(font, asked);
+  std::unique_ptr<SizedFace> chosen;
+  if (!fontFile.empty()) {
+    Result<std::unique_ptr<SizedFace>> own = OpenFontFile(fontFile, font, asked);
+    if (!own) return own.GetError();
+    chosen = std::move(own.Value());
+  } else {
+    if (!candidates) return candidates.GetError();
+    chosen = ChooseFace(*candidates, font);
+    if (!chosen) return NoFaceAtSize(font, asked);
   }
-  return Error{"找不到能以 " + std::to_string(asked) + " 像素大小显示字体“" +
-               Cp936ToUtf8(font.lfFaceName) +
-               "”的中文字体。请换一个字号，或安装可缩放的中文字体，例如：sudo apt-get install "
-               "fonts-arphic-uming"};
+  std::vector<FontCandidate> others;
+  if (candidates) {
+    for (FontCandidate& candidate : candidates.Value()) {
+      if (!candidate.SameFace(chosen->Candidate())) others.push_back(std::move(candidate));
+    }
+  }
+  std::shared_ptr<FontFace> face(new FontFace(font, std::move(chosen), std::move(others)));
+  face->MeasureCell();
+  return std::shared_ptr<const FontFace>(std::move(face));
 }
 
-FontFace::FontFace(FontCandidate candidate, std::unique_ptr<FreeType> freeType)
-    : candidate_(std::move(candidate)),
-      freeType_(std::move(freeType)),
+FontFace::FontFace(const LogFont& font, std::unique_ptr<SizedFace> chosen,
+                   std::vector<FontCandidate> others)
+    : font_(font),
+      chosen_(std::move(chosen)),
+      others_(std::move(others)),
+      fallbacks_(others_.size()),
+      tried_(others_.size()),
       glyphTable_(new std::atomic<const Glyph*>[kGlyphTableSize]()) {}
 
 FontFace::~FontFace() = default;
 
-// Chooses the pixel size from the height: a negative height is the em, a
-// positive one the whole cell. A face made only of bitmaps serves only the
-// sizes it has a strike for.
-bool FontFace::SizeFor(const LogFont& font) {
-  FT_Face face = freeType_->face;
-  monochrome_ = font.lfQuality == kNonAntialiasedQuality;
-  if (!FT_IS_SCALABLE(face)) {
-    const int strike = font.lfHeight > 0   ? freeType_->StrikeWithCell(font.lfHeight)
-                       : font.lfHeight < 0 ? freeType_->StrikeFor(-font.lfHeight)
-                                           : freeType_->StrikeFor(kDefaultPixelSize);
-    if (strike < 0 || FT_Select_Size(face, strike) != 0) return false;
-    pixelSize_ = (face->available_sizes[strike].y_ppem + 32) >> 6;
-    fromStrike_ = true;
-    return true;
-  }
-  if (font.lfHeight > 0) {
-    const long cellUnits = face->ascender - face->descender;
-    pixelSize_ = std::max(1, Round(double(font.lfHeight) * face->units_per_EM /
-                                   (cellUnits > 0 ? cellUnits : face->units_per_EM)));
-  } else {
-    pixelSize_ = font.lfHeight < 0 ? -font.lfHeight : kDefaultPixelSize;
-  }
-  // Outlines only: the strikes inside outline faces can be drawn for another
-  // region (AR PL UMing's put the full stop in the middle of the cell, as
-  // Taiwan writes it) and do not always keep the em as their advance.
-  return FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize_)) == 0;
-}
+const std::string& FontFace::Family() const { return chosen_->Candidate().family; }
+int FontFace::PixelSize() const { return chosen_->PixelSize(); }
+bool FontFace::DrawnFromStrike() const { return chosen_->FromStrike(); }
 
-void FontFace::MeasureCell(const LogFont& font) {
-  FT_Face face = freeType_->face;
-  const GlyphRef referenceGlyph = GlyphFor(kReferenceIdeograph);
-  const Glyph& reference = *referenceGlyph;
-  // The ideograph's ink centred in the em box; it fills it in most faces.
-  ascent_ = reference.rows > 0 ? reference.top + std::max(0, (pixelSize_ - reference.rows) / 2)
-                               : int((face->size->metrics.ascender + 32) >> 6);
-  cellHeight_ = pixelSize_;
-  if (font.lfHeight > pixelSize_) {
-    ascent_ += font.lfHeight - pixelSize_;  // the extra room stands above the characters
-    cellHeight_ = font.lfHeight;
-  }
-
-  underlined_ = font.lfUnderline != 0;
-  struckOut_ = font.lfStrikeOut != 0;
-  lineThickness_ = 1;
-  int underlineDepth = 1;
-  if (FT_IS_SCALABLE(face)) {
-    lineThickness_ = std::max(1, Scale(face, face->underline_thickness, pixelSize_));
-    underlineDepth = std::max(1, -Scale(face, face->underline_position, pixelSize_));
-  }
-  underlineTop_ = std::min(ascent_ + underlineDepth, cellHeight_ - lineThickness_);
+void FontFace::MeasureCell() {
+  const int pixelSize = chosen_->PixelSize();
+  // The extra room of a cell height stands above the characters.
+  const int extra = std::max(0, font_.lfHeight - pixelSize);
+  cellHeight_ = pixelSize + extra;
+  ascent_ = chosen_->Ascent() + extra;
+  underlined_ = font_.lfUnderline != 0;
+  struckOut_ = font_.lfStrikeOut != 0;
+  lineThickness_ = chosen_->LineThickness();
+  underlineTop_ = std::min(ascent_ + chosen_->UnderlineDepth(), cellHeight_ - lineThickness_);
   // Through the middle of the ideographs, where a Chinese reader expects it;
   // the faces' own strike-out height is made for Latin lower case.
-  const int ideographMiddle =
-      reference.rows > 0 ? ascent_ - reference.top + reference.rows / 2 : ascent_ - pixelSize_ / 3;
-  strikeOutTop_ = std::max(0, ideographMiddle - lineThickness_ / 2);
+  strikeOutTop_ = std::max(0, extra + chosen_->IdeographMiddle() - lineThickness_ / 2);
 }
 
 GlyphRef FontFace::GlyphFor(char32_t character) const {
@@ -218,36 +131,35 @@ std::size_t FontFace::KeptGlyphBytes() const {
   return keptBytes_;
 }
 
-// Control bytes left in the text draw as blanks; bytes that were not text
-// draw as the face's missing-character box.
+// Under the lock. A face may map a character and still draw nothing for it
+// (WenQuanYi Bitmap Song's 12-pixel strike has blanks for a few symbols), so
+// only ink counts as having it; blanks are blank in every face.
 Glyph FontFace::Render(char32_t character) const {
-  FT_Face face = freeType_->face;
-  const FT_UInt index = IsEscapedByte(character) ? 0
-                        : IsControl(character)   ? FT_Get_Char_Index(face, ' ')
-                                                 : FT_Get_Char_Index(face, character);
-  FT_Int32 flags = FT_LOAD_DEFAULT;
-  if (FT_IS_SCALABLE(face)) {
-    flags |= FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP;
+  if (IsEscapedByte(character) || IsBlankCharacter(character)) return chosen_->Render(character);
+  if (chosen_->Maps(character)) {
+    Glyph glyph = chosen_->Render(character);
+    if (glyph.HasInk()) return glyph;
   }
-  Glyph glyph;
-  glyph.advance = (pixelSize_ + 1) / 2;
-  if (FT_Load_Glyph(face, index, flags) != 0) return glyph;
-  FT_GlyphSlot slot = face->glyph;
-  if (candidate_.synthesizeBold) FT_GlyphSlot_Embolden(slot);
-  if (candidate_.synthesizeItalic && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-    FT_GlyphSlot_Oblique(slot);
-  }
-  if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
+  for (std::size_t i = 0; i < others_.size(); ++i) {
+    if (!others_[i].coverage.Has(character)) continue;
+    const SizedFace* face = Fallback(i);
+    if (face == nullptr || !face->Maps(character)) continue;
+    Glyph glyph = face->Render(character);
+    if (!glyph.HasInk()) continue;
+    glyph.top += chosen_->Ascent() - face->Ascent();
     return glyph;
   }
-  glyph.left = slot->bitmap_left;
-  glyph.top = slot->bitmap_top;
-  glyph.width = int(slot->bitmap.width);
-  glyph.rows = int(slot->bitmap.rows);
-  glyph.advance = int((slot->advance.x + 32) >> 6);
-  glyph.coverage = CoverageOf(freeType_->library, slot->bitmap);
-  if (monochrome_) Threshold(glyph.coverage);
-  return glyph;
+  Glyph box = chosen_->Render(character);
+  box.missing = true;
+  return box;
+}
+
+const SizedFace* FontFace::Fallback(std::size_t i) const {
+  if (!tried_[i]) {
+    tried_[i] = true;
+    fallbacks_[i] = SizedFace::Open(others_[i], font_);
+  }
+  return fallbacks_[i].get();
 }
 
 }  // namespace folio

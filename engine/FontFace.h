@@ -9,47 +9,25 @@
 #include <vector>
 
 #include "engine/FontLookup.h"
+#include "engine/Glyph.h"
 #include "engine/LogFont.h"
 #include "engine/Result.h"
 
 namespace folio {
 
-// One character as drawn: its coverage (0 background .. 255 ink) and where
-// it stands relative to the pen on the baseline.
-struct Glyph {
-  int left = 0;  // from the pen to the first column
-  int top = 0;   // from the baseline up to the first row
-  int width = 0;
-  int rows = 0;
-  int advance = 0;                     // how far the pen moves
-  std::vector<std::uint8_t> coverage;  // rows x width
+class SizedFace;
 
-  std::uint8_t At(int x, int y) const { return coverage[std::size_t(y) * width + x]; }
-};
-
-// A glyph to draw: one its face keeps, or one made for this use alone once
-// the kept glyphs have filled their budget.
-class GlyphRef {
- public:
-  explicit GlyphRef(const Glyph& kept) : glyph_(&kept) {}
-  explicit GlyphRef(std::unique_ptr<const Glyph> made)
-      : made_(std::move(made)), glyph_(made_.get()) {}
-
-  const Glyph& operator*() const { return *glyph_; }
-  const Glyph* operator->() const { return glyph_; }
-
- private:
-  std::unique_ptr<const Glyph> made_;
-  const Glyph* glyph_;
-};
-
-// A font description resolved to one face at one pixel size, ready to draw.
+// A font description resolved to the faces that draw it at one pixel size:
+// the face chosen for the description, and after it every installed face
+// that has a character the chosen one lacks, in fontconfig's order. A
+// character is drawn from the first of them with ink for it, at the same em
+// size and moved so that its ideographs sit where the chosen face's do; the
+// box for a missing character is drawn only when no installed face has it.
 //
-// The character cell is the em box the face's ideographs are drawn on: its
-// height is the pixel size for a negative height (a character height) and
-// the height asked for a positive one (a cell height, the extra room above
-// the characters). Chinese characters thus stay inside their row's pitch and
-// one row's cell background never cuts into the row above.
+// The character cell is the em box the chosen face's ideographs are drawn
+// on: its height is the pixel size for a negative height (a character
+// height) and the height asked for a positive one (a cell height, the extra
+// room above the characters).
 //
 // Glyphs are made once per character and kept, up to kKeptGlyphBytes; past
 // that they are made again at each use, so that a font hundreds of pixels
@@ -57,20 +35,26 @@ class GlyphRef {
 // Several page workers may ask for them at once.
 class FontFace {
  public:
-  // Fails only when no installed font covers Chinese.
-  static Result<std::shared_ptr<const FontFace>> Open(const LogFont& font);
+  // `fontFile`, when given, is a font file of the user's own to draw with
+  // instead of the face the name finds. Fails when no installed font covers
+  // Chinese, or the file is no font that can be drawn at the size.
+  static Result<std::shared_ptr<const FontFace>> Open(const LogFont& font,
+                                                      const std::string& fontFile = {});
 
   ~FontFace();
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;
 
-  const std::string& Family() const { return candidate_.family; }
-  int PixelSize() const { return pixelSize_; }
+  const std::string& Family() const;
+  int PixelSize() const;
   int CellHeight() const { return cellHeight_; }
   int Ascent() const { return ascent_; }  // from the cell's top to the baseline
-  bool DrawnFromStrike() const { return fromStrike_; }
+  bool DrawnFromStrike() const;
 
-  // Lines drawn over each character's advance, relative to the cell's top.
+  // Slanted glyphs reach over into the next cell, as italic type does.
+  bool Italic() const { return font_.lfItalic != 0; }
+
+  // Lines drawn over each character's cell, relative to the cell's top.
   bool Underlined() const { return underlined_; }
   bool StruckOut() const { return struckOut_; }
   int UnderlineTop() const { return underlineTop_; }
@@ -84,25 +68,27 @@ class FontFace {
   static constexpr std::size_t kKeptGlyphBytes = 4 << 20;
 
  private:
-  struct FreeType;
-
-  FontFace(FontCandidate candidate, std::unique_ptr<FreeType> freeType);
-  bool SizeFor(const LogFont& font);
-  void MeasureCell(const LogFont& font);
+  FontFace(const LogFont& font, std::unique_ptr<SizedFace> chosen,
+           std::vector<FontCandidate> others);
+  void MeasureCell();
   Glyph Render(char32_t character) const;
+  const SizedFace* Fallback(std::size_t i) const;
 
-  FontCandidate candidate_;
-  std::unique_ptr<FreeType> freeType_;
-  int pixelSize_ = 0;
+  LogFont font_;
+  std::unique_ptr<SizedFace> chosen_;
   int cellHeight_ = 0;
   int ascent_ = 0;
-  bool fromStrike_ = false;
-  bool monochrome_ = false;
   bool underlined_ = false;
   bool struckOut_ = false;
   int underlineTop_ = 0;
   int strikeOutTop_ = 0;
   int lineThickness_ = 1;
+
+  // The faces that may draw what the chosen one lacks, opened when first
+  // needed; all under the lock, like every glyph made.
+  std::vector<FontCandidate> others_;
+  mutable std::vector<std::unique_ptr<SizedFace>> fallbacks_;
+  mutable std::vector<bool> tried_;
 
   // Every glyph made so far, owned here and made under the lock. The table
   // finds those of the first 65,536 characters (all that code page 936

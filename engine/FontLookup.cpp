@@ -1,9 +1,13 @@
 #include "engine/FontLookup.h"
 
 #include <fontconfig/fontconfig.h>
+// After fontconfig.h, whose types it uses.
+#include <fontconfig/fcfreetype.h>
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "engine/Cp936Codec.h"
 #include "engine/FontAliases.h"
@@ -42,9 +46,7 @@ FcConfig* EngineFontConfig() {
 
 // Characters every page of a Chinese novel needs: a face without them would
 // draw boxes.
-bool CoversChinese(const FcPattern* font) {
-  FcCharSet* charset = nullptr;
-  if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch) return false;
+bool CoversChinese(const FcCharSet* charset) {
   constexpr std::array<FcChar32, 8> kCommon = {0x7684, 0x4E00, 0x662F, 0x4E2D,
                                                0x56FD, 0x4EBA, 0xFF0C, 0x3002};  // 的一是中国人，。
   for (FcChar32 c : kCommon) {
@@ -75,6 +77,17 @@ Pattern RequestFor(const LogFont& font, int pixelSize) {
   FcConfigSubstitute(EngineFontConfig(), request.get(), FcMatchPattern);
   FcDefaultSubstitute(request.get());
   return request;
+}
+
+// Whether any of the font's family names, in any language, is `family`.
+bool HasFamily(const FcPattern* font, const std::string& family) {
+  FcChar8* value = nullptr;
+  for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+    if (FcStrCmpIgnoreCase(value, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::string StringOf(const FcPattern* font, const char* object) {
@@ -108,18 +121,30 @@ FontCandidate CandidateOf(const FcPattern* font, const LogFont& asked) {
   candidate.synthesizeBold =
       asked.lfWeight >= kBoldWeight && (embolden || weight < FcWeightFromOpenType(kBoldWeight));
   candidate.synthesizeItalic = asked.lfItalic && (sheared || slant == FC_SLANT_ROMAN);
+  FcCharSet* charset = nullptr;
+  if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) == FcResultMatch) {
+    candidate.coversChinese = CoversChinese(charset);
+    candidate.coverage = CharacterCoverage(charset);
+  }
   return candidate;
 }
 
 Error NoChineseFont(const LogFont& font) {
   return Error{"找不到能显示中文的字体：要求的字体是“" + Cp936ToUtf8(font.lfFaceName) +
                "”，本机却没有任何包含简体中文字形的字体。请先安装中文字体，例如："
-               "sudo apt-get install fonts-arphic-uming xfonts-wqy fonts-wqy-zenhei"};
+               "sudo apt-get install fonts-noto-cjk xfonts-wqy"};
 }
 
 }  // namespace
 
-Result<std::vector<FontCandidate>> FindChineseFonts(const LogFont& font, int pixelSize) {
+CharacterCoverage::CharacterCoverage(FcCharSet* shared)
+    : charset_(FcCharSetCopy(shared), FcCharSetDestroy) {}
+
+bool CharacterCoverage::Has(char32_t character) const {
+  return charset_ && FcCharSetHasChar(charset_.get(), character);
+}
+
+Result<std::vector<FontCandidate>> FindFonts(const LogFont& font, int pixelSize) {
   FcConfig* config = EngineFontConfig();
   Pattern request = RequestFor(font, pixelSize);
   FcResult result = FcResultNoMatch;
@@ -128,14 +153,57 @@ Result<std::vector<FontCandidate>> FindChineseFonts(const LogFont& font, int pix
   // earlier has no strike for.
   FontSet sorted(FcFontSort(config, request.get(), FcFalse, nullptr, &result));
   std::vector<FontCandidate> candidates;
+  bool anyChinese = false;
   for (int i = 0; sorted && i < sorted->nfont; ++i) {
     Pattern prepared(FcFontRenderPrepare(config, request.get(), sorted->fonts[i]));
-    if (prepared && CoversChinese(prepared.get())) {
-      candidates.push_back(CandidateOf(prepared.get(), font));
+    if (!prepared) continue;
+    candidates.push_back(CandidateOf(prepared.get(), font));
+    anyChinese = anyChinese || candidates.back().coversChinese;
+  }
+  if (!anyChinese) return NoChineseFont(font);
+  return candidates;
+}
+
+Result<FontCandidate> FontFileCandidate(const std::string& path, const LogFont& font) {
+  const auto* file = reinterpret_cast<const FcChar8*>(path.c_str());
+  const std::string asked = Cp936ToUtf8(font.lfFaceName);
+  int faces = 1;
+  std::optional<FontCandidate> firstChinese, first;
+  for (int index = 0; index < faces; ++index) {
+    Pattern query(FcFreeTypeQuery(file, index, nullptr, &faces));
+    if (!query) continue;
+    FontCandidate candidate = CandidateOf(query.get(), font);
+    if (HasFamily(query.get(), asked)) return candidate;
+    if (!firstChinese && candidate.coversChinese) firstChinese = candidate;
+    if (!first) first = std::move(candidate);
+  }
+  if (firstChinese) return *firstChinese;
+  if (first) return *first;
+  return Error{"无法把“" + path +
+               "”当作字体读取：它不存在、读不出，或者不是 .ttf、.otf、.ttc 字体文件。"};
+}
+
+bool IsKnownFaceName(const std::string& utf8Name) {
+  if (utf8Name.empty()) return true;
+  const auto* name = reinterpret_cast<const FcChar8*>(utf8Name.c_str());
+  // The aliases: every <family> that opens an <alias> of the engine's setup.
+  const std::string_view aliases = kFontAliases;
+  for (std::size_t at = aliases.find("<alias"); at != std::string_view::npos;
+       at = aliases.find("<alias", at + 1)) {
+    const std::size_t open = aliases.find("<family>", at);
+    const std::size_t close = aliases.find("</family>", open);
+    if (open == std::string_view::npos || close == std::string_view::npos) break;
+    const std::string alias(aliases.substr(open + 8, close - open - 8));
+    if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(alias.c_str())) == 0) {
+      return true;
     }
   }
-  if (candidates.empty()) return NoChineseFont(font);
-  return candidates;
+  Pattern pattern(FcPatternCreate());
+  FcPatternAddString(pattern.get(), FC_FAMILY, name);
+  std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
+      FcObjectSetBuild(FC_FAMILY, nullptr), FcObjectSetDestroy);
+  FontSet installed(FcFontList(EngineFontConfig(), pattern.get(), objects.get()));
+  return installed && installed->nfont > 0;
 }
 
 }  // namespace folio

@@ -29,7 +29,8 @@ Status CheckBookSettings(const BookSettings& settings) {
     return encoder;
   }
   if (settings.font.HasFace()) return Ok();
-  if (const Result<Font> font = MakeFont(settings.fontSpec); !font) return font.GetError();
+  if (const Result<Font> font = MakeFont(settings.fontSpec, settings.fontFile); !font)
+    return font.GetError();
   return Ok();
 }
 

@@ -11,7 +11,8 @@ Raster DrawPage(const std::vector<std::string_view>& rows, const BookSettings& s
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const long long y = settings.textOffsetY + static_cast<long long>(r) * layout.rowPitch;
     if (y >= raster.Height()) break;
-    DrawTextRow(raster, settings.textOffsetX, static_cast<int>(y), rows[r], face, colors);
+    DrawTextRow(raster, settings.textOffsetX, static_cast<int>(y), rows[r], face, colors,
+                layout.rowPitch);
   }
   return raster;
 }

@@ -58,7 +58,7 @@ void PageRenderer::RenderPage(std::string_view pageText, std::int32_t pageNumber
 }
 
 void PageRenderer::RenderLastPage(std::string_view pageText, std::int32_t pageNumber) {
-  const Result<Font> pageFont = MakeFont(settings_.fontSpec);
+  const Result<Font> pageFont = MakeFont(settings_.fontSpec, settings_.fontFile);
   if (!pageFont) {
     Result<StagedFile> failed = pageFont.GetError();
     StorePage(pageNumber, failed);
@@ -76,7 +76,7 @@ void PageRenderer::RenderLastPage(std::string_view pageText, std::int32_t pageNu
 Result<const FontFace*> PageRenderer::RunFace() {
   if (settings_.font.HasFace()) return settings_.font.Face();
   if (!ownFont_.HasFace() && !fontError_) {
-    Result<Font> made = MakeFont(settings_.fontSpec);
+    Result<Font> made = MakeFont(settings_.fontSpec, settings_.fontFile);
     if (made) {
       ownFont_ = std::move(made.Value());
     } else {

@@ -8,18 +8,23 @@
 
 namespace folio {
 
-// The colours of drawn text: ink, and the opaque background of its cells.
+// The colours of drawn text: ink, and the paper it is drawn on.
 struct TextColors {
   ColorRef text = 0;
   ColorRef background = 0xFFFFFF;
 };
 
 // Draws one row of code page 936 text with the top-left of its first cell at
-// (x, y): each character's cell (its advance x the face's cell height) is
-// painted with the background, then its glyph is blended between the two
-// colours, then its underline and strike-out. Nothing is cut but at the
-// raster's edges.
+// (x, y), on a raster already filled with the background. The row keeps the
+// layout's grid whatever the font's advances: a character of two bytes takes
+// one cell `cellWidth` pixels wide, one of a single byte half of it. A glyph
+// narrower than its cell sits in it as Chinese books set it (opening marks
+// toward the next character, closing marks and stops toward the one before,
+// anything else centred); a wider one is cut to its cell. Ink only darkens:
+// nothing drawn erases the ink of a row above or of a neighbour, so rows may
+// be drawn in any order. Underline and strike-out run across each cell.
+// Nothing else is cut but at the raster's edges.
 void DrawTextRow(Raster& raster, int x, int y, std::string_view row, const FontFace& face,
-                 const TextColors& colors);
+                 const TextColors& colors, int cellWidth);
 
 }  // namespace folio

@@ -33,8 +33,8 @@ int InkPixels(const Glyph& glyph) {
 }
 
 TEST(FontFace, FaceNamesFindTheMatchingChineseStyle) {
-  const auto song = AnyOf("WenQuanYi Bitmap Song", "AR PL UMing CN");
-  const auto hei = AnyOf("WenQuanYi Zen Hei");
+  const auto song = AnyOf("WenQuanYi Bitmap Song", "Noto Serif CJK SC");
+  const auto hei = AnyOf("Noto Sans CJK SC");
   for (const char* name :
        {"宋体", "新宋体", "SimSun", "NSimSun", "没有这种字体", "NoSuchFace", ""}) {
     const auto face = Open(FontNamed(name));
@@ -133,6 +133,60 @@ TEST(FontFace, GlyphsBeyondTheBudgetAreMadeAgainNotKept) {
   }
 }
 
+// A character the chosen face lacks, or draws blank, comes from the next
+// installed face that has it, at the same size and inside the same cell;
+// the box for a missing character is for characters no font has.
+TEST(FontFace, CharactersTheFaceLacksComeFromTheNextFaceThatHasThem) {
+  struct Case {
+    const char* face;
+    int pixels;
+    const char* characters;  // blank or missing in the face itself
+  };
+  const Case cases[] = {
+      {"宋体", 12, "―ⅵ￣"},            // blanks in WenQuanYi Bitmap Song's strike
+      {"AR PL UMing CN", 20, "刏呑"},  // not in AR PL UMing at all
+      {"楷体", 24, "刏剈勮"},          // nor in AR PL UKai
+      {"WenQuanYi Zen Hei", 16, "﨓﨔"},
+  };
+  for (const Case& c : cases) {
+    const auto face = Open(FontNamed(c.face, -c.pixels));
+    ASSERT_TRUE(face) << c.face;
+    for (const char16_t character : Cp936ToUtf16(Utf8ToCp936(c.characters))) {
+      const GlyphRef glyph = face->GlyphFor(character);
+      EXPECT_FALSE(glyph->missing) << c.face << " U+" << std::hex << int(character);
+      EXPECT_GT(InkPixels(*glyph), 0) << c.face << " U+" << std::hex << int(character);
+      const int top = face->Ascent() - glyph->top;
+      if (character >= 0x4E00) {  // an ideograph stands in the cell as the face's own do
+        EXPECT_GE(top, -1) << c.face << " U+" << std::hex << int(character);
+        EXPECT_LE(top + glyph->rows, c.pixels + 1) << c.face << " U+" << std::hex << int(character);
+      }
+    }
+  }
+}
+
+TEST(FontFace, OnlyWhatNoInstalledFontHasIsMissing) {
+  const auto face = Open(FontNamed("宋体", -16));
+  ASSERT_TRUE(face);
+  EXPECT_TRUE(face->GlyphFor(U'\U000F0000')->missing) << "a private-use character";
+  EXPECT_FALSE(face->GlyphFor(U'　')->missing) << "a space is blank, not missing";
+  EXPECT_EQ(InkPixels(*face->GlyphFor(U'　')), 0);
+}
+
+TEST(FontFace, AFontFileOfTheUsersOwnDrawsWhatItHas) {
+  const std::string kai = "/usr/share/fonts/truetype/arphic/ukai.ttc";
+  auto face = FontFace::Open(FontNamed("宋体", -24), kai);
+  ASSERT_TRUE(face) << face.GetError().message;
+  EXPECT_EQ((*face)->Family(), "AR PL UKai CN");
+  EXPECT_FALSE((*face)->GlyphFor(U'刏')->missing) << "and the installed fonts the rest";
+
+  for (const std::string& notAFont : {std::string("/nonexistent/font.ttf"),
+                                      std::string(FOLIO_EXAMPLES_DIR "/hongloumeng-1-2.gbk.txt")}) {
+    const auto refused = FontFace::Open(DefaultFontSpec(), notAFont);
+    ASSERT_FALSE(refused) << notAFont;
+    EXPECT_THAT(refused.GetError().message, HasSubstr(notAFont));
+  }
+}
+
 TEST(FontFace, HeightsBeyondAnyPictureAreRefused) {
   const auto face = FontFace::Open(FontNamed("宋体", -2'147'483'647 - 1));
   ASSERT_FALSE(face);
@@ -146,7 +200,7 @@ TEST(FontFaceWithoutChineseFonts, TheRefusalNamesTheFaceAndWhatToInstall) {
   const auto face = FontFace::Open(DefaultFontSpec());
   ASSERT_FALSE(face);
   EXPECT_THAT(face.GetError().message, HasSubstr("宋体"));
-  EXPECT_THAT(face.GetError().message, HasSubstr("apt-get install fonts-arphic-uming"));
+  EXPECT_THAT(face.GetError().message, HasSubstr("apt-get install fonts-noto-cjk"));
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace folio {
+
+// One character as drawn: its coverage (0 background .. 255 ink) and where
+// it stands relative to the pen on the baseline.
+struct Glyph {
+  int left = 0;  // from the pen to the first column
+  int top = 0;   // from the baseline up to the first row
+  int width = 0;
+  int rows = 0;
+  int advance = 0;                     // how far the face would move the pen
+  std::vector<std::uint8_t> coverage;  // rows x width
+  // No installed face has the character: this is the face's box for a
+  // missing character.
+  bool missing = false;
+
+  bool HasInk() const {
+    for (std::uint8_t level : coverage) {
+      if (level != 0) return true;
+    }
+    return false;
+  }
+};
+
+// A glyph to draw: one its face keeps, or one made for this use alone once
+// the kept glyphs have filled their budget.
+class GlyphRef {
+ public:
+  explicit GlyphRef(const Glyph& kept) : glyph_(&kept) {}
+  explicit GlyphRef(std::unique_ptr<const Glyph> made)
+      : made_(std::move(made)), glyph_(made_.get()) {}
+
+  const Glyph& operator*() const { return *glyph_; }
+  const Glyph* operator->() const { return glyph_; }
+
+ private:
+  std::unique_ptr<const Glyph> made_;
+  const Glyph* glyph_;
+};
+
+}  // namespace folio
