@@ -69,17 +69,37 @@ struct Span {
   int right = 0;
 };
 
+// Whether nothing has been drawn yet in columns [first, last) of the rows.
+bool IsPaper(const Raster& raster, int left, int first, int last, int top, int firstRow,
+             int lastRow, std::uint32_t paper) {
+  for (int gy = firstRow; gy < lastRow; ++gy) {
+    const std::uint32_t* pixel = raster.PixelRow(top + gy) + left;
+    bool clean = true;
+    for (int gx = first; gx < last; ++gx) clean &= pixel[gx] == paper;
+    if (!clean) return false;
+  }
+  return true;
+}
+
 // Each pixel keeps the darker of its ink and the glyph's, so that the
-// descenders of the row above and a neighbour's overhang stay whole.
+// descenders of the row above and a neighbour's overhang stay whole. Most
+// glyphs land on clean paper, and are copied without a branch per pixel,
+// which ink and paper alternate too irregularly to predict.
 void BlendGlyph(Raster& raster, int left, int top, const Glyph& glyph, const InkTable& ink,
                 Span clip) {
   const int firstColumn = std::max({0, -left, clip.left - left});
   const int lastColumn = std::min({glyph.width, raster.Width() - left, clip.right - left});
   const int firstRow = std::max(0, -top);
   const int lastRow = std::min(glyph.rows, raster.Height() - top);
+  const bool onPaper =
+      IsPaper(raster, left, firstColumn, lastColumn, top, firstRow, lastRow, ink.pixel[0]);
   for (int gy = firstRow; gy < lastRow; ++gy) {
     std::uint32_t* pixel = raster.PixelRow(top + gy) + left;
     const std::uint8_t* coverage = &glyph.coverage[std::size_t(gy) * glyph.width];
+    if (onPaper) {
+      for (int gx = firstColumn; gx < lastColumn; ++gx) pixel[gx] = ink.pixel[coverage[gx]];
+      continue;
+    }
     for (int gx = firstColumn; gx < lastColumn; ++gx) {
       const std::uint8_t level = coverage[gx];
       if (level != 0 && ink.level[level] > ink.LevelOf(pixel[gx])) pixel[gx] = ink.pixel[level];
