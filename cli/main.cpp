@@ -94,7 +94,10 @@ int main(int argc, char** argv) {
   StopOnSignals();
   const Result<RunReport> report = MakeBook(lines, options.settings, progress, {},
                                             RunOptions{options.jobs, nullptr, &stopRequested});
-  if (bar) bar->Finish();
+  if (bar) {
+    if (report) bar->ShowPagesMade(report->pagesMade);
+    bar->Finish();
+  }
   if (!report) return Refuse(report.GetError().message);
 
   if (report->pagesFailed != 0 || report->stopped) {
