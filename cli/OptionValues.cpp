@@ -4,7 +4,6 @@
 
 #include "engine/Cp936Codec.h"
 #include "engine/LogFont.h"
-#include "engine/ValidationMessages.h"
 
 namespace folio::cli {
 
@@ -27,10 +26,11 @@ Result<std::int32_t> IntegerValue(std::string_view text, IntRange range) {
   std::int64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error == std::errc::invalid_argument || end != text.data() + text.size()) {
-    return Error{IntegerMessage()};
+    return Error{"请输入一个整数。"};
   }
   if (error == std::errc::result_out_of_range || !range.Contains(value)) {
-    return Error{IntegerBetweenMessage(range)};
+    return Error{"请输入 " + std::to_string(range.min) + " 到 " + std::to_string(range.max) +
+                 " 之间的整数。"};
   }
   return static_cast<std::int32_t>(value);
 }
@@ -60,8 +60,10 @@ Result<std::string> FaceNameValue(const std::string& utf8) {
 Result<std::string> ImageFormatValue(const std::string& utf8) {
   Result<std::string> format = Cp936Value(utf8, "图片格式");
   if (!format) return format;
-  if (format->size() > kMaxImageFormatBytes)
-    return Error{MaxCharactersMessage(kMaxImageFormatBytes)};
+  if (format->size() > kMaxImageFormatBytes) {
+    return Error{"图片格式最多 " + std::to_string(kMaxImageFormatBytes) +
+                 " 个字节（一个汉字占两个字节）。"};
+  }
   return format;
 }
 

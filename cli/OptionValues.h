@@ -14,8 +14,7 @@ namespace folio::cli {
 // Texts arrive as UTF-8, as the command line gives them; the texts given
 // back are code page 936 bytes, as the engine reads them.
 
-// A decimal integer with an optional sign, refused outside the range in the
-// wizard's words.
+// A decimal integer with an optional sign, refused outside the range.
 Result<std::int32_t> IntegerValue(std::string_view text, IntRange range);
 
 // "RRGGBB" in hexadecimal, with an optional leading "#", either letter case.

@@ -139,10 +139,13 @@ TEST_F(FolioMakeTest, RefusedRunsWriteNothing) {
   };
   const std::vector<Case> cases = {
       {{"novel.txt", "-o", "书籍/书名", "--width", "5"},
-       "folio-make: --width 5: Please enter an integer between 20 and 2000.\n",
+       "folio-make: --width 5: 请输入 20 到 2000 之间的整数。\n",
        ""},
       {{"novel.txt", "-o", "书籍/书名", "--format", ".Emf"},
        "没有能写出“.Emf”格式图片的编码器",
+       ""},
+      {{"novel.txt", "-o", "书籍/书名", "--colour", "red"},
+       "folio-make: 不认识的选项“--colour”。",
        ""},
       {{"novel.txt", "-o", "书籍/书名", "--font-height", "-300"}, "放不下一个完整的字符格", ""},
       {{"novel.txt", "-o", "书籍/ก"}, "书籍文件夹的路径含有 GBK 中没有的字符", ""},
