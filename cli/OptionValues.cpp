@@ -1,8 +1,11 @@
 #include "cli/OptionValues.h"
 
+#include <algorithm>
 #include <charconv>
 
+#include "engine/BookDefaults.h"
 #include "engine/Cp936Codec.h"
+#include "engine/ImageFormat.h"
 #include "engine/LogFont.h"
 
 namespace folio::cli {
@@ -16,6 +19,24 @@ Result<std::string> Cp936Value(const std::string& utf8, const std::string& what)
   std::string cp936 = Utf8ToCp936(utf8, &unmappable);
   if (unmappable != 0) return Error{what + "含有 GBK 中没有的字符。"};
   return cp936;
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  return std::ranges::equal(a, b, {}, lower, lower);
+}
+
+// A format typed by its name alone ("png") means the extension the wizard
+// lists for it (".Png"), so that the pages bear the names the wizard would
+// give them; an extension the list lacks but an encoder takes ("tif") only
+// gets its dot. Any other text stays as typed.
+std::string WithDot(const std::string& format) {
+  if (format.find('.') != std::string::npos) return format;
+  for (const std::string_view listed : kOfferedImageFormats) {
+    if (EqualIgnoringAsciiCase(listed.substr(1), format)) return std::string(listed);
+  }
+  if (FindImageFormat("." + format)) return "." + format;
+  return format;
 }
 
 }  // namespace
@@ -58,13 +79,18 @@ Result<std::string> FaceNameValue(const std::string& utf8) {
 }
 
 Result<std::string> ImageFormatValue(const std::string& utf8) {
+  if (utf8.empty()) return Error{"图片格式不能为空。"};
+  // The format ends the page's file name; a "/" would put the page in a
+  // folder of its own.
+  if (utf8.find('/') != std::string::npos) return Error{"图片格式里不能有“/”。"};
   Result<std::string> format = Cp936Value(utf8, "图片格式");
   if (!format) return format;
-  if (format->size() > kMaxImageFormatBytes) {
+  std::string withDot = WithDot(*format);
+  if (withDot.size() > kMaxImageFormatBytes) {
     return Error{"图片格式最多 " + std::to_string(kMaxImageFormatBytes) +
                  " 个字节（一个汉字占两个字节）。"};
   }
-  return format;
+  return withDot;
 }
 
 Result<std::string> RuleTextValue(const std::string& utf8) {

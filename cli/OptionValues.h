@@ -22,7 +22,9 @@ Result<ColorRef> ColorValue(std::string_view text);
 
 Result<std::string> FaceNameValue(const std::string& utf8);
 
-// The extension as typed, dot included; the wizard's field limit applies.
+// The extension as typed, dot included, or a format's name without its dot
+// ("png", any letter case) as the wizard lists it (".Png"), an extension it
+// does not list with its dot (".tif"); the wizard's field limit applies.
 Result<std::string> ImageFormatValue(const std::string& utf8);
 
 Result<std::string> RuleTextValue(const std::string& utf8);

@@ -237,6 +237,39 @@ TEST(CliOptions, RefusesAMissingBookFolder) {
   EXPECT_EQ(parsed.exitStatus, 2);
 }
 
+TEST(OptionValues, TakesAFormatByItsNameAsTheWizardListsIt) {
+  struct Case {
+    std::string typed;
+    std::string format;   // taken as
+    std::string refusal;  // or refused with
+  };
+  const std::vector<Case> cases = {
+      {"png", ".Png", ""},
+      {"PNG", ".Png", ""},
+      {"jpg", ".Jpg", ""},
+      {"jPeG", ".Jpeg", ""},
+      {"bmp", ".Bmp", ""},
+      {"gif", ".Gif", ""},
+      {"tiff", ".Tiff", ""},
+      {"emf", ".Emf", ""},  // listed, and then refused for want of an encoder
+      {"tif", ".tif", ""},  // not listed, but written as TIFF
+      {"jfif", ".jfif", ""},
+      {".png", ".png", ""},  // with its dot: as typed
+      {"x.Png", "x.Png", ""},
+      {"webp", "webp", ""},  // no format: as typed, refused for want of an extension
+      {"jpegjpegjp", "jpegjpegjp", ""},
+      {"", "", "图片格式不能为空。"},
+      {"p/ng", "", "图片格式里不能有“/”。"},
+      {".jpegjpegjp", "", "图片格式最多 10 个字节（一个汉字占两个字节）。"},
+  };
+  for (const Case& c : cases) {
+    const Result<std::string> format = ImageFormatValue(c.typed);
+    ASSERT_EQ(format.HasValue(), c.refusal.empty()) << c.typed;
+    EXPECT_EQ(format ? *format : format.GetError().message, format ? c.format : c.refusal)
+        << c.typed;
+  }
+}
+
 TEST(OptionValues, ReadsIntegersAsTheWizardField) {
   const IntRange range{-5, 5};
   const std::vector<std::pair<std::string, Result<std::int32_t>>> cases = {

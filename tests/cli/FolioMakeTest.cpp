@@ -144,6 +144,9 @@ TEST_F(FolioMakeTest, RefusedRunsWriteNothing) {
       {{"novel.txt", "-o", "书籍/书名", "--format", ".Emf"},
        "没有能写出“.Emf”格式图片的编码器",
        ""},
+      {{"novel.txt", "-o", "书籍/书名", "--format", "webp"},
+       "图片文件名“000001webp”没有扩展名",
+       ""},
       {{"novel.txt", "-o", "书籍/书名", "--colour", "red"},
        "folio-make: 不认识的选项“--colour”。",
        ""},
@@ -162,6 +165,19 @@ TEST_F(FolioMakeTest, RefusedRunsWriteNothing) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(std::distance(fs::directory_iterator(root_), {}), 1) << c.told << ": wrote something";
   }
+}
+
+TEST_F(FolioMakeTest, AFormatNamedWithoutItsDotGivesThePagesTheWizardsNames) {
+  Write("novel.txt", kNovel);
+  const std::vector<std::string> size = {"--width", "100", "--height", "100"};
+  std::vector<std::string> named = {"novel.txt", "-o", "named", "--format", "png"};
+  std::vector<std::string> listed = {"novel.txt", "-o", "listed", "--format", ".Png"};
+  named.insert(named.end(), size.begin(), size.end());
+  listed.insert(listed.end(), size.begin(), size.end());
+  ASSERT_EQ(FolioMake(named).status, 0);
+  ASSERT_EQ(FolioMake(listed).status, 0);
+  EXPECT_TRUE(Tree("named").contains("1/000001.Png"));
+  EXPECT_EQ(Tree("named"), Tree("listed"));
 }
 
 // A sparse file: the limit is checked on the size, before a byte is read.
