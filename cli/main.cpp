@@ -12,6 +12,7 @@
 #include "cli/InputText.h"
 #include "cli/NovelPlace.h"
 #include "cli/ProgressBar.h"
+#include "engine/CutCells.h"
 #include "engine/FileSystem.h"
 #include "engine/MakeBook.h"
 #include "engine/TextLineSource.h"
@@ -76,6 +77,9 @@ int main(int argc, char** argv) {
   }
   if (const Status apart = cli::CheckNovelIsNoPage(options.input, options.settings); !apart) {
     return Refuse(apart.GetError().message);
+  }
+  for (const std::string& hint : CutCellsHints(options.settings)) {
+    std::cerr << "folio-make: " << hint << "\n";
   }
   Result<cli::InputText> input = cli::ReadInputText(options.input, options.encoding);
   if (!input) return Refuse(input.GetError().message);

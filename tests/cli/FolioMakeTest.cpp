@@ -180,6 +180,20 @@ TEST_F(FolioMakeTest, AFormatNamedWithoutItsDotGivesThePagesTheWizardsNames) {
   EXPECT_EQ(Tree("named"), Tree("listed"));
 }
 
+// The layout stays, and with it the pages; the user learns what is cut.
+TEST_F(FolioMakeTest, CellsThePictureCutsAreToldAndThePagesStayTheSame) {
+  Write("novel.txt", kNovel);
+  const Run phone = FolioMake({"novel.txt", "-o", "phone", "--width", "240", "--height", "320"});
+  EXPECT_EQ(phone.status, 0);
+  EXPECT_EQ(phone.err,
+            "folio-make: 注意：每行最后一个字有 3 像素落在图片右边之外；图片宽度改为 243 "
+            "像素或文字左边距改为 0 可以放下。\n");
+  const Run wider = FolioMake({"novel.txt", "-o", "wider", "--width", "243", "--height", "320"});
+  EXPECT_EQ(wider.status, 0);
+  EXPECT_EQ(wider.err, "");
+  EXPECT_EQ(Tree("phone").size(), Tree("wider").size());
+}
+
 // A sparse file: the limit is checked on the size, before a byte is read.
 TEST_F(FolioMakeTest, ANovelOverTheEditorsLimitIsRefused) {
   Write("huge.txt", "");
