@@ -1,6 +1,7 @@
 #include "cli/CliOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <limits>
@@ -8,6 +9,7 @@
 #include <map>
 
 #include "cli/OptionValues.h"
+#include "cli/ParserTexts.h"
 #include "engine/BookDefaults.h"
 
 namespace folio::cli {
@@ -117,24 +119,6 @@ struct FontStyle {
   }
 };
 
-// The parser's own words are English; the user is told in Chinese what kind of
-// mistake it was, with the parser's detail after it.
-std::string FailureMessage(const CLI::App*, const CLI::Error& error) {
-  std::string kind = "命令行有误";
-  if (dynamic_cast<const CLI::RequiredError*>(&error)) {
-    kind = "缺少必需的参数";
-  } else if (dynamic_cast<const CLI::ValidationError*>(&error)) {
-    kind = "参数的值无效";
-  } else if (dynamic_cast<const CLI::ConversionError*>(&error)) {
-    kind = "参数的值不是一个有效的数";
-  } else if (dynamic_cast<const CLI::ExtrasError*>(&error)) {
-    kind = "有多余或不认识的参数";
-  } else if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
-    kind = "参数后面缺少值";
-  }
-  return "folio-make: " + kind + "（" + error.what() + "）。用 --help 查看用法。\n";
-}
-
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -145,7 +129,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   LogFont& font = settings.fontSpec;
 
   CLI::App app{"把小说的文字做成一张张图片（图片书籍）。", "folio-make"};
-  app.failure_message(FailureMessage);
+  UseChineseHelp(app);
   app.set_help_flag("-h,--help", "显示这份说明");
   app.set_version_flag("--version", std::string("folio-make ") + FOLIO_VERSION, "显示版本号");
   app.add_option("INPUT", options.input, "小说的文本文件（- 表示标准输入）")->required();
@@ -211,9 +195,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
 
   try {
     app.parse(argc, argv);
+  } catch (const CLI::Success& helpOrVersion) {
+    parsed.exitStatus = app.exit(helpOrVersion);
+    return parsed;
   } catch (const CLI::ParseError& error) {
-    // Help and version end with 0; every mistake with the usual usage status.
-    parsed.exitStatus = app.exit(error) == 0 ? 0 : 2;
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    std::cerr << "folio-make: " << ParseFailureMessage(app, error, arguments) << "\n";
+    parsed.exitStatus = 2;
     return parsed;
   }
   options.outputDir = app.get_option("--output")->as<std::string>();

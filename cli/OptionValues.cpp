@@ -1,10 +1,12 @@
 #include "cli/OptionValues.h"
 
+#include <algorithm>
 #include <charconv>
 
+#include "engine/BookDefaults.h"
 #include "engine/Cp936Codec.h"
+#include "engine/ImageFormat.h"
 #include "engine/LogFont.h"
-#include "engine/ValidationMessages.h"
 
 namespace folio::cli {
 
@@ -19,6 +21,24 @@ Result<std::string> Cp936Value(const std::string& utf8, const std::string& what)
   return cp936;
 }
 
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  return std::ranges::equal(a, b, {}, lower, lower);
+}
+
+// A format typed by its name alone ("png") means the extension the wizard
+// lists for it (".Png"), so that the pages bear the names the wizard would
+// give them; an extension the list lacks but an encoder takes ("tif") only
+// gets its dot. Any other text stays as typed.
+std::string WithDot(const std::string& format) {
+  if (format.find('.') != std::string::npos) return format;
+  for (const std::string_view listed : kOfferedImageFormats) {
+    if (EqualIgnoringAsciiCase(listed.substr(1), format)) return std::string(listed);
+  }
+  if (FindImageFormat("." + format)) return "." + format;
+  return format;
+}
+
 }  // namespace
 
 Result<std::int32_t> IntegerValue(std::string_view text, IntRange range) {
@@ -27,10 +47,11 @@ Result<std::int32_t> IntegerValue(std::string_view text, IntRange range) {
   std::int64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error == std::errc::invalid_argument || end != text.data() + text.size()) {
-    return Error{IntegerMessage()};
+    return Error{"请输入一个整数。"};
   }
   if (error == std::errc::result_out_of_range || !range.Contains(value)) {
-    return Error{IntegerBetweenMessage(range)};
+    return Error{"请输入 " + std::to_string(range.min) + " 到 " + std::to_string(range.max) +
+                 " 之间的整数。"};
   }
   return static_cast<std::int32_t>(value);
 }
@@ -58,11 +79,18 @@ Result<std::string> FaceNameValue(const std::string& utf8) {
 }
 
 Result<std::string> ImageFormatValue(const std::string& utf8) {
+  if (utf8.empty()) return Error{"图片格式不能为空。"};
+  // The format ends the page's file name; a "/" would put the page in a
+  // folder of its own.
+  if (utf8.find('/') != std::string::npos) return Error{"图片格式里不能有“/”。"};
   Result<std::string> format = Cp936Value(utf8, "图片格式");
   if (!format) return format;
-  if (format->size() > kMaxImageFormatBytes)
-    return Error{MaxCharactersMessage(kMaxImageFormatBytes)};
-  return format;
+  std::string withDot = WithDot(*format);
+  if (withDot.size() > kMaxImageFormatBytes) {
+    return Error{"图片格式最多 " + std::to_string(kMaxImageFormatBytes) +
+                 " 个字节（一个汉字占两个字节）。"};
+  }
+  return withDot;
 }
 
 Result<std::string> RuleTextValue(const std::string& utf8) {

@@ -14,8 +14,7 @@ namespace folio::cli {
 // Texts arrive as UTF-8, as the command line gives them; the texts given
 // back are code page 936 bytes, as the engine reads them.
 
-// A decimal integer with an optional sign, refused outside the range in the
-// wizard's words.
+// A decimal integer with an optional sign, refused outside the range.
 Result<std::int32_t> IntegerValue(std::string_view text, IntRange range);
 
 // "RRGGBB" in hexadecimal, with an optional leading "#", either letter case.
@@ -23,7 +22,9 @@ Result<ColorRef> ColorValue(std::string_view text);
 
 Result<std::string> FaceNameValue(const std::string& utf8);
 
-// The extension as typed, dot included; the wizard's field limit applies.
+// The extension as typed, dot included, or a format's name without its dot
+// ("png", any letter case) as the wizard lists it (".Png"), an extension it
+// does not list with its dot (".tif"); the wizard's field limit applies.
 Result<std::string> ImageFormatValue(const std::string& utf8);
 
 Result<std::string> RuleTextValue(const std::string& utf8);

@@ -49,12 +49,18 @@ ProgressBar::ProgressBar(std::ostream& out, Now now) : out_(out), now_(std::move
 void ProgressBar::Show(const ProgressStep& step) {
   const Clock::time_point now = now_();
   if (!Due(step, now)) return;
-  const std::string line = step.stage == ProgressStep::Stage::kPreparingText
-                               ? "整理文本 " + std::to_string(Percent(step.done, step.total)) + "%"
-                               : PagesLine(step, now);
-  out_ << kLineStart << line << kEraseRest << std::flush;
-  lastDrawn_ = now;
   lastStage_ = step.stage;
+  if (step.stage == ProgressStep::Stage::kPreparingText) {
+    Draw("整理文本 " + std::to_string(Percent(step.done, step.total)) + "%", now);
+    return;
+  }
+  bookPages_ = step.total + 1;
+  Draw(PagesLine(step.done, now), now);
+}
+
+void ProgressBar::ShowPagesMade(std::int32_t pagesMade) {
+  const Clock::time_point now = now_();
+  Draw(PagesLine(pagesMade, now), now);
 }
 
 void ProgressBar::Finish() {
@@ -67,18 +73,25 @@ bool ProgressBar::Due(const ProgressStep& step, Clock::time_point now) const {
          now - *lastDrawn_ >= kRedrawInterval;
 }
 
-std::string ProgressBar::PagesLine(const ProgressStep& step, Clock::time_point now) {
+void ProgressBar::Draw(const std::string& line, Clock::time_point now) {
+  out_ << kLineStart << line << kEraseRest << std::flush;
+  lastDrawn_ = now;
+}
+
+std::string ProgressBar::PagesLine(std::int32_t done, Clock::time_point now) {
   if (!pagesStart_) {
     pagesStart_ = now;
-    pagesAtStart_ = step.done;
+    pagesAtStart_ = done;
   }
-  std::string line = Bar(step.done, step.total) + " " + std::to_string(step.done) + "/" +
-                     std::to_string(step.total) + " 页";
+  std::string line =
+      Bar(done, bookPages_) + " " + std::to_string(done) + "/" + std::to_string(bookPages_) + " 页";
   const double seconds = std::chrono::duration<double>(now - *pagesStart_).count();
-  const std::int32_t counted = step.done - pagesAtStart_;
-  if (seconds <= 0 || counted <= 0) return line + "  -- 页/秒  还剩 --:--";
+  const std::int32_t counted = done - pagesAtStart_;
+  if (seconds <= 0 || counted <= 0) {
+    return line + "  -- 页/秒  还剩 " + (done >= bookPages_ ? "0:00" : "--:--");
+  }
   const double speed = counted / seconds;
-  return line + "  " + Speed(speed) + " 页/秒  还剩 " + Duration((step.total - step.done) / speed);
+  return line + "  " + Speed(speed) + " 页/秒  还剩 " + Duration((bookPages_ - done) / speed);
 }
 
 }  // namespace folio::cli

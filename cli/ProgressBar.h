@@ -12,7 +12,8 @@ namespace folio::cli {
 
 // A run's progress as one line on a terminal, redrawn in place: the text
 // preparation as a percentage, then the pages as a bar with their count,
-// speed and the time left.
+// speed and the time left. The pages counted are all the book's: the run's
+// steps count its full pages, and the last page comes after them.
 class ProgressBar {
  public:
   using Clock = std::chrono::steady_clock;
@@ -24,12 +25,17 @@ class ProgressBar {
   // left out, except those that start or end a stage.
   void Show(const ProgressStep& step);
 
+  // The run's end, when `pagesMade` pages have been made, the last page
+  // among them unless the run was stopped before it.
+  void ShowPagesMade(std::int32_t pagesMade);
+
   // Clears the line, so that what is printed next starts on an empty line.
   void Finish();
 
  private:
   bool Due(const ProgressStep& step, Clock::time_point now) const;
-  std::string PagesLine(const ProgressStep& step, Clock::time_point now);
+  void Draw(const std::string& line, Clock::time_point now);
+  std::string PagesLine(std::int32_t done, Clock::time_point now);
 
   std::ostream& out_;
   Now now_;
@@ -38,6 +44,9 @@ class ProgressBar {
   // Where the speed is counted from: the first page step seen.
   std::optional<Clock::time_point> pagesStart_;
   std::int32_t pagesAtStart_ = 0;
+  // The book's pages: its full pages and the last one. A book of one page
+  // has no full page, and so no step that tells.
+  std::int32_t bookPages_ = 1;
 };
 
 }  // namespace folio::cli

@@ -12,6 +12,7 @@
 #include "cli/InputText.h"
 #include "cli/NovelPlace.h"
 #include "cli/ProgressBar.h"
+#include "engine/CutCells.h"
 #include "engine/FileSystem.h"
 #include "engine/MakeBook.h"
 #include "engine/TextLineSource.h"
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
   if (const Status apart = cli::CheckNovelIsNoPage(options.input, options.settings); !apart) {
     return Refuse(apart.GetError().message);
   }
+  for (const std::string& hint : CutCellsHints(options.settings)) {
+    std::cerr << "folio-make: " << hint << "\n";
+  }
   Result<cli::InputText> input = cli::ReadInputText(options.input, options.encoding);
   if (!input) return Refuse(input.GetError().message);
   if (input->unmappable != 0) {
@@ -94,7 +98,10 @@ int main(int argc, char** argv) {
   StopOnSignals();
   const Result<RunReport> report = MakeBook(lines, options.settings, progress, {},
                                             RunOptions{options.jobs, nullptr, &stopRequested});
-  if (bar) bar->Finish();
+  if (bar) {
+    if (report) bar->ShowPagesMade(report->pagesMade);
+    bar->Finish();
+  }
   if (!report) return Refuse(report.GetError().message);
 
   if (report->pagesFailed != 0 || report->stopped) {

@@ -51,6 +51,11 @@ class LocalFiles final : public FileSystem {
     return FileError("无法创建文件夹", path, error);
   }
 
+  bool FolderExists(const std::string& path) const override {
+    struct stat info;
+    return ::stat(NativePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  }
+
   // Staged beside its place, so that the rename never crosses a device.
   Status WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) override {
     Result<std::string> staged = Stage(NativePath(path).parent_path(), path, bytes);

@@ -29,6 +29,10 @@ class FileSystem {
   // Makes one folder; its parent must exist. A folder already there is fine.
   virtual Status CreateFolder(const std::string& path) = 0;
 
+  // Whether `path` is a folder now, or a link to one. Called from any of the
+  // run's threads at once.
+  virtual bool FolderExists(const std::string& path) const = 0;
+
   // Puts `bytes` at `path`, replacing a file already there. Either all bytes
   // arrive or the old state stays: no partial file is left under `path`.
   virtual Status WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
@@ -39,7 +43,9 @@ class FileSystem {
   // `stagingFolder` (which must exist; `path`'s folder may not yet) and gives
   // that name back. PlaceFile then gives them their name `path`, replacing a
   // file already there, and DropFile discards them; after either the staged
-  // name is gone. Messages name `path`.
+  // name is gone. Placing renames, which cannot cross from one file system to
+  // another: staged in a folder on another file system than `path`'s, the
+  // file is not placed (and is gone). Messages name `path`.
   virtual Result<std::string> StageFile(const std::string& stagingFolder, const std::string& path,
                                         std::span<const std::uint8_t> bytes) = 0;
   virtual Status PlaceFile(const std::string& staged, const std::string& path) = 0;

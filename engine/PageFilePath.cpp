@@ -24,6 +24,7 @@ PageFile PageFilePath(const BookSettings& settings, std::int32_t pageNumber) {
     folder.append(kJoin).append(std::to_string(index / settings.imagesPerFolder + 1));
     if (index % settings.imagesPerFolder == 0) page.newFolder = folder;
   }
+  page.folder = folder;
   page.path = folder;
   page.path.append(kJoin).append(PaddedNumber(pageNumber)).append(settings.imageFormat);
   return page;

@@ -11,6 +11,7 @@ namespace folio {
 // "//", which the file system reads as one separator.
 struct PageFile {
   std::string path;       // folder, "//", the number padded to six digits, imageFormat
+  std::string folder;     // the folder the page is stored in: bookFolder or a sub-folder
   std::string newFolder;  // the sub-folder page n is the first of, to make first; or empty
 };
 

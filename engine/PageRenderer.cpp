@@ -103,13 +103,17 @@ Result<ImageBytes> PageRenderer::DrawAndEncode(const std::vector<std::string_vie
 }
 
 // On any of the run's threads: the file waits under a hidden name in the
-// book folder, which exists from the start, while its own sub-folder may
-// not exist yet.
+// folder it goes to, so that placing it renames it within that folder,
+// whatever file system the folder is on (a sub-folder may be a link to
+// another disk). Sub-folders are made in page order, so a page's own may
+// not exist yet; the page then waits in the book folder, which exists from
+// the start and is where that sub-folder will be made.
 Result<StagedFile> PageRenderer::Stage(std::int32_t pageNumber,
                                        const Result<ImageBytes>& image) const {
   if (!image) return image.GetError();
-  Result<std::string> staged =
-      files_.StageFile(settings_.bookFolder, PageFilePath(settings_, pageNumber).path, *image);
+  const PageFile file = PageFilePath(settings_, pageNumber);
+  const std::string& folder = files_.FolderExists(file.folder) ? file.folder : settings_.bookFolder;
+  Result<std::string> staged = files_.StageFile(folder, file.path, *image);
   if (!staged) return staged.GetError();
   return StagedFile(files_, std::move(staged.Value()));
 }

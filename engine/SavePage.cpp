@@ -8,11 +8,19 @@
 namespace folio {
 namespace {
 
+// The file's own name, not its folders: that is where the format goes. A
+// "/" is never the trail byte of a double-byte character.
+std::string_view FileName(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 Error NoEncoder(const std::string& path) {
   const std::string known = "（可用的格式：" + KnownImageExtensions() + "，不分大小写）";
   const std::string_view extension = PathExtension(path);
   if (extension.empty()) {
-    return Error{"文件名“" + DisplayPath(path) + "”没有扩展名，无法选择图片格式" + known};
+    return Error{"图片文件名“" + DisplayPath(FileName(path)) +
+                 "”没有扩展名，无法选择图片格式。图片格式要以“.”开头，例如 .Jpg" + known};
   }
   return Error{"没有能写出“" + DisplayPath(extension) + "”格式图片的编码器" + known};
 }

@@ -7,20 +7,18 @@ namespace folio {
 
 namespace {
 
-std::string_view UpToZeroByte(std::string_view text) { return text.substr(0, text.find('\0')); }
-
 // A "starts" rule looks at the start alone, not along a line that may be
 // megabytes long.
 bool RuleMatches(std::string_view line, std::string_view kind, std::string_view text) {
-  if (kind == kRuleKindStarts) return UpToZeroByte(line).starts_with(UpToZeroByte(text));
+  if (kind == kRuleKindStarts) return line.starts_with(text);
   return FindAtCharacterBoundary(line, text) != std::string_view::npos;
 }
 
 }  // namespace
 
+// The whole line, zero bytes included: what follows one is drawn like the
+// rest, so a rule must see it too.
 std::size_t FindAtCharacterBoundary(std::string_view line, std::string_view needle) {
-  line = UpToZeroByte(line);
-  needle = UpToZeroByte(needle);
   if (needle.empty()) return 0;
   for (std::size_t pos = 0; pos < line.size(); pos += CharacterBytes(line, pos)) {
     if (line.substr(pos).starts_with(needle)) return pos;

@@ -25,8 +25,8 @@ void AppendCells(std::string& out, std::string_view line);
 
 // Where `needle` first occurs in `line`, searching character by character in
 // code page 936 (a match starts only at a character boundary), byte for byte
-// and case-sensitive. Both strings end at their first zero byte. npos when
-// there is no match.
+// and case-sensitive, over the whole of both strings (a zero byte is a byte
+// like any other). npos when there is no match.
 std::size_t FindAtCharacterBoundary(std::string_view line, std::string_view needle);
 
 }  // namespace folio

@@ -7,9 +7,9 @@
 
 namespace folio {
 
-// The words a field of the make-book wizard shows when it refuses a value,
-// shared with the command line so that both refuse in the same words. They
-// stay English, as the wizard has always shown them.
+// The words a field of the make-book wizard shows when it refuses a value.
+// They stay English, as the wizard has always shown them; the command line
+// says the same in Chinese.
 
 // "Please enter an integer."
 std::string IntegerMessage();

@@ -1,13 +1,24 @@
 #include "wizard/PagePreview.h"
 
 #include <QPainter>
+#include <QStringList>
 
+#include "engine/CutCells.h"
 #include "engine/FirstPage.h"
 #include "engine/TextLineSource.h"
 
 namespace folio {
 
 namespace {
+
+constexpr int kHintMargin = 3;
+constexpr int kHintFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+QString JoinedHints(const BookSettings& settings) {
+  QStringList hints;
+  for (const std::string& hint : CutCellsHints(settings)) hints << QString::fromStdString(hint);
+  return hints.join(u'\n');
+}
 
 QImage ToImage(const Raster& raster) {
   // A raster's pixels are blue, green, red and an unused byte: on this
@@ -43,13 +54,23 @@ void PagePreview::ShowPage(const BookSettings& settings) {
   }
   page_ = ToImage(*raster);
   problem_.clear();
+  hint_ = JoinedHints(settings);
   update();
 }
 
 void PagePreview::ShowProblem(const QString& problem) {
   page_ = QImage();
   problem_ = problem;
+  hint_.clear();
   update();
+}
+
+QRect PagePreview::HintBox(const QRect& box) const {
+  if (hint_.isEmpty()) return QRect(box.bottomLeft(), QSize(box.width(), 0));
+  const int height = fontMetrics()
+                         .boundingRect(QRect(0, 0, box.width(), box.height()), kHintFlags, hint_)
+                         .height();
+  return QRect(box.left(), box.bottom() - height, box.width(), height);
 }
 
 void PagePreview::paintEvent(QPaintEvent*) {
@@ -60,12 +81,16 @@ void PagePreview::paintEvent(QPaintEvent*) {
     painter.drawText(box.adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap, problem_);
     return;
   }
+  const QRect hintBox = HintBox(box);
+  if (!hint_.isEmpty()) painter.drawText(hintBox, kHintFlags, hint_);
+  const QRect pageBox =
+      box.adjusted(0, 0, 0, hint_.isEmpty() ? 0 : -(hintBox.height() + kHintMargin));
   // Pixel for pixel when it fits, as the phone shows it; otherwise smaller.
   QSize size = page_.size();
-  if (size.width() > box.width() - 1 || size.height() > box.height() - 1) {
-    size.scale(box.size() - QSize(1, 1), Qt::KeepAspectRatio);
+  if (size.width() > pageBox.width() - 1 || size.height() > pageBox.height() - 1) {
+    size.scale(pageBox.size() - QSize(1, 1), Qt::KeepAspectRatio);
   }
-  const QRect target(box.center() - QPoint(size.width() / 2, size.height() / 2), size);
+  const QRect target(pageBox.center() - QPoint(size.width() / 2, size.height() / 2), size);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, size != page_.size());
   painter.drawImage(target, page_);
   painter.setPen(palette().color(QPalette::Mid));

@@ -13,7 +13,8 @@
 namespace folio {
 
 // The book's first page as the settings would draw it, shrunk to fit when
-// the picture is larger than the box, or why no page can be drawn.
+// the picture is larger than the box, or why no page can be drawn. Under
+// the page, what the picture cuts off its outermost characters, if anything.
 class PagePreview : public QWidget {
   Q_OBJECT
 
@@ -27,6 +28,7 @@ class PagePreview : public QWidget {
 
   const QImage& Page() const { return page_; }
   const QString& Problem() const { return problem_; }
+  const QString& Hint() const { return hint_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -34,12 +36,15 @@ class PagePreview : public QWidget {
  private:
   // The face for `description`, made again only when it changes.
   Result<const FontFace*> FaceFor(const LogFont& description);
+  // The hint's box at the bottom of `box`, as high as its lines need.
+  QRect HintBox(const QRect& box) const;
 
   std::shared_ptr<const LineSource> lines_;
   std::optional<LogFont> fontDescription_;
   Result<Font> font_;
   QImage page_;
   QString problem_;
+  QString hint_;
 };
 
 }  // namespace folio

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
+#include <set>
 #include <tuple>
 
 #include "cli/CliOptions.h"
@@ -16,6 +18,8 @@ namespace folio::cli {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
 
 ParsedCommandLine Parse(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "folio-make");
@@ -103,7 +107,7 @@ TEST(CliOptions, KeepsRulesInCommandLineOrderAsCodePage936) {
   EXPECT_EQ(parsed.options.encoding, InputEncoding::Utf8);
 }
 
-TEST(CliOptions, RefusesWhatTheWizardWouldRefuseInItsWords) {
+TEST(CliOptions, RefusesWhatTheWizardWouldRefuse) {
   std::vector<std::string> tooManyRules;
   for (int i = 0; i <= kMaxDeleteRules; ++i) {
     tooManyRules.push_back("--delete-containing");
@@ -114,20 +118,17 @@ TEST(CliOptions, RefusesWhatTheWizardWouldRefuseInItsWords) {
     std::string told;
   };
   const std::vector<Case> cases = {
-      {{"--width", "19"}, "folio-make: --width 19: Please enter an integer between 20 and 2000.\n"},
-      {{"--height", "2001"},
-       "folio-make: --height 2001: Please enter an integer between 20 and 2000.\n"},
-      {{"--offset-x", "101"},
-       "folio-make: --offset-x 101: Please enter an integer between -100 and 100.\n"},
-      {{"--offset-y", "1.5"}, "folio-make: --offset-y 1.5: Please enter an integer.\n"},
-      {{"--per-folder", "1"},
-       "folio-make: --per-folder 1: Please enter an integer between 2 and 6000.\n"},
+      {{"--width", "19"}, "folio-make: --width 19: 请输入 20 到 2000 之间的整数。\n"},
+      {{"--height", "2001"}, "folio-make: --height 2001: 请输入 20 到 2000 之间的整数。\n"},
+      {{"--offset-x", "101"}, "folio-make: --offset-x 101: 请输入 -100 到 100 之间的整数。\n"},
+      {{"--offset-y", "1.5"}, "folio-make: --offset-y 1.5: 请输入一个整数。\n"},
+      {{"--per-folder", "1"}, "folio-make: --per-folder 1: 请输入 2 到 6000 之间的整数。\n"},
       {{"--width", "99999999999"},
-       "folio-make: --width 99999999999: Please enter an integer between 20 and 2000.\n"},
-      {{"--font-height", "twelve"}, "folio-make: --font-height twelve: Please enter an integer.\n"},
-      {{"-j", "0"}, "folio-make: --jobs 0: Please enter an integer between 1 and 256.\n"},
+       "folio-make: --width 99999999999: 请输入 20 到 2000 之间的整数。\n"},
+      {{"--font-height", "twelve"}, "folio-make: --font-height twelve: 请输入一个整数。\n"},
+      {{"-j", "0"}, "folio-make: --jobs 0: 请输入 1 到 256 之间的整数。\n"},
       {{"--format", ".Jpg.Jpg.Jp"},
-       "folio-make: --format .Jpg.Jpg.Jp: Please enter no more than 10 characters.\n"},
+       "folio-make: --format .Jpg.Jpg.Jp: 图片格式最多 10 个字节（一个汉字占两个字节）。\n"},
       {{"--text-color", "12345"}, "folio-make: --text-color 12345: 颜色要写成六位十六进制数"},
       {{"--text-color", "0x1234"}, "folio-make: --text-color 0x1234: 颜色要写成六位十六进制数"},
       {{"--background", "#GG0000"}, "folio-make: --background #GG0000: 颜色要写成六位十六进制数"},
@@ -153,11 +154,120 @@ TEST(CliOptions, RefusesWhatTheWizardWouldRefuseInItsWords) {
   }
 }
 
+// Latin words in `text` that are neither in the help (option names and
+// what they take) nor in what the user typed: the parser's English.
+std::set<std::string> ForeignWords(const std::string& text, const std::vector<std::string>& typed) {
+  static const std::string help = [] {
+    testing::internal::CaptureStdout();
+    Parse({"--help"});
+    return testing::internal::GetCapturedStdout();
+  }();
+  const std::regex word("[A-Za-z]{2,}");
+  std::set<std::string> known;
+  for (const std::string& source : typed) {
+    for (std::sregex_iterator i(source.begin(), source.end(), word), end; i != end; ++i) {
+      known.insert(i->str());
+    }
+  }
+  std::set<std::string> foreign;
+  for (std::sregex_iterator i(text.begin(), text.end(), word), end; i != end; ++i) {
+    const std::string found = i->str();
+    if (!known.count(found) && !std::regex_search(help, std::regex("\\b" + found + "\\b"))) {
+      foreign.insert(found);
+    }
+  }
+  return foreign;
+}
+
+TEST(CliOptions, TellsEveryMistakeInChineseWithTheOptionAndWhatWasTyped) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> told;
+  };
+  const std::vector<Case> cases = {
+      {{}, {"缺少必需的参数 INPUT：小说的文本文件", "缺少必需的参数 --output BOOKDIR"}},
+      {{"novel.txt"}, {"缺少必需的参数 --output BOOKDIR：放图片的书籍文件夹"}},
+      {{"-o", "book"}, {"缺少必需的参数 INPUT"}},
+      {{"novel.txt", "-o"}, {"参数后面缺少值：选项 --output 后面", "--output BOOKDIR"}},
+      {{"novel.txt", "-o", "book", "--width"}, {"选项 --width 后面要写出它的值", "--width N"}},
+      {{"novel.txt", "-o", "book", "--width="}, {"选项 --width 后面要写出它的值"}},
+      {{"novel.txt", "-o", "book", "-qj"}, {"选项 --jobs 后面要写出它的值"}},
+      {{"novel.txt", "-o", "book", "--delete-starting"}, {"--delete-starting TEXT"}},
+      {{"novel.txt", "-o", "book", "--colour", "red"}, {"不认识的选项“--colour”"}},
+      {{"novel.txt", "-o", "book", "-qx"}, {"不认识的选项“-x”"}},
+      {{"novel.txt", "second.txt", "-o", "book"}, {"多余的参数“second.txt”：只能给一个小说文件"}},
+      {{"novel.txt", "-o", "book", "--", "-z"}, {"多余的参数“-z”"}},
+      {{"novel.txt", "-o", "book", "--encoding", "klingon"},
+       {"参数的值无效：选项 --encoding 不接受“klingon”"}},
+      {{"novel.txt", "-o", "book", "--bold=maybe"}, {"开关 --bold 不带值，不能写成“--bold=maybe”"}},
+      {{"novel.txt", "-o", "book", "--quiet=Never"}, {"开关 --quiet 不带值"}},
+  };
+  for (const Case& c : cases) {
+    const std::string line = testing::PrintToString(c.arguments);
+    testing::internal::CaptureStderr();
+    const ParsedCommandLine parsed = Parse(c.arguments);
+    const std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(parsed.exitStatus) << line;
+    EXPECT_EQ(*parsed.exitStatus, 2) << line;
+    EXPECT_TRUE(told.starts_with("folio-make: ")) << told;
+    for (const std::string& part : c.told) EXPECT_THAT(told, HasSubstr(part)) << line;
+    EXPECT_THAT(told, testing::EndsWith("用 folio-make --help 查看用法。\n"));
+    EXPECT_THAT(ForeignWords(told, c.arguments), IsEmpty()) << told;
+  }
+}
+
+TEST(CliOptions, HelpIsChineseApartFromTheOptionsThemselves) {
+  testing::internal::CaptureStdout();
+  const ParsedCommandLine parsed = Parse({"--help"});
+  const std::string help = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(parsed.exitStatus, 0);
+  EXPECT_THAT(help, HasSubstr("用法: folio-make [选项] INPUT"));
+  EXPECT_THAT(help, HasSubstr("\n参数:\n  INPUT   "));
+  EXPECT_THAT(help, HasSubstr("\n选项:\n  -h,--help "));
+  for (const char* english :
+       {"Usage", "OPTIONS", "Options", "Positionals", "REQUIRED", "INPUT TEXT"}) {
+    EXPECT_THAT(help, Not(HasSubstr(english)));
+  }
+}
+
 TEST(CliOptions, RefusesAMissingBookFolder) {
   testing::internal::CaptureStderr();
   const ParsedCommandLine parsed = Parse({"in"});
   EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("缺少必需的参数"));
   EXPECT_EQ(parsed.exitStatus, 2);
+}
+
+TEST(OptionValues, TakesAFormatByItsNameAsTheWizardListsIt) {
+  struct Case {
+    std::string typed;
+    std::string format;   // taken as
+    std::string refusal;  // or refused with
+  };
+  const std::vector<Case> cases = {
+      {"png", ".Png", ""},
+      {"PNG", ".Png", ""},
+      {"jpg", ".Jpg", ""},
+      {"jPeG", ".Jpeg", ""},
+      {"bmp", ".Bmp", ""},
+      {"gif", ".Gif", ""},
+      {"tiff", ".Tiff", ""},
+      {"emf", ".Emf", ""},  // listed, and then refused for want of an encoder
+      {"tif", ".tif", ""},  // not listed, but written as TIFF
+      {"jfif", ".jfif", ""},
+      {".png", ".png", ""},  // with its dot: as typed
+      {"x.Png", "x.Png", ""},
+      {"webp", "webp", ""},  // no format: as typed, refused for want of an extension
+      {"jpegjpegjp", "jpegjpegjp", ""},
+      {"", "", "图片格式不能为空。"},
+      {"p/ng", "", "图片格式里不能有“/”。"},
+      {".jpegjpegjp", "", "图片格式最多 10 个字节（一个汉字占两个字节）。"},
+  };
+  for (const Case& c : cases) {
+    const Result<std::string> format = ImageFormatValue(c.typed);
+    ASSERT_EQ(format.HasValue(), c.refusal.empty()) << c.typed;
+    EXPECT_EQ(format ? *format : format.GetError().message, format ? c.format : c.refusal)
+        << c.typed;
+  }
 }
 
 TEST(OptionValues, ReadsIntegersAsTheWizardField) {
@@ -167,13 +277,13 @@ TEST(OptionValues, ReadsIntegersAsTheWizardField) {
       {"+5", 5},
       {"-5", -5},
       {"005", 5},
-      {"6", Error{"Please enter an integer between -5 and 5."}},
-      {"-9223372036854775809", Error{"Please enter an integer between -5 and 5."}},
-      {"", Error{"Please enter an integer."}},
-      {"+-1", Error{"Please enter an integer."}},
-      {" 1", Error{"Please enter an integer."}},
-      {"1 ", Error{"Please enter an integer."}},
-      {"0x1", Error{"Please enter an integer."}},
+      {"6", Error{"请输入 -5 到 5 之间的整数。"}},
+      {"-9223372036854775809", Error{"请输入 -5 到 5 之间的整数。"}},
+      {"", Error{"请输入一个整数。"}},
+      {"+-1", Error{"请输入一个整数。"}},
+      {" 1", Error{"请输入一个整数。"}},
+      {"1 ", Error{"请输入一个整数。"}},
+      {"0x1", Error{"请输入一个整数。"}},
   };
   for (const auto& [text, expected] : cases) {
     const Result<std::int32_t> value = IntegerValue(text, range);

@@ -139,10 +139,16 @@ TEST_F(FolioMakeTest, RefusedRunsWriteNothing) {
   };
   const std::vector<Case> cases = {
       {{"novel.txt", "-o", "书籍/书名", "--width", "5"},
-       "folio-make: --width 5: Please enter an integer between 20 and 2000.\n",
+       "folio-make: --width 5: 请输入 20 到 2000 之间的整数。\n",
        ""},
       {{"novel.txt", "-o", "书籍/书名", "--format", ".Emf"},
        "没有能写出“.Emf”格式图片的编码器",
+       ""},
+      {{"novel.txt", "-o", "书籍/书名", "--format", "webp"},
+       "图片文件名“000001webp”没有扩展名",
+       ""},
+      {{"novel.txt", "-o", "书籍/书名", "--colour", "red"},
+       "folio-make: 不认识的选项“--colour”。",
        ""},
       {{"novel.txt", "-o", "书籍/书名", "--font-height", "-300"}, "放不下一个完整的字符格", ""},
       {{"novel.txt", "-o", "书籍/ก"}, "书籍文件夹的路径含有 GBK 中没有的字符", ""},
@@ -159,6 +165,33 @@ TEST_F(FolioMakeTest, RefusedRunsWriteNothing) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(std::distance(fs::directory_iterator(root_), {}), 1) << c.told << ": wrote something";
   }
+}
+
+TEST_F(FolioMakeTest, AFormatNamedWithoutItsDotGivesThePagesTheWizardsNames) {
+  Write("novel.txt", kNovel);
+  const std::vector<std::string> size = {"--width", "100", "--height", "100"};
+  std::vector<std::string> named = {"novel.txt", "-o", "named", "--format", "png"};
+  std::vector<std::string> listed = {"novel.txt", "-o", "listed", "--format", ".Png"};
+  named.insert(named.end(), size.begin(), size.end());
+  listed.insert(listed.end(), size.begin(), size.end());
+  ASSERT_EQ(FolioMake(named).status, 0);
+  ASSERT_EQ(FolioMake(listed).status, 0);
+  EXPECT_TRUE(Tree("named").contains("1/000001.Png"));
+  EXPECT_EQ(Tree("named"), Tree("listed"));
+}
+
+// The layout stays, and with it the pages; the user learns what is cut.
+TEST_F(FolioMakeTest, CellsThePictureCutsAreToldAndThePagesStayTheSame) {
+  Write("novel.txt", kNovel);
+  const Run phone = FolioMake({"novel.txt", "-o", "phone", "--width", "240", "--height", "320"});
+  EXPECT_EQ(phone.status, 0);
+  EXPECT_EQ(phone.err,
+            "folio-make: 注意：每行最后一个字有 3 像素落在图片右边之外；图片宽度改为 243 "
+            "像素或文字左边距改为 0 可以放下。\n");
+  const Run wider = FolioMake({"novel.txt", "-o", "wider", "--width", "243", "--height", "320"});
+  EXPECT_EQ(wider.status, 0);
+  EXPECT_EQ(wider.err, "");
+  EXPECT_EQ(Tree("phone").size(), Tree("wider").size());
 }
 
 // A sparse file: the limit is checked on the size, before a byte is read.

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "cli/ProgressBar.h"
@@ -12,15 +13,17 @@ using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using namespace std::chrono_literals;
 
+// What the terminal shows last: the text after the last return, without
+// the erasing code.
+std::string Last(const std::ostringstream& out) {
+  const std::string all = out.str();
+  std::string line = all.substr(all.rfind('\r') + 1);
+  return line.substr(0, line.find("\x1b[K"));
+}
+
 class ProgressBarTest : public testing::Test {
  protected:
-  // What the terminal shows last: the text after the last return, without
-  // the erasing code.
-  std::string Shown() const {
-    const std::string all = out_.str();
-    std::string line = all.substr(all.rfind('\r') + 1);
-    return line.substr(0, line.find("\x1b[K"));
-  }
+  std::string Shown() const { return Last(out_); }
 
   std::ostringstream out_;
   ProgressBar::Clock::time_point now_{};
@@ -34,12 +37,44 @@ TEST_F(ProgressBarTest, PreparingTextShowsItsPercentage) {
   EXPECT_EQ(Shown(), "整理文本 25%");
 }
 
+// The steps count 99 full pages; the book has 100, the last page after them.
 TEST_F(ProgressBarTest, PagesShowTheirCountSpeedAndTimeLeft) {
-  bar_.Show(PagesStep(0, 100));
+  bar_.Show(PagesStep(0, 99));
   EXPECT_THAT(Shown(), HasSubstr("1/100 页  -- 页/秒  还剩 --:--"));
   now_ += 2s;
-  bar_.Show(PagesStep(20, 100));  // 20 pages in 2 s, 79 to go
+  bar_.Show(PagesStep(20, 99));  // 20 pages in 2 s, 79 to go
   EXPECT_EQ(Shown(), "[#####-------------------] 21/100 页  10.0 页/秒  还剩 0:08");
+}
+
+TEST_F(ProgressBarTest, TheLastPageCompletesTheCount) {
+  struct Case {
+    const char* what;
+    std::int32_t fullPages;
+    std::int32_t pagesMade;
+    const char* shown;
+  } cases[] = {
+      {"three full pages and the last", 3, 4, "[########################] 4/4 页"},
+      {"a book of one page", 0, 1, "[########################] 1/1 页  -- 页/秒  还剩 0:00"},
+      {"stopped after two of ten full pages", 10, 2, "[####--------------------] 2/11 页"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    ProgressBar::Clock::time_point now{};
+    ProgressBar bar(out, [&now] { return now; });
+    bar.Show(TextStep(0, 1));
+    for (std::int32_t i = 0; i < std::min(c.fullPages, c.pagesMade); ++i) {
+      now += 1s;
+      bar.Show(PagesStep(i, c.fullPages));
+    }
+    if (c.pagesMade > c.fullPages && c.fullPages > 0) {
+      bar.Show(PagesDoneStep(c.fullPages));
+      EXPECT_THAT(Last(out), HasSubstr(std::to_string(c.fullPages) + "/" +
+                                       std::to_string(c.fullPages + 1) + " 页"))
+          << c.what << ": the last page still to come";
+    }
+    bar.ShowPagesMade(c.pagesMade);
+    EXPECT_THAT(Last(out), testing::StartsWith(c.shown)) << c.what;
+  }
 }
 
 TEST_F(ProgressBarTest, RedrawsAtMostTenTimesASecondButNeverMissesAStageOrItsEnd) {
@@ -49,13 +84,13 @@ TEST_F(ProgressBarTest, RedrawsAtMostTenTimesASecondButNeverMissesAStageOrItsEnd
   EXPECT_EQ(Shown(), "整理文本 10%") << "too soon after the last";
   bar_.Show(TextStep(9, 10));
   EXPECT_EQ(Shown(), "整理文本 100%") << "the stage's end";
-  bar_.Show(PagesStep(0, 500));
+  bar_.Show(PagesStep(0, 499));
   EXPECT_THAT(Shown(), HasSubstr(" 1/500 页")) << "a new stage";
   now_ += 99ms;
-  bar_.Show(PagesStep(1, 500));
+  bar_.Show(PagesStep(1, 499));
   EXPECT_THAT(Shown(), HasSubstr(" 1/500 页"));
   now_ += 1ms;
-  bar_.Show(PagesStep(2, 500));
+  bar_.Show(PagesStep(2, 499));
   EXPECT_THAT(Shown(), HasSubstr(" 3/500 页"));
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "engine/FileSystem.h"
+#include "support/OtherFileSystem.h"
 
 namespace folio {
 namespace {
@@ -105,6 +108,44 @@ TEST_F(LocalFileSystemTest, StagedFilesAreHiddenUntilPlacedAndGoneAfterwards) {
   const Result<std::string> noFolder = files.StageFile(Path("none"), book + "//1.Jpg", Bytes("x"));
   ASSERT_FALSE(noFolder);
   EXPECT_NE(noFolder.GetError().message.find("book//1.Jpg"), std::string::npos);
+}
+
+TEST_F(LocalFileSystemTest, FolderExistsFollowsLinksAndNothingElseIsAFolder) {
+  FileSystem& files = LocalFileSystem();
+  fs::create_directory(root_ / "书");
+  std::ofstream(root_ / "file") << "x";
+  fs::create_directory_symlink(root_ / "书", root_ / "link");
+  fs::create_directory_symlink(root_ / "gone", root_ / "dangling");
+  EXPECT_TRUE(files.FolderExists(Path("\xCA\xE9")));  // 书
+  EXPECT_TRUE(files.FolderExists(Path("link")));
+  EXPECT_FALSE(files.FolderExists(Path("dangling")));
+  EXPECT_FALSE(files.FolderExists(Path("file")));
+  EXPECT_FALSE(files.FolderExists(Path("missing")));
+}
+
+// A rename cannot cross file systems: a file staged on one is not placed on
+// another, and is gone; staged beside its place, it gets there.
+TEST_F(LocalFileSystemTest, AStagedFileIsPlacedWithinItsFileSystemOnly) {
+  const test::OtherFileSystemFolder other(root_);
+  if (other.Path().empty()) GTEST_SKIP() << "no second file system on this machine";
+  FileSystem& files = LocalFileSystem();
+  const std::string book = Path("book");
+  ASSERT_TRUE(files.CreateFolder(book));
+  fs::create_directory_symlink(other.Path(), root_ / "book" / "2");
+
+  const Result<std::string> far = files.StageFile(book, book + "//2//000001.Jpg", Bytes("far"));
+  ASSERT_TRUE(far);
+  const Status crossed = files.PlaceFile(*far, book + "//2//000001.Jpg");
+  ASSERT_FALSE(crossed);
+  EXPECT_NE(crossed.GetError().message.find(std::strerror(EXDEV)), std::string::npos);
+
+  const Result<std::string> near =
+      files.StageFile(book + "//2", book + "//2//000002.Jpg", Bytes("near"));
+  ASSERT_TRUE(near);
+  ASSERT_TRUE(files.PlaceFile(*near, book + "//2//000002.Jpg"));
+  EXPECT_EQ(ReadAll(other.Path() / "000002.Jpg"), "near");
+  EXPECT_EQ(std::distance(fs::directory_iterator(other.Path()), {}), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "book"), {}), 1) << "only the link";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/TextLineSource.h"
 #include "support/FaultyFileSystem.h"
 #include "support/ImageDecoders.h"
+#include "support/OtherFileSystem.h"
 
 namespace folio {
 namespace {
@@ -85,7 +86,8 @@ class MakeBookFaultsTest : public testing::Test {
   fs::path BookFolder() const { return NativePath(settings_.bookFolder); }
 
   // The pages whose files are where they belong, whole; every other entry of
-  // the disk under the test's folder is a fault of the run.
+  // the disk under the test's folder, and under the folders it links to, is
+  // a fault of the run.
   std::set<int> PagesOnDisk(std::vector<fs::path>* strays) const {
     std::set<fs::path> pageFiles;
     std::set<fs::path> folders = {BookFolder()};
@@ -95,7 +97,8 @@ class MakeBookFaultsTest : public testing::Test {
       folders.insert(file.parent_path());
     }
     std::set<int> pages;
-    for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+    for (const auto& entry :
+         fs::recursive_directory_iterator(root_, fs::directory_options::follow_directory_symlink)) {
       const fs::path path = entry.path().lexically_normal();
       if ((entry.is_directory() && folders.count(path)) || planted_.count(path)) continue;
       if (!entry.is_regular_file() || !pageFiles.count(path)) {
@@ -165,6 +168,55 @@ TEST_F(MakeBookFaultsTest, TheReportTellsExactlyWhatIsOnTheDisk) {
       EXPECT_THAT(report->firstFailure->reason, HasSubstr(c.reason));
       EXPECT_THAT(EndMessage(*report),
                   HasSubstr("其中 " + std::to_string(report->pagesFailed) + " 张没能保存"));
+    }
+  }
+}
+
+// A sub-folder that is a link to another file system, as a second disk is
+// often mounted, gets its pages there, and the report still tells exactly
+// what is on the disks when they fill up.
+TEST_F(MakeBookFaultsTest, ASubFolderLinkedToAnotherFileSystemGetsItsPages) {
+  const test::OtherFileSystemFolder other(root_);
+  if (other.Path().empty()) GTEST_SKIP() << "no second file system on this machine";
+  const std::size_t pageBytes = PageFileBytes();
+  struct Case {
+    const char* what;
+    std::int64_t bytesBeforeFull;
+    std::set<int> written;  // on one thread; on several only their number is certain
+  };
+  const Case cases[] = {
+      {"without a fault", -1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+      {"disks full after five and a half pages",
+       std::int64_t(5 * pageBytes + pageBytes / 2),
+       {1, 2, 3, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    for (const int jobs : {1, 3}) {
+      SCOPED_TRACE(std::string(c.what) + ", threads: " + std::to_string(jobs));
+      EmptyBookFolder();
+      for (const auto& entry : fs::directory_iterator(other.Path())) fs::remove_all(entry);
+      fs::create_directory_symlink(other.Path(), BookFolder() / "2");
+      test::FaultyFileSystem disk(LocalFileSystem());
+      disk.bytesBeforeFull = c.bytesBeforeFull;
+      const Result<RunReport> report = Run(&disk, jobs);
+      ASSERT_TRUE(report);
+      std::vector<fs::path> strays;
+      const std::set<int> pages = PagesOnDisk(&strays);
+      EXPECT_THAT(strays, IsEmpty()) << "a partial, staged or misplaced file";
+      if (jobs == 1) {
+        EXPECT_EQ(pages, c.written);
+      }
+      EXPECT_EQ(pages.size(), c.written.size());
+      EXPECT_TRUE(fs::exists(other.Path() / "000004.Bmp") == pages.count(4));
+      EXPECT_EQ(report->pagesMade, kPages);
+      EXPECT_EQ(report->pagesWritten, int(pages.size()));
+      EXPECT_EQ(report->pagesFailed, kPages - int(pages.size()));
+      if (pages.size() == std::size_t(kPages)) continue;
+      int firstMissing = 1;
+      while (pages.count(firstMissing)) ++firstMissing;
+      ASSERT_TRUE(report->firstFailure);
+      EXPECT_EQ(report->firstFailure->page, firstMissing);
+      EXPECT_THAT(report->firstFailure->reason, HasSubstr(std::strerror(ENOSPC)));
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,58 @@ TEST_F(MakeBookTest, FailedPagesLeaveNothingBehind) {
   EXPECT_EQ(reports[1].pagesWritten, reports[0].pagesWritten);
   EXPECT_EQ(reports[1].firstFailure->page, 4);
   EXPECT_EQ(reports[1].firstFailure->reason, "refused folder book//2");
+}
+
+// A sub-folder that stands ready on another disk (a link to it) cannot take
+// a page renamed from the book folder: its pages wait in it instead, and
+// reach their place on any number of threads, faults or not.
+TEST_F(MakeBookTest, SubFoldersOnAnotherDiskGetTheirPages) {
+  settings_.useSubfolders = true;
+  settings_.imagesPerFolder = 3;
+  const std::string text(10 * kPageBytes, 'a');  // ten full pages and the last
+  struct Case {
+    const char* what;
+    std::set<std::string> otherDisk;
+    int filesBeforeFull;
+  } cases[] = {
+      {"the second sub-folder", {"book//2"}, -1},
+      {"the first and the last", {"book//1", "book//4"}, -1},
+      {"every one, and the disk full after five pages", {"book//1", "book//2", "book//3"}, 5},
+  };
+  for (const Case& c : cases) {
+    for (const int jobs : {1, 3}) {
+      SCOPED_TRACE(std::string(c.what) + ", threads: " + std::to_string(jobs));
+      disk_ = {};
+      disk_.folders.insert(c.otherDisk.begin(), c.otherDisk.end());
+      disk_.otherDisk = c.otherDisk;
+      disk_.filesBeforeFull = c.filesBeforeFull;
+      const Result<RunReport> report = Run(text, jobs);
+      ASSERT_TRUE(report);
+      EXPECT_THAT(disk_.staged, IsEmpty());
+      std::set<int> written;
+      for (int page = 1; page <= 11; ++page) {
+        if (disk_.files.count(PageFilePath(settings_, page).path)) written.insert(page);
+      }
+      EXPECT_EQ(int(written.size()), int(disk_.files.size())) << "a file off its place";
+      EXPECT_EQ(report->pagesMade, 11);
+      EXPECT_EQ(report->pagesWritten, int(written.size()));
+      if (c.filesBeforeFull < 0) {
+        EXPECT_EQ(report->pagesWritten, 11);
+        continue;
+      }
+      // On several threads a later page may take the last room before an
+      // earlier one; only their number is certain.
+      EXPECT_EQ(report->pagesWritten, c.filesBeforeFull);
+      if (jobs == 1) {
+        EXPECT_EQ(written, (std::set<int>{1, 2, 3, 4, 5}));
+      }
+      int firstMissing = 1;
+      while (written.count(firstMissing)) ++firstMissing;
+      ASSERT_TRUE(report->firstFailure);
+      EXPECT_EQ(report->firstFailure->page, firstMissing);
+      EXPECT_THAT(report->firstFailure->reason, HasSubstr("disk full"));
+    }
+  }
 }
 
 // A run told to stop ends with whole pages from the first on, no last page,

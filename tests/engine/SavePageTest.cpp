@@ -83,8 +83,9 @@ TEST_F(SavePageTest, WithoutAnEncoderNothingIsWrittenAndTheMessageSaysWhatWorks)
 
   const Status bare = SavePage(Page(), Path("000001jpg"));
   ASSERT_FALSE(bare);
-  EXPECT_THAT(bare.GetError().message, HasSubstr("000001jpg"));
-  EXPECT_THAT(bare.GetError().message, HasSubstr("没有扩展名"));
+  EXPECT_THAT(bare.GetError().message, HasSubstr("图片文件名“000001jpg”没有扩展名"))
+      << "the file's own name, without the folders before it";
+  EXPECT_THAT(bare.GetError().message, HasSubstr("以“.”开头"));
 
   EXPECT_EQ(FileCount(), 0u);
 }

@@ -103,13 +103,47 @@ TEST(FilterLine, DeletesLinesThatARuleMatches) {
       {"the raw line is matched, tab first", "\t" + di, WithRules({{kStarts, di}}), false},
       {"match must lie within the line", "ab", WithRules({{kContains, "abc"}}), false},
       {"a later rule matches", chapter, WithRules({{kContains, "zz"}, {kContains, di}}), true},
-      {"search stops at a zero byte", std::string("ab\0cd", 5), WithRules({{kContains, "cd"}}),
-       false},
       {"empty rule text matches every line", "abc", WithRules({{kStarts, ""}}), true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FilterLine(c.line, c.settings), c.deleted ? "" : c.line) << c.what;
   }
+}
+
+// A zero byte takes no cell, but what follows it is drawn like the rest of
+// the line, so the rules see it too.
+TEST(FilterLine, RulesSeeTheWholeLinePastAZeroByte) {
+  const std::string di = Hex("B5 DA");  // 第
+  struct Case {
+    const char* what;
+    std::string line;
+    DeleteRule rule;
+    bool deleted;
+  } cases[] = {
+      {"contains, after a zero byte", std::string("ab\0cd", 5), {kContains, "cd"}, true},
+      {"contains, a character after zero bytes", std::string(2, '\0') + di, {kContains, di}, true},
+      {"contains, after a lead byte and a zero byte", Hex("D6 00 41 42"), {kContains, "B"}, true},
+      {"contains, still on character boundaries",
+       Hex("00 D6 D0 CE C4"),
+       {kContains, Hex("D0 CE")},
+       false},
+      {"contains, the rule's text is not there",
+       std::string("ab\0cd", 5),
+       {kContains, "ce"},
+       false},
+      {"starts-with, text after a leading zero byte",
+       std::string(1, '\0') + di,
+       {kStarts, di},
+       false},
+      {"starts-with, a zero byte later in the line",
+       di + std::string(1, '\0') + "x",
+       {kStarts, di},
+       true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FilterLine(c.line, WithRules({c.rule})), c.deleted ? "" : c.line) << c.what;
+  }
+  EXPECT_EQ(FindAtCharacterBoundary(std::string("ab\0cd", 5), "cd"), 3u);
 }
 
 TEST(FilterLine, ReadsOnlyTheRulesInUse) {

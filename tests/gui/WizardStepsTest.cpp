@@ -422,6 +422,29 @@ class WizardStepsTest : public QObject {
     SetText(&step, 1001, QStringLiteral("5"));
     QTRY_COMPARE(step.Preview().Problem(), QStringLiteral("图片高度应为 20 到 2000 之间的整数。"));
   }
+
+  // A phone's 240 × 320: the layout keeps its 20 characters a row, and the
+  // preview says what the picture cuts off them and what would hold them.
+  void thePreviewTellsWhatThePictureCutsOffTheCharacters() {
+    auto lines = std::make_shared<folio::TextLineSource>(Gbk("第一回 甄士隐梦幻识通灵"));
+    folio::CStep3 step(lines);
+    step.show();
+    QCOMPARE(step.Preview().Hint(), QString());
+    SetText(&step, 1000, QStringLiteral("240"));
+    SetText(&step, 1001, QStringLiteral("320"));
+    QTRY_COMPARE(step.Preview().Page().size(), QSize(240, 320));
+    QCOMPARE(step.Preview().Hint(),
+             QStringLiteral("注意：每行最后一个字有 3 像素落在图片右边之外；图片宽度改为 243 "
+                            "像素或文字左边距改为 0 可以放下。"));
+    SetText(&step, 1001, QStringLiteral("240"));
+    QTRY_VERIFY(step.Preview().Hint().contains(QStringLiteral("\n注意：每页最后一行字有 3 像素")));
+    SetText(&step, 1011, QStringLiteral("0"));
+    SetText(&step, 1012, QStringLiteral("0"));
+    QTRY_COMPARE(step.Preview().Hint(), QString());
+    SetText(&step, 1011, QStringLiteral("500"));
+    QTRY_VERIFY(!step.Preview().Problem().isEmpty());
+    QCOMPARE(step.Preview().Hint(), QString());  // no page, no hint
+  }
 };
 
 FOLIO_GUI_TEST_MAIN(WizardStepsTest)

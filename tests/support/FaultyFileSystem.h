@@ -29,6 +29,8 @@ class FaultyFileSystem : public FileSystem {
 
   Status CreateFolder(const std::string& path) override { return disk_.CreateFolder(path); }
 
+  bool FolderExists(const std::string& path) const override { return disk_.FolderExists(path); }
+
   Status WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) override {
     if (Spend(bytes.size()) < bytes.size()) return DiskFull(path);
     return disk_.WriteFile(path, bytes);

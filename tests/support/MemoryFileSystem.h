@@ -14,16 +14,23 @@ namespace folio::test {
 
 // A disk in memory that remembers what happened to it, in order, and fails
 // where a test tells it to: a folder that cannot be made, a disk that is
-// full after a number of files, or every write refused with one error.
+// full after a number of files, every write refused with one error, or
+// folders on a second disk, across which a staged file cannot be renamed.
 // Staging may come from several threads; it is not logged, since its order
 // is theirs, but placing a staged file is logged as its write.
 class MemoryFileSystem : public FileSystem {
  public:
   Status CreateFolder(const std::string& path) override {
+    std::lock_guard lock(stagingLock.mutex);
     log.push_back("mkdir " + path);
     if (refusedFolders.count(path)) return Error{"refused folder " + path};
     folders.insert(path);
     return Ok();
+  }
+
+  bool FolderExists(const std::string& path) const override {
+    std::lock_guard lock(stagingLock.mutex);
+    return folders.count(path) != 0;
   }
 
   Status WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) override {
@@ -45,7 +52,7 @@ class MemoryFileSystem : public FileSystem {
     if (filesBeforeFull >= 0 && int(files.size() + staged.size()) >= filesBeforeFull) {
       return Error{"disk full at " + path};
     }
-    const std::string name = stagingFolder + "//.staged-" + std::to_string(++stagedCount);
+    const std::string name = stagingFolder + kStagedName + std::to_string(++stagedCount);
     staged[name].assign(bytes.begin(), bytes.end());
     return name;
   }
@@ -56,6 +63,10 @@ class MemoryFileSystem : public FileSystem {
     auto bytes = staged.extract(name);
     if (bytes.empty()) return Error{"nothing staged as " + name};
     if (const auto missing = MissingFolderOf(path)) return *missing;
+    const std::string from = name.substr(0, name.rfind(kStagedName));
+    if (otherDisk.count(from) != otherDisk.count(FolderOf(path))) {
+      return Error{"cannot rename " + name + " to " + path + ": Invalid cross-device link"};
+    }
     files[path] = std::move(bytes.mapped());
     return Ok();
   }
@@ -71,13 +82,20 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::vector<std::uint8_t>> files;
   std::map<std::string, std::vector<std::uint8_t>> staged;  // neither placed nor dropped yet
   std::set<std::string> refusedFolders;
+  std::set<std::string> otherDisk;    // folders on the second disk
   int filesBeforeFull = -1;           // no limit
   std::optional<Error> writeRefusal;  // every write fails with this
 
  private:
-  std::optional<Error> MissingFolderOf(const std::string& path) const {
+  static constexpr const char* kStagedName = "//.staged-";
+
+  static std::string FolderOf(const std::string& path) {
     const std::size_t join = path.rfind("//");
-    const std::string folder = join == std::string::npos ? "" : path.substr(0, join);
+    return join == std::string::npos ? "" : path.substr(0, join);
+  }
+
+  std::optional<Error> MissingFolderOf(const std::string& path) const {
+    const std::string folder = FolderOf(path);
     if (folders.count(folder)) return std::nullopt;
     return Error{"no folder " + folder};
   }
@@ -87,7 +105,7 @@ class MemoryFileSystem : public FileSystem {
     Lock() = default;
     Lock(const Lock&) {}
     Lock& operator=(const Lock&) { return *this; }
-    std::mutex mutex;
+    mutable std::mutex mutex;
   };
   Lock stagingLock;
   int stagedCount = 0;
