@@ -141,6 +141,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   values.AddInteger("--width", settings.imageWidth, kImageSizeRange, "图片宽度，像素");
   values.AddInteger("--height", settings.imageHeight, kImageSizeRange, "图片高度，像素");
   values.Add("--font", font.lfFaceName, FaceNameValue, "字体名（默认 宋体）")->option_text("NAME");
+  app.add_option("--font-file", settings.fontFile,
+                 "用自己的字体文件（.ttf、.otf、.ttc）画字，代替 --font 找到的字体；"
+                 "它没有的字由本机的中文字体补上")
+      ->option_text("PATH");
   values
       .Add(
           "--font-height", font.lfHeight,

@@ -12,8 +12,11 @@
 #include "cli/InputText.h"
 #include "cli/NovelPlace.h"
 #include "cli/ProgressBar.h"
+#include "engine/Cp936Codec.h"
 #include "engine/CutCells.h"
 #include "engine/FileSystem.h"
+#include "engine/FontFace.h"
+#include "engine/FontLookup.h"
 #include "engine/MakeBook.h"
 #include "engine/TextLineSource.h"
 
@@ -61,6 +64,15 @@ std::optional<cli::ProgressBar> BarFor(const cli::CliOptions& options) {
   return std::optional<cli::ProgressBar>(std::in_place, std::cerr);
 }
 
+// A face name that this machine does not know is drawn in another face;
+// the user hears which, rather than finding out from the pages.
+void TellFaceInPlaceOfName(const BookSettings& settings, const FontFace& face) {
+  const std::string asked = Cp936ToUtf8(settings.fontSpec.lfFaceName);
+  if (!settings.fontFile.empty() || IsKnownFaceName(asked)) return;
+  std::cerr << "folio-make: 注意：本机没有名为“" << asked << "”的字体，改用“" << face.Family()
+            << "”。\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,7 +81,7 @@ int main(int argc, char** argv) {
 
   cli::ParsedCommandLine parsed = cli::ParseCommandLine(argc, argv);
   if (parsed.exitStatus) return *parsed.exitStatus;
-  const cli::CliOptions& options = parsed.options;
+  cli::CliOptions& options = parsed.options;
 
   // Everything that can be refused is, before the book folder is touched.
   if (const Status usable = CheckBookSettings(options.settings); !usable) {
@@ -78,6 +90,10 @@ int main(int argc, char** argv) {
   if (const Status apart = cli::CheckNovelIsNoPage(options.input, options.settings); !apart) {
     return Refuse(apart.GetError().message);
   }
+  Result<Font> font = MakeFont(options.settings.fontSpec, options.settings.fontFile);
+  if (!font) return Refuse(font.GetError().message);
+  TellFaceInPlaceOfName(options.settings, *font->Face());
+  options.settings.font = std::move(font.Value());
   for (const std::string& hint : CutCellsHints(options.settings)) {
     std::cerr << "folio-make: " << hint << "\n";
   }

@@ -151,6 +151,9 @@ TEST_F(FolioMakeTest, RefusedRunsWriteNothing) {
        "folio-make: 不认识的选项“--colour”。",
        ""},
       {{"novel.txt", "-o", "书籍/书名", "--font-height", "-300"}, "放不下一个完整的字符格", ""},
+      {{"novel.txt", "-o", "书籍/书名", "--font-file", "novel.txt"},
+       "无法把“novel.txt”当作字体读取",
+       ""},
       {{"novel.txt", "-o", "书籍/ก"}, "书籍文件夹的路径含有 GBK 中没有的字符", ""},
       {{"missing.txt", "-o", "书籍/书名"}, "无法打开文件 missing.txt", ""},
       {{"novel.txt", "-o", "novel.txt/书名"}, "无法创建书籍文件夹“novel.txt/书名”", ""},
@@ -192,6 +195,28 @@ TEST_F(FolioMakeTest, CellsThePictureCutsAreToldAndThePagesStayTheSame) {
   EXPECT_EQ(wider.status, 0);
   EXPECT_EQ(wider.err, "");
   EXPECT_EQ(Tree("phone").size(), Tree("wider").size());
+}
+
+// A face name nothing on the machine has is drawn in another face, and the
+// user is told which; a font file of the user's own draws the pages itself.
+TEST_F(FolioMakeTest, TheFaceDrawingThePagesIsTheOneAskedForOrNamed) {
+  Write("novel.txt", kNovel);
+  const Run unknown = FolioMake(With({"novel.txt", "-o", "unknown", "--font", "NoSuchFace"}));
+  EXPECT_EQ(unknown.status, 0);
+  EXPECT_THAT(unknown.err,
+              HasSubstr("本机没有名为“NoSuchFace”的字体，改用“WenQuanYi Bitmap Song”"));
+  for (const char* known : {"宋体", "SimHei", "Noto Sans CJK SC"}) {
+    const Run run = FolioMake(With({"novel.txt", "-o", known, "--font", known}));
+    EXPECT_EQ(run.status, 0) << known;
+    EXPECT_EQ(run.err, "") << known;
+  }
+  EXPECT_EQ(Tree("unknown"), Tree("宋体")) << "the Song fonts stand in";
+  const Run own = FolioMake(
+      With({"novel.txt", "-o", "own", "--font-file", "/usr/share/fonts/truetype/arphic/ukai.ttc"}));
+  EXPECT_EQ(own.status, 0) << own.err;
+  EXPECT_EQ(own.err, "");
+  EXPECT_EQ(Tree("own").size(), Tree("宋体").size());
+  EXPECT_NE(Tree("own"), Tree("宋体")) << "the pages are drawn in the file's face";
 }
 
 // A sparse file: the limit is checked on the size, before a byte is read.
