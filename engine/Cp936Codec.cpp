@@ -1,15 +1,12 @@
 #include "engine/Cp936Codec.h"
 
-#include <iconv.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 #include "engine/Cp936.h"
+#include "engine/Iconv.h"
 #include "engine/Utf8.h"
 
 namespace folio {
@@ -18,37 +15,6 @@ namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;
 constexpr char kUnmappable = '?';
-
-class Iconv {
- public:
-  Iconv(const char* to, const char* from) : handle_(iconv_open(to, from)) {
-    if (handle_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to +
-                               "; the C library's conversion modules are missing");
-    }
-  }
-  ~Iconv() { iconv_close(handle_); }
-  Iconv(const Iconv&) = delete;
-  Iconv& operator=(const Iconv&) = delete;
-
-  // All of `input` converted, or nothing when iconv refuses any part of it.
-  std::optional<std::string> Convert(std::string_view input) {
-    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
-    std::array<char, 16> buffer;
-    char* in = const_cast<char*>(input.data());
-    std::size_t inLeft = input.size();
-    char* out = buffer.data();
-    std::size_t outLeft = buffer.size();
-    if (iconv(handle_, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) ||
-        inLeft != 0) {
-      return std::nullopt;
-    }
-    return std::string(buffer.data(), out);
-  }
-
- private:
-  iconv_t handle_;
-};
 
 // One UTF-16 code unit from two little-endian bytes, or 0 when the bytes are
 // not exactly one unit of real text.
