@@ -137,7 +137,10 @@ void DecodeCp936(std::string_view bytes, Emit emit) {
   }
 }
 
-void EncodeCodePoint(char32_t codePoint, std::string& out, std::size_t& unmappable) {
+// `lacking(codePoint, out)` appends what stands for a character that code
+// page 936 lacks.
+template <class Lacking>
+void EncodeCodePoint(char32_t codePoint, std::string& out, Lacking& lacking) {
   if (codePoint < 0x80) {
     out += static_cast<char>(codePoint);
   } else if (codePoint >= kFirstEscape && codePoint <= kLastEscape) {
@@ -146,8 +149,7 @@ void EncodeCodePoint(char32_t codePoint, std::string& out, std::size_t& unmappab
     if (code > 0xFF) out += static_cast<char>(code >> 8);
     out += static_cast<char>(code & 0xFF);
   } else {
-    out += kUnmappable;
-    ++unmappable;
+    lacking(codePoint, out);
   }
 }
 
@@ -163,6 +165,21 @@ std::optional<char32_t> ReadUtf8Escape(std::string_view text, std::size_t& pos) 
   if (b0 != 0xED || (b1 != 0xB2 && b1 != 0xB3) || (b2 & 0xC0) != 0x80) return std::nullopt;
   pos += 3;
   return char32_t{0xD000} | char32_t(b1 & 0x3F) << 6 | (b2 & 0x3F);
+}
+
+template <class Lacking>
+std::string EncodeUtf16(std::u16string_view text, Lacking& lacking) {
+  std::string bytes;
+  bytes.reserve(text.size() * 2);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t codePoint = text[i];
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      codePoint = 0x10000 + ((text[i] - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    EncodeCodePoint(codePoint, bytes, lacking);
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -182,25 +199,39 @@ std::string Cp936ToUtf8(std::string_view bytes) {
 }
 
 std::string Utf16ToCp936(std::u16string_view text, std::size_t* unmappable) {
-  std::string bytes;
-  bytes.reserve(text.size() * 2);
   std::size_t missing = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t codePoint = text[i];
-    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      codePoint = 0x10000 + ((text[i] - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    }
-    EncodeCodePoint(codePoint, bytes, missing);
-  }
+  auto lacking = [&missing](char32_t, std::string& out) {
+    out += kUnmappable;
+    ++missing;
+  };
+  std::string bytes = EncodeUtf16(text, lacking);
   if (unmappable) *unmappable += missing;
   return bytes;
 }
+
+std::string Utf16ToCp936(std::u16string_view text, const LackingCharacter& lacking) {
+  return EncodeUtf16(text, lacking);
+}
+
+Cp936Census CountCp936(std::string_view bytes) {
+  Cp936Census census;
+  DecodeCp936(bytes, [&census](char16_t unit) {
+    ++census.characters;
+    census.stray += unit >= kFirstEscape && unit <= kLastEscape;
+  });
+  return census;
+}
+
+bool IsCleanCp936(std::string_view bytes) { return CountCp936(bytes).stray == 0; }
 
 std::string Utf8ToCp936(std::string_view text, std::size_t* unmappable) {
   std::string bytes;
   bytes.reserve(text.size());
   std::size_t missing = 0;
+  auto lacking = [&missing](char32_t, std::string& out) {
+    out += kUnmappable;
+    ++missing;
+  };
   for (std::size_t pos = 0; pos < text.size();) {
     std::optional<char32_t> codePoint = ReadUtf8Escape(text, pos);
     if (!codePoint) codePoint = ReadUtf8(text, pos);
@@ -210,7 +241,7 @@ std::string Utf8ToCp936(std::string_view text, std::size_t* unmappable) {
       ++pos;
       continue;
     }
-    EncodeCodePoint(*codePoint, bytes, missing);
+    EncodeCodePoint(*codePoint, bytes, lacking);
   }
   if (unmappable) *unmappable += missing;
   return bytes;
