@@ -63,7 +63,7 @@ TEST(TextEncoding, WithoutAMarkTheBytesDecide) {
       {"GB18030 four-byte characters", Hex("B2 D8 CE C4 81 32 EE 38 A3 AC C0 A9 D5 B9 95 32 82 36"),
        TextEncoding::Gb18030},
       {"Big5 passage", test::ReadFixture("hongloumeng-opening.big5.txt"), TextEncoding::Big5},
-      {"its first line", test::ReadFixture("hongloumeng-opening.big5.txt").substr(0, 40),
+      {"its first line", test::ReadFixture("hongloumeng-opening.big5.txt").substr(0, 42),
        TextEncoding::Big5},
   };
   for (const Case& c : cases) EXPECT_EQ(DetectEncoding(c.bytes), c.expected) << c.what;
