@@ -37,6 +37,7 @@ bool IsUtf16(TextEncoding encoding) {
 }
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // How many bytes a refused sequence spans: a UTF-16 unit, or one byte of the
 // others, where the next one may start a character again.
@@ -59,7 +60,8 @@ std::string EncodeWithIconv(std::u16string_view text, TextEncoding encoding,
   std::string bytes;
   bytes.reserve(text.size() * 2);
   for (std::size_t i = 0; i < text.size();) {
-    const bool pair = IsHighSurrogate(text[i]) && i + 1 < text.size();
+    const bool pair =
+        IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
     const std::size_t units = pair ? 2 : 1;
     const std::optional<std::string> character = encoder.Convert(ToUtf16Le(text.substr(i, units)));
     if (character) {

@@ -82,6 +82,13 @@ TEST(TextCodec, CharactersAnEncodingLacksAreOneQuestionMarkEach) {
   unmappable = 0;
   EXPECT_EQ(ToHex(EncodeText(u"a\xDC00", TextEncoding::Utf16Le, &unmappable)), "61 00 3F 00");
   EXPECT_EQ(unmappable, 1u);
+  unmappable = 0;
+  EXPECT_EQ(EncodeText(u"a\xD800"
+                       u"b",
+                       TextEncoding::Big5, &unmappable),
+            "a?b")
+      << "a lone surrogate takes nothing after it along";
+  EXPECT_EQ(unmappable, 1u);
 }
 
 }  // namespace
