@@ -96,11 +96,14 @@ void CFolioDoc::SetPathName(const QString& path) {
 QWidget* CFolioDoc::MessageParent() const { return view_->window(); }
 
 bool CFolioDoc::SettleUnmappable(std::size_t unmappable) {
-  const QString question =
-      QStringLiteral(
-          "文中有 %1 个字符无法以 GBK（代码页 936）保存，照原样保存会变成“?”。\n"
-          "改用 UTF-8 保存吗？（选“否”则照原样保存）")
-          .arg(unmappable);
+  const QString encoding = Encoding() == TextEncoding::Cp936
+                               ? QStringLiteral("GBK（代码页 936）")
+                               : QString::fromLatin1(EncodingName(Encoding()));
+  const QString question = QStringLiteral(
+                               "文中有 %1 个字符无法以 %2 保存，照原样保存会变成“?”。\n"
+                               "改用 UTF-8 保存吗？（选“否”则照原样保存）")
+                               .arg(unmappable)
+                               .arg(encoding);
   switch (AskYesNoCancel(MessageParent(), question)) {
     case QMessageBox::Yes:
       view_->SetEncoding(TextEncoding::Utf8);

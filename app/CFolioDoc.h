@@ -57,7 +57,7 @@ class CFolioDoc : public QObject {
  private:
   void SetPathName(const QString& path);
   QWidget* MessageParent() const;
-  // Asks how to save characters that code page 936 cannot hold. False when
+  // Asks how to save characters that the document's encoding cannot hold. False when
   // the user cancels the save.
   bool SettleUnmappable(std::size_t unmappable);
 

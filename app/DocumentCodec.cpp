@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <string_view>
 
+#include "engine/TextCodec.h"
 #include "wizard/Cp936Text.h"
 
 namespace folio {
@@ -16,24 +17,44 @@ QString Utf8ToQString(std::string_view bytes) {
   return decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
+// Units as they are: QString::fromUtf16 would take a leading U+FEFF for a mark.
+QString ToQString(std::u16string_view text) {
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string_view ToUtf16View(QStringView text) {
+  return {text.utf16(), static_cast<std::size_t>(text.size())};
+}
+
+// Big5, GB18030 and UTF-16 through the engine's codec, when the text it
+// reads is written back as the very same bytes. Bytes that are no character
+// of the encoding, or Big5's characters of two codes, would not be, so such a
+// file is code page 936, which keeps every byte.
+DecodedDocument DecodeExactly(std::string_view bytes, TextEncoding encoding) {
+  const DecodedText decoded = DecodeText(bytes, encoding);
+  std::size_t unmappable = 0;
+  if (decoded.invalid == 0 && EncodeText(decoded.text, encoding, &unmappable) == bytes &&
+      unmappable == 0) {
+    return {ToQString(decoded.text), encoding};
+  }
+  return {FromCp936(bytes), TextEncoding::Cp936};
+}
+
 }  // namespace
 
 DecodedDocument DecodeDocument(const QByteArray& bytes) {
   const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  DecodedDocument document;
-  document.encoding = DetectEncoding(view);
-  switch (document.encoding) {
+  const TextEncoding encoding = DetectEncoding(view);
+  switch (encoding) {
     case TextEncoding::Utf8WithBom:
-      document.text = Utf8ToQString(view.substr(kUtf8Bom.size()));
-      break;
+      return {Utf8ToQString(view.substr(kUtf8Bom.size())), encoding};
     case TextEncoding::Utf8:
-      document.text = Utf8ToQString(view);
-      break;
+      return {Utf8ToQString(view), encoding};
     case TextEncoding::Cp936:
-      document.text = FromCp936(view);
-      break;
+      return {FromCp936(view), encoding};
+    default:
+      return DecodeExactly(view, encoding);
   }
-  return document;
 }
 
 QByteArray EncodeDocument(QStringView text, TextEncoding encoding, std::size_t* unmappable) {
@@ -46,14 +67,30 @@ QByteArray EncodeDocument(QStringView text, TextEncoding encoding, std::size_t* 
       const std::string bytes = ToCp936(text, unmappable);
       return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
+    default: {
+      const std::string bytes = EncodeText(ToUtf16View(text), encoding, unmappable);
+      return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
   }
-  return {};
 }
 
-qint64 MaxBytesPerUnit(TextEncoding encoding) { return encoding == TextEncoding::Cp936 ? 2 : 3; }
+// A line break is one unit that CR LF writes: four bytes in UTF-16. A
+// character that code page 936 lacks takes four bytes in GB18030.
+qint64 MaxBytesPerUnit(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Cp936:
+    case TextEncoding::Big5:
+      return 2;
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8WithBom:
+      return 3;
+    default:
+      return 4;
+  }
+}
 
 qint64 PreambleBytes(TextEncoding encoding) {
-  return encoding == TextEncoding::Utf8WithBom ? static_cast<qint64>(kUtf8Bom.size()) : 0;
+  return static_cast<qint64>(ByteOrderMark(encoding).size());
 }
 
 }  // namespace folio

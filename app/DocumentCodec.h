@@ -15,14 +15,15 @@ struct DecodedDocument {
   TextEncoding encoding = TextEncoding::Cp936;
 };
 
-// Reads bytes as the file's own encoding: UTF-8 (with or without its
-// byte-order mark) when they are UTF-8, code page 936 otherwise. Bytes that
-// are no character of code page 936 (and NUL bytes) become escapes that
-// EncodeDocument turns back into the same bytes.
+// Reads bytes as the file's own encoding, as DetectEncoding tells it. A file
+// that would not be written back as the same bytes in that encoding is read
+// as code page 936, where bytes that are no character (and NUL bytes) become
+// escapes that EncodeDocument turns back into the same bytes.
 DecodedDocument DecodeDocument(const QByteArray& bytes);
 
-// The bytes of `text` in `encoding`. Characters that code page 936 lacks
-// become "?"; their number is added to *unmappable when it is given.
+// The bytes of `text` in `encoding`, its byte-order mark first. Characters
+// that the encoding lacks become "?"; their number is added to *unmappable
+// when it is given.
 QByteArray EncodeDocument(QStringView text, TextEncoding encoding,
                           std::size_t* unmappable = nullptr);
 

@@ -52,7 +52,7 @@ int main(int argc, char** argv) try {
   const int wanted = argc == 3 ? std::stoi(argv[2]) : -1;
   if (argc == 3 && wanted < 1) return Fail("PAGES must be 1 or more");
 
-  const auto input = folio::cli::ReadInputText(argv[1], folio::cli::InputEncoding::Auto);
+  const auto input = folio::cli::ReadInputText(argv[1], std::nullopt);
   if (!input) return Fail(input.GetError().message);
   const SampleBook book =
       folio::bench::BookOfText(input->cp936, wanted > 0 ? wanted : std::numeric_limits<int>::max());

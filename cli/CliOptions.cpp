@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <iostream>
 #include <limits>
@@ -24,6 +25,12 @@ constexpr IntRange kJobsRange{1, 256};
 // cannot draw or lay out, in words that say why.
 constexpr IntRange kFontHeightRange{std::numeric_limits<std::int32_t>::min(),
                                     std::numeric_limits<std::int32_t>::max()};
+
+// --encoding auto: the novel's bytes tell its encoding.
+bool IsAuto(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name == "auto";
+}
 
 std::string Refusal(const CLI::Option& option, const std::string& text, const Error& error) {
   return option.get_name() + " " + (text.empty() ? "\"\"" : text) + ": " + error.message;
@@ -183,11 +190,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       app.add_option("--delete-starting", starting, "删除以这段文字开始的行（可重复）")
           ->allow_extra_args(false)
           ->option_text("TEXT");
-  const std::map<std::string, InputEncoding> encodings{
-      {"auto", InputEncoding::Auto}, {"gbk", InputEncoding::Gbk}, {"utf-8", InputEncoding::Utf8}};
-  app.add_option("--encoding", options.encoding, "输入的编码：auto、gbk 或 utf-8（默认 auto）")
-      ->transform(CLI::CheckedTransformer(encodings, CLI::ignore_case))
-      ->option_text("auto|gbk|utf-8");
+  std::string encoding = "auto";
+  app.add_option("--encoding", encoding,
+                 "输入的编码：auto、gbk、gb18030、big5、utf-8 或 utf-16（默认 auto，由内容判断）")
+      ->check(CLI::Validator(
+          [](const std::string& name) -> std::string {
+            return IsAuto(name) || EncodingNamed(name) ? "" : "不认识的编码：" + name;
+          },
+          ""))
+      ->option_text("auto|gbk|gb18030|big5|utf-8|utf-16");
   values
       .Add(
           "-j,--jobs", options.jobs,
@@ -209,6 +220,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     return parsed;
   }
   options.outputDir = app.get_option("--output")->as<std::string>();
+  options.encoding = EncodingNamed(encoding);
   style.ApplyTo(font);
   settings.showPageNumbers = !noPageNumbers;
   settings.useSubfolders = !noSubfolders;

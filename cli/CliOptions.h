@@ -6,16 +6,17 @@
 
 #include "cli/InputText.h"
 #include "engine/BookSettings.h"
+#include "engine/TextEncoding.h"
 
 namespace folio::cli {
 
 struct CliOptions {
-  std::string input;      // a path, or "-" for standard input
-  std::string outputDir;  // as given (UTF-8, the file-system's names)
-  InputEncoding encoding = InputEncoding::Auto;
-  std::int32_t jobs = 0;  // 0: one thread for each core
-  bool quiet = false;     // no progress bar even on a terminal
-  BookSettings settings;  // the wizard's defaults with the options applied
+  std::string input;                     // a path, or "-" for standard input
+  std::string outputDir;                 // as given (UTF-8, the file-system's names)
+  std::optional<TextEncoding> encoding;  // none: the novel's bytes tell it
+  std::int32_t jobs = 0;                 // 0: one thread for each core
+  bool quiet = false;                    // no progress bar even on a terminal
+  BookSettings settings;                 // the wizard's defaults with the options applied
 };
 
 // Reads the command line. Gives the options, or the exit status after help,

@@ -9,7 +9,9 @@
 #include <optional>
 
 #include "engine/Cp936Codec.h"
+#include "engine/TextCodec.h"
 #include "engine/TextEncoding.h"
+#include "engine/Utf8.h"
 
 namespace folio::cli {
 
@@ -62,26 +64,51 @@ Result<std::string> ReadAll(const std::string& path, std::size_t limit) {
   return std::move(*bytes);
 }
 
+// Bytes that Utf8ToCp936 turned into "?" one by one, as they start no
+// character.
+std::size_t InvalidUtf8Bytes(std::string_view utf8) {
+  std::size_t invalid = 0;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    if (!ReadUtf8(utf8, pos)) {
+      ++invalid;
+      ++pos;
+    }
+  }
+  return invalid;
+}
+
 }  // namespace
 
-InputText ToCp936(std::string bytes, InputEncoding encoding) {
-  // Detection reads the whole text, so it runs only when it decides something.
-  const bool utf8 =
-      encoding == InputEncoding::Utf8 ||
-      (encoding == InputEncoding::Auto && DetectEncoding(bytes) != TextEncoding::Cp936);
+InputText ToCp936(std::string bytes, std::optional<TextEncoding> encoding) {
   InputText text;
-  text.wasUtf8 = utf8;
-  if (!utf8) {
-    text.cp936 = std::move(bytes);
-    return text;
+  text.detected = !encoding;
+  text.encoding = encoding ? SettleByMark(*encoding, bytes) : DetectEncoding(bytes);
+  switch (text.encoding) {
+    case TextEncoding::Cp936:
+      text.cp936 = std::move(bytes);
+      break;
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8WithBom: {
+      const std::string_view utf8 =
+          std::string_view(bytes).substr(ByteOrderMark(text.encoding).size());
+      text.cp936 = Utf8ToCp936(utf8, &text.unmappable);
+      if (text.unmappable != 0) text.invalid = InvalidUtf8Bytes(utf8);
+      break;
+    }
+    default: {
+      const DecodedText decoded = DecodeText(bytes, text.encoding);
+      text.cp936 = Utf16ToCp936(decoded.text, &text.unmappable);
+      text.invalid = decoded.invalid;
+      break;
+    }
   }
-  std::string_view utf8Text = bytes;
-  if (utf8Text.starts_with(kUtf8Bom)) utf8Text.remove_prefix(kUtf8Bom.size());
-  text.cp936 = Utf8ToCp936(utf8Text, &text.unmappable);
+  const Cp936Census census = CountCp936(text.cp936);
+  text.characters = census.characters;
+  text.stray = census.stray;
   return text;
 }
 
-Result<InputText> ReadInputText(const std::string& path, InputEncoding encoding,
+Result<InputText> ReadInputText(const std::string& path, std::optional<TextEncoding> encoding,
                                 std::size_t limit) {
   Result<std::string> bytes = ReadAll(path, limit);
   if (!bytes) return bytes.GetError();

@@ -1,29 +1,36 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "engine/BookDefaults.h"
 #include "engine/Result.h"
+#include "engine/TextEncoding.h"
 
 namespace folio::cli {
 
-enum class InputEncoding { Auto, Gbk, Utf8 };
-
 struct InputText {
-  std::string cp936;           // the text as the engine reads it
-  std::size_t unmappable = 0;  // characters that became "?" on the way to code page 936
-  bool wasUtf8 = false;
+  std::string cp936;                            // the text as the engine reads it
+  TextEncoding encoding = TextEncoding::Cp936;  // what the novel's bytes were read as
+  bool detected = false;                        // told by the bytes, not by the user
+  std::size_t characters = 0;                   // in the text, each stray byte counted as one
+  // Characters that became "?" on the way to code page 936: those it lacks,
+  // and the sequences (`invalid` of them) that were no character of the
+  // encoding at all.
+  std::size_t unmappable = 0;
+  std::size_t invalid = 0;
+  std::size_t stray = 0;  // bytes that are no character of code page 936, passed on as they are
 };
 
 // Reads a whole file ("-" is standard input) and gives it as code page 936:
-// UTF-8 (by choice, or detected under Auto) is converted, anything else is
-// taken byte for byte. A file of more than `limit` bytes is refused, before
-// it is read when its size is known.
-Result<InputText> ReadInputText(const std::string& path, InputEncoding encoding,
+// in `encoding` when one is given (a byte-order mark telling UTF-16's byte
+// order), otherwise in the encoding its bytes tell. A file of more than
+// `limit` bytes is refused, before it is read when its size is known.
+Result<InputText> ReadInputText(const std::string& path, std::optional<TextEncoding> encoding,
                                 std::size_t limit = kMaxTextBytes);
 
 // What a file's bytes are taken for, and those bytes as code page 936.
-InputText ToCp936(std::string bytes, InputEncoding encoding);
+InputText ToCp936(std::string bytes, std::optional<TextEncoding> encoding);
 
 }  // namespace folio::cli

@@ -12,6 +12,7 @@
 #include "cli/InputText.h"
 #include "cli/NovelPlace.h"
 #include "cli/ProgressBar.h"
+#include "cli/ReadingNotices.h"
 #include "engine/Cp936Codec.h"
 #include "engine/CutCells.h"
 #include "engine/FileSystem.h"
@@ -99,9 +100,15 @@ int main(int argc, char** argv) {
   }
   Result<cli::InputText> input = cli::ReadInputText(options.input, options.encoding);
   if (!input) return Refuse(input.GetError().message);
-  if (input->unmappable != 0) {
-    std::cerr << "folio-make: 注意：有 " << input->unmappable
-              << " 个字符 GBK 中没有，已换成“?”。\n";
+  if (const Status readable = cli::CheckReading(*input); !readable) {
+    return Refuse(readable.GetError().message);
+  }
+  const auto guess = cli::GuessNotice(*input);
+  if (guess && !options.quiet && ::isatty(STDERR_FILENO) != 0) {
+    std::cerr << "folio-make: " << *guess << "\n";
+  }
+  if (const auto replaced = cli::ReplacementNotice(*input)) {
+    std::cerr << "folio-make: " << *replaced << "\n";
   }
   if (const Status made = CreateBookFolder(options.settings.bookFolder); !made) {
     return Refuse(made.GetError().message);

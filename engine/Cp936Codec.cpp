@@ -1,15 +1,12 @@
 #include "engine/Cp936Codec.h"
 
-#include <iconv.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 #include "engine/Cp936.h"
+#include "engine/Iconv.h"
 #include "engine/Utf8.h"
 
 namespace folio {
@@ -18,37 +15,6 @@ namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;
 constexpr char kUnmappable = '?';
-
-class Iconv {
- public:
-  Iconv(const char* to, const char* from) : handle_(iconv_open(to, from)) {
-    if (handle_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to +
-                               "; the C library's conversion modules are missing");
-    }
-  }
-  ~Iconv() { iconv_close(handle_); }
-  Iconv(const Iconv&) = delete;
-  Iconv& operator=(const Iconv&) = delete;
-
-  // All of `input` converted, or nothing when iconv refuses any part of it.
-  std::optional<std::string> Convert(std::string_view input) {
-    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
-    std::array<char, 16> buffer;
-    char* in = const_cast<char*>(input.data());
-    std::size_t inLeft = input.size();
-    char* out = buffer.data();
-    std::size_t outLeft = buffer.size();
-    if (iconv(handle_, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) ||
-        inLeft != 0) {
-      return std::nullopt;
-    }
-    return std::string(buffer.data(), out);
-  }
-
- private:
-  iconv_t handle_;
-};
 
 // One UTF-16 code unit from two little-endian bytes, or 0 when the bytes are
 // not exactly one unit of real text.
@@ -172,7 +138,10 @@ void DecodeCp936(std::string_view bytes, Emit emit) {
   }
 }
 
-void EncodeCodePoint(char32_t codePoint, std::string& out, std::size_t& unmappable) {
+// `lacking(codePoint, out)` appends what stands for a character that code
+// page 936 lacks.
+template <class Lacking>
+void EncodeCodePoint(char32_t codePoint, std::string& out, Lacking& lacking) {
   if (codePoint < 0x80) {
     out += static_cast<char>(codePoint);
   } else if (codePoint >= kFirstEscape && codePoint <= kLastEscape) {
@@ -181,8 +150,7 @@ void EncodeCodePoint(char32_t codePoint, std::string& out, std::size_t& unmappab
     if (code > 0xFF) out += static_cast<char>(code >> 8);
     out += static_cast<char>(code & 0xFF);
   } else {
-    out += kUnmappable;
-    ++unmappable;
+    lacking(codePoint, out);
   }
 }
 
@@ -198,6 +166,21 @@ std::optional<char32_t> ReadUtf8Escape(std::string_view text, std::size_t& pos) 
   if (b0 != 0xED || (b1 != 0xB2 && b1 != 0xB3) || (b2 & 0xC0) != 0x80) return std::nullopt;
   pos += 3;
   return char32_t{0xD000} | char32_t(b1 & 0x3F) << 6 | (b2 & 0x3F);
+}
+
+template <class Lacking>
+std::string EncodeUtf16(std::u16string_view text, Lacking& lacking) {
+  std::string bytes;
+  bytes.reserve(text.size() * 2);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t codePoint = text[i];
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      codePoint = 0x10000 + ((text[i] - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    EncodeCodePoint(codePoint, bytes, lacking);
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -226,25 +209,39 @@ std::vector<PlacedCharacter> Cp936Characters(std::string_view bytes) {
 }
 
 std::string Utf16ToCp936(std::u16string_view text, std::size_t* unmappable) {
-  std::string bytes;
-  bytes.reserve(text.size() * 2);
   std::size_t missing = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t codePoint = text[i];
-    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      codePoint = 0x10000 + ((text[i] - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    }
-    EncodeCodePoint(codePoint, bytes, missing);
-  }
+  auto lacking = [&missing](char32_t, std::string& out) {
+    out += kUnmappable;
+    ++missing;
+  };
+  std::string bytes = EncodeUtf16(text, lacking);
   if (unmappable) *unmappable += missing;
   return bytes;
 }
+
+std::string Utf16ToCp936(std::u16string_view text, const LackingCharacter& lacking) {
+  return EncodeUtf16(text, lacking);
+}
+
+Cp936Census CountCp936(std::string_view bytes) {
+  Cp936Census census;
+  DecodeCp936(bytes, [&census](char16_t unit, std::size_t) {
+    ++census.characters;
+    census.stray += unit >= kFirstEscape && unit <= kLastEscape;
+  });
+  return census;
+}
+
+bool IsCleanCp936(std::string_view bytes) { return CountCp936(bytes).stray == 0; }
 
 std::string Utf8ToCp936(std::string_view text, std::size_t* unmappable) {
   std::string bytes;
   bytes.reserve(text.size());
   std::size_t missing = 0;
+  auto lacking = [&missing](char32_t, std::string& out) {
+    out += kUnmappable;
+    ++missing;
+  };
   for (std::size_t pos = 0; pos < text.size();) {
     std::optional<char32_t> codePoint = ReadUtf8Escape(text, pos);
     if (!codePoint) codePoint = ReadUtf8(text, pos);
@@ -254,7 +251,7 @@ std::string Utf8ToCp936(std::string_view text, std::size_t* unmappable) {
       ++pos;
       continue;
     }
-    EncodeCodePoint(*codePoint, bytes, missing);
+    EncodeCodePoint(*codePoint, bytes, lacking);
   }
   if (unmappable) *unmappable += missing;
   return bytes;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,24 @@ std::vector<PlacedCharacter> Cp936Characters(std::string_view bytes);
 // characters too.
 std::string Utf16ToCp936(std::u16string_view text, std::size_t* unmappable = nullptr);
 std::string Utf8ToCp936(std::string_view text, std::size_t* unmappable = nullptr);
+
+// As Utf16ToCp936, but each character that code page 936 lacks is handed to
+// `lacking`, which appends to `out` what stands for it.
+using LackingCharacter = std::function<void(char32_t codePoint, std::string& out)>;
+std::string Utf16ToCp936(std::u16string_view text, const LackingCharacter& lacking);
+
+// What bytes hold when read as code page 936: characters (a stray byte
+// counts as one), and the bytes among them that belong to no character. The
+// user-defined areas are no characters here, as iconv has none there.
+struct Cp936Census {
+  std::size_t characters = 0;
+  std::size_t stray = 0;
+};
+Cp936Census CountCp936(std::string_view bytes);
+
+// Whether every byte belongs to a character that code page 936 assigns:
+// bytes that read so may be GBK text.
+bool IsCleanCp936(std::string_view bytes);
 
 inline constexpr char16_t kFirstEscape = 0xDC80;  // escape of byte 0x80
 inline constexpr char16_t kLastEscape = 0xDCFF;   // escape of byte 0xFF

@@ -1,19 +1,49 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace folio {
 
+// The encodings a novel's file may be in. The engine itself always works in
+// code page 936; the others are read into it (and the editor writes each
+// file back in its own).
 enum class TextEncoding {
-  Cp936,        // code page 936 (GBK), the default for anything that is not UTF-8
-  Utf8,         // valid UTF-8 holding at least one multi-byte character
-  Utf8WithBom,  // the UTF-8 byte-order mark, then valid UTF-8
+  Cp936,           // code page 936 (GBK), the default for anything else
+  Gb18030,         // code page 936 with GB18030's four-byte characters
+  Big5,            // Big5 as Windows has it (code page 950)
+  Utf8,            // valid UTF-8 holding at least one multi-byte character
+  Utf8WithBom,     // the UTF-8 byte-order mark, then valid UTF-8
+  Utf16Le,         // UTF-16, little-endian, without a byte-order mark
+  Utf16LeWithBom,  // FF FE, then UTF-16 little-endian
+  Utf16Be,         // UTF-16, big-endian, without a byte-order mark
+  Utf16BeWithBom,  // FE FF, then UTF-16 big-endian
 };
 
-// Tells how the bytes of an opened file are to be read. Plain ASCII, and any
-// text that is not wholly valid UTF-8 (after its byte-order mark, if any), is
-// code page 936.
+// Tells how the bytes of an opened file are to be read. A byte-order mark
+// decides; without one, UTF-16 shows in its line breaks, and valid UTF-8 is
+// UTF-8 when it reads plainly as text or cannot be GBK. Other bytes are what
+// uchardet takes them for, when they really are: Big5, or GB18030 when they
+// hold its four-byte characters. Plain ASCII, and anything else, is code
+// page 936, which keeps every byte.
 TextEncoding DetectEncoding(std::string_view bytes);
+
+// `named` (what a user chose) as a file's own byte-order mark settles it: a
+// UTF-16 mark tells the byte order, and UTF-8 or UTF-16 with a mark is read
+// past it.
+TextEncoding SettleByMark(TextEncoding named, std::string_view bytes);
+
+// The bytes a file in `encoding` starts with; empty for most.
+std::string_view ByteOrderMark(TextEncoding encoding);
+
+// The name users know the encoding by: "GBK", "GB18030", "Big5", "UTF-8",
+// "UTF-16LE" or "UTF-16BE".
+std::string_view EncodingName(TextEncoding encoding);
+
+// The encoding a user means by `name` (gbk, gb18030, big5, utf-8, utf-16,
+// utf-16le, utf-16be, in any case); UTF-16 without a byte order is
+// little-endian, as Windows writes it. Nothing for a name it does not know.
+std::optional<TextEncoding> EncodingNamed(std::string_view name);
 
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 

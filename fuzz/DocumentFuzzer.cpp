@@ -1,6 +1,7 @@
 // Any file opens and saves back as the same bytes, in the encoding it was
-// read in; the size limit takes a file exactly at it and refuses one byte
-// more.
+// read in: the one its bytes tell (GBK, GB18030, Big5, UTF-8, UTF-16), or
+// code page 936 where that one would not give the bytes back. The size limit
+// takes a file exactly at it and refuses one byte more.
 
 #include <QByteArray>
 #include <QTemporaryFile>
@@ -17,6 +18,10 @@ namespace {
 
 void CheckRoundTrip(const QByteArray& bytes) {
   const folio::DecodedDocument document = folio::DecodeDocument(bytes);
+  const folio::TextEncoding detected =
+      folio::DetectEncoding({bytes.constData(), std::size_t(bytes.size())});
+  Require(document.encoding == detected || document.encoding == folio::TextEncoding::Cp936,
+          "a document is read in the encoding its bytes tell, or in code page 936");
   std::size_t unmappable = 0;
   Require(folio::EncodeDocument(document.text, document.encoding, &unmappable) == bytes,
           "an unchanged document saves as the bytes it was read from");

@@ -13,6 +13,7 @@
 #include "cli/InputText.h"
 #include "cli/OptionValues.h"
 #include "engine/BookDefaults.h"
+#include "support/Bytes.h"
 
 namespace folio::cli {
 namespace {
@@ -75,7 +76,12 @@ TEST(CliOptions, EachOptionReachesItsSetting) {
       {{"--no-page-numbers"}, [](CliOptions& o) { o.settings.showPageNumbers = false; }},
       {{"--no-subfolders"}, [](CliOptions& o) { o.settings.useSubfolders = false; }},
       {{"--per-folder", "6000"}, [](CliOptions& o) { o.settings.imagesPerFolder = 6000; }},
-      {{"--encoding", "gbk"}, [](CliOptions& o) { o.encoding = InputEncoding::Gbk; }},
+      {{"--encoding", "gbk"}, [](CliOptions& o) { o.encoding = TextEncoding::Cp936; }},
+      {{"--encoding", "GB18030"}, [](CliOptions& o) { o.encoding = TextEncoding::Gb18030; }},
+      {{"--encoding", "big5"}, [](CliOptions& o) { o.encoding = TextEncoding::Big5; }},
+      {{"--encoding", "utf-16"}, [](CliOptions& o) { o.encoding = TextEncoding::Utf16Le; }},
+      {{"--encoding", "utf-16be"}, [](CliOptions& o) { o.encoding = TextEncoding::Utf16Be; }},
+      {{"--encoding", "Auto"}, [](CliOptions& o) { o.encoding = std::nullopt; }},
       {{"-j", "3"}, [](CliOptions& o) { o.jobs = 3; }},
       {{"--jobs", "256"}, [](CliOptions& o) { o.jobs = 256; }},
       {{"-q"}, [](CliOptions& o) { o.quiet = true; }},
@@ -104,7 +110,7 @@ TEST(CliOptions, KeepsRulesInCommandLineOrderAsCodePage936) {
   EXPECT_EQ(settings.Rule(0), (DeleteRule{std::string(kRuleKindStarts), "\xB5\xDA"}));
   EXPECT_EQ(settings.Rule(1), (DeleteRule{std::string(kRuleKindContains), "\xB9\xE3\xB8\xE6"}));
   EXPECT_EQ(settings.Rule(2), (DeleteRule{std::string(kRuleKindStarts), "Chapter"}));
-  EXPECT_EQ(parsed.options.encoding, InputEncoding::Utf8);
+  EXPECT_EQ(parsed.options.encoding, TextEncoding::Utf8);
 }
 
 TEST(CliOptions, RefusesWhatTheWizardWouldRefuse) {
@@ -162,7 +168,7 @@ std::set<std::string> ForeignWords(const std::string& text, const std::vector<st
     Parse({"--help"});
     return testing::internal::GetCapturedStdout();
   }();
-  const std::regex word("[A-Za-z]{2,}");
+  const std::regex word("[A-Za-z][A-Za-z0-9]+");  // big5 and gb18030 are one word each
   std::set<std::string> known;
   for (const std::string& source : typed) {
     for (std::sregex_iterator i(source.begin(), source.end(), word), end; i != end; ++i) {
@@ -297,13 +303,57 @@ TEST(OptionValues, ReadsIntegersAsTheWizardField) {
 }
 
 TEST(InputText, ConvertsUtf8AndKeepsGbkBytes) {
-  EXPECT_EQ(ToCp936("\xEF\xBB\xBF中", InputEncoding::Auto).cp936, "\xD6\xD0");
-  EXPECT_EQ(ToCp936("中", InputEncoding::Auto).cp936, "\xD6\xD0");
-  EXPECT_EQ(ToCp936("\xD6\xD0", InputEncoding::Auto).cp936, "\xD6\xD0");
-  EXPECT_EQ(ToCp936("\xC3\xA9", InputEncoding::Gbk).cp936, "\xC3\xA9") << "forced GBK";
-  const InputText forced = ToCp936("\xD6\xD0", InputEncoding::Utf8);
+  EXPECT_EQ(ToCp936("\xEF\xBB\xBF中", std::nullopt).cp936, "\xD6\xD0");
+  EXPECT_EQ(ToCp936("中", std::nullopt).cp936, "\xD6\xD0");
+  EXPECT_EQ(ToCp936("\xD6\xD0", std::nullopt).cp936, "\xD6\xD0");
+  EXPECT_EQ(ToCp936("\xC3\xA9", TextEncoding::Cp936).cp936, "\xC3\xA9") << "forced GBK";
+  const InputText forced = ToCp936("\xD6\xD0", TextEncoding::Utf8);
   EXPECT_EQ(forced.cp936, "??");
   EXPECT_EQ(forced.unmappable, 2u);
+  EXPECT_EQ(forced.invalid, 2u);
+}
+
+// Each encoding, told or found, reaches the engine as code page 936, with
+// the characters and those that could not be held counted.
+TEST(InputText, ReadsEveryEncodingIntoCodePage936) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::optional<TextEncoding> told;
+    TextEncoding read;
+    std::string cp936;
+    std::size_t characters;
+    std::size_t unmappable;
+    std::size_t invalid;
+  } cases[] = {
+      {"茅台 in GBK", "\xC3\xA9\xCC\xA8", std::nullopt, TextEncoding::Cp936, "\xC3\xA9\xCC\xA8", 2,
+       0, 0},
+      {"UTF-16LE with mark", test::Hex("FF FE 2D 4E 0D 00"), std::nullopt,
+       TextEncoding::Utf16LeWithBom, "\xD6\xD0\r", 2, 0, 0},
+      {"utf-16 told, big-endian mark", "\xFE\xFF\x4E\x2D", TextEncoding::Utf16Le,
+       TextEncoding::Utf16BeWithBom, "\xD6\xD0", 1, 0, 0},
+      {"utf-16 told, no mark", "\x2D\x4E", TextEncoding::Utf16Le, TextEncoding::Utf16Le, "\xD6\xD0",
+       1, 0, 0},
+      {"GB18030 four-byte character", "\xD6\xD0\x95\x32\x82\x36", std::nullopt,
+       TextEncoding::Gb18030, "\xD6\xD0?", 2, 1, 0},
+      {"Big5 told", "\xA4\xA4\xA4\xE5", TextEncoding::Big5, TextEncoding::Big5, "\xD6\xD0\xCE\xC4",
+       2, 0, 0},
+      {"Big5 told, a lone lead byte", "\xA4", TextEncoding::Big5, TextEncoding::Big5, "?", 1, 1, 1},
+      {"UTF-8 lacking", "한", std::nullopt, TextEncoding::Utf8, "?", 1, 1, 0},
+      {"GBK stray bytes", "\xD6\xD0\xFF", std::nullopt, TextEncoding::Cp936, "\xD6\xD0\xFF", 2, 0,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const InputText text = ToCp936(c.bytes, c.told);
+    EXPECT_EQ(text.encoding, c.read);
+    EXPECT_EQ(text.detected, !c.told);
+    EXPECT_EQ(text.cp936, c.cp936);
+    EXPECT_EQ(text.characters, c.characters);
+    EXPECT_EQ(text.unmappable, c.unmappable);
+    EXPECT_EQ(text.invalid, c.invalid);
+  }
+  EXPECT_EQ(ToCp936("\xD6\xD0\xFF", std::nullopt).stray, 1u);
 }
 
 // The limit holds for a file whose size is known and for a stream that never
@@ -317,7 +367,7 @@ TEST(InputText, TakesANovelUpToTheLimitAndRefusesOneByteMore) {
   } cases[] = {{16, true}, {17, false}};
   for (const Case& c : cases) {
     std::ofstream(file, std::ios::binary) << std::string(c.bytes, 'a');
-    const Result<InputText> read = ReadInputText(file.string(), InputEncoding::Auto, 16);
+    const Result<InputText> read = ReadInputText(file.string(), std::nullopt, 16);
     ASSERT_EQ(read.HasValue(), c.taken) << c.bytes;
     if (c.taken) {
       EXPECT_EQ(read->cp936, std::string(c.bytes, 'a'));
@@ -326,7 +376,7 @@ TEST(InputText, TakesANovelUpToTheLimitAndRefusesOneByteMore) {
     }
   }
   std::filesystem::remove(file);
-  const Result<InputText> endless = ReadInputText("/dev/zero", InputEncoding::Gbk, 16);
+  const Result<InputText> endless = ReadInputText("/dev/zero", TextEncoding::Cp936, 16);
   ASSERT_FALSE(endless);
   EXPECT_THAT(endless.GetError().message, HasSubstr("超过了 16 字节的上限"));
 }

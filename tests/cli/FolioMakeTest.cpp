@@ -12,11 +12,16 @@
 
 #include "engine/BookDefaults.h"
 #include "engine/Cp936Codec.h"
+#include "engine/TextCodec.h"
+#include "engine/Utf16Le.h"
+#include "support/Bytes.h"
+#include "support/Fixtures.h"
 
 namespace folio {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Hex;
 using ::testing::HasSubstr;
 
 // A few lines, with every kind of line end, that fill a handful of small
@@ -32,6 +37,14 @@ constexpr const char* kNovel =
 // Small pages in an exact format, so that equal books are equal bytes.
 const std::vector<std::string> kSmallPages = {"--width",  "100",  "--height",     "100",
                                               "--format", ".Png", "--per-folder", "2"};
+
+std::string Utf16(std::string_view utf8, bool bigEndian) {
+  std::string bytes = ToUtf16Le(DecodeText(utf8, TextEncoding::Utf8).text);
+  if (bigEndian) {
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+  }
+  return bytes;
+}
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -103,6 +116,11 @@ class FolioMakeTest : public testing::Test {
 TEST_F(FolioMakeTest, EncodingsStandardInputAndThreadsMakeTheSameBook) {
   Write("utf8.txt", kNovel);
   Write("gbk.txt", Utf8ToCp936(kNovel));
+  Write("utf8-mark.txt", "\xEF\xBB\xBF" + std::string(kNovel));
+  Write("utf16le-mark.txt", "\xFF\xFE" + Utf16(kNovel, false));
+  Write("utf16be-mark.txt", "\xFE\xFF" + Utf16(kNovel, true));
+  Write("utf16le.txt", Utf16(kNovel, false));
+  Write("utf16be.txt", Utf16(kNovel, true));
   struct Case {
     std::string name;
     std::string input;
@@ -111,12 +129,22 @@ TEST_F(FolioMakeTest, EncodingsStandardInputAndThreadsMakeTheSameBook) {
   const std::vector<Case> cases = {
       {"utf8", "utf8.txt", With({"utf8.txt", "-o", "书籍/utf8"})},
       {"gbk", "gbk.txt", With({"gbk.txt", "-o", "书籍/gbk"})},
+      {"utf8-mark", "", With({"utf8-mark.txt", "-o", "书籍/utf8-mark"})},
+      {"utf16le-mark", "", With({"utf16le-mark.txt", "-o", "书籍/utf16le-mark"})},
+      {"utf16be-mark", "", With({"utf16be-mark.txt", "-o", "书籍/utf16be-mark"})},
+      {"utf16le", "", With({"utf16le.txt", "-o", "书籍/utf16le"})},
+      {"utf16be", "", With({"utf16be.txt", "-o", "书籍/utf16be"})},
+      {"utf16be-told", "",
+       With({"utf16be.txt", "-o", "书籍/utf16be-told", "--encoding", "utf-16be"})},
+      {"gbk-as-gb18030", "",
+       With({"gbk.txt", "-o", "书籍/gbk-as-gb18030", "--encoding", "gb18030"})},
       {"stdin", "utf8.txt", With({"-", "-o", "书籍/stdin"})},
       {"j1", "gbk.txt", With({"gbk.txt", "-o", "书籍/j1", "-j", "1"})},
       {"j4", "gbk.txt", With({"gbk.txt", "-o", "书籍/j4", "--jobs", "4"})},
   };
   for (const Case& c : cases) {
-    const Run run = FolioMake(c.arguments, (root_ / c.input).string());
+    const Run run =
+        FolioMake(c.arguments, c.input.empty() ? "/dev/null" : (root_ / c.input).string());
     EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
     EXPECT_EQ(run.err, "") << c.name << ": no progress without a terminal";
     const std::size_t pages = Tree("书籍/" + c.name).size();
@@ -128,6 +156,95 @@ TEST_F(FolioMakeTest, EncodingsStandardInputAndThreadsMakeTheSameBook) {
   EXPECT_TRUE(book.contains("1/000001.Png"));
   EXPECT_TRUE(book.contains("2/000003.Png"));
   for (const Case& c : cases) EXPECT_EQ(Tree("书籍/" + c.name), book) << c.name;
+}
+
+// Short GBK texts whose bytes are valid UTF-8 as well are read as GBK, Big5
+// and GB18030 as what they are: each makes the book of its UTF-8 twin.
+TEST_F(FolioMakeTest, EveryNovelIsReadAsWhatItIs) {
+  // Three characters that code page 936 lacks, well under 1 % of the text.
+  const std::string gb18030Text = "藏文ཀ，扩展汉字𠀀，表情😀。\r\n" + std::string(kNovel) + kNovel;
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string utf8;
+    std::string warning;
+  };
+  const std::vector<Case> cases = {
+      {"maotai", Utf8ToCp936("茅台"), "茅台", ""},
+      {"taitai", Utf8ToCp936("太太\r\n什么\r\n一时"), "太太\r\n什么\r\n一时", ""},
+      {"big5", test::ReadFixture("hongloumeng-opening.big5.txt"),
+       test::ReadFixture("hongloumeng-opening.utf8.txt"), ""},
+      {"gb18030",
+       Hex("B2 D8 CE C4 81 32 EE 38 A3 AC C0 A9 D5 B9 BA BA D7 D6 95 32 82 36 A3 AC B1 ED C7 "
+           "E9 94 39 FC 36 A1 A3 0D 0A") +
+           Utf8ToCp936(std::string(kNovel) + kNovel),
+       gb18030Text, "folio-make: 注意：有 3 个字符 GBK 中没有，已换成“?”。\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(c.name + ".txt", c.bytes);
+    Write(c.name + ".utf8.txt", c.utf8);
+    const Run run = FolioMake(With({c.name + ".txt", "-o", c.name}));
+    const Run twin = FolioMake(With({c.name + ".utf8.txt", "-o", c.name + ".utf8"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, c.warning);
+    EXPECT_EQ(twin.err, c.warning);
+    EXPECT_FALSE(Tree(c.name).empty());
+    EXPECT_EQ(Tree(c.name), Tree(c.name + ".utf8"));
+  }
+}
+
+// A guess that loses more than 1 % of the novel is refused before anything is
+// made; an encoding the user named is obeyed, with the count of what it lost.
+TEST_F(FolioMakeTest, AGuessThatLosesTheNovelIsRefusedANamedEncodingIsObeyed) {
+  Write("korean.txt", "한국어로 쓴 소설입니다.\r\n第一回\r\n");
+  Write("gbk.txt", Utf8ToCp936(kNovel));
+  Write("emoji.txt", std::string(kNovel) + "😀\r\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string told;
+  };
+  const std::vector<Case> cases = {
+      {{"korean.txt", "-o", "book"},
+       2,
+       "folio-make: 按 UTF-8 编码读取小说时，有 10 个字符（占 50.0%）无法以 GBK 表示，"
+       "小说多半不是这种编码。请用 --encoding 指明它的编码：gbk、gb18030、big5、utf-8 或 "
+       "utf-16。\n"},
+      {{"korean.txt", "-o", "book", "--encoding", "utf-8"},
+       0,
+       "folio-make: 注意：有 10 个字符 GBK 中没有，已换成“?”。\n"},
+      {{"gbk.txt", "-o", "book", "--encoding", "utf-8"},
+       0,
+       "folio-make: 注意：有 207 个字符已换成“?”：其中 158 处字节不是有效的 UTF-8，其余的 GBK "
+       "中没有。\n"},
+      {{"emoji.txt", "-o", "book"}, 0, "folio-make: 注意：有 1 个字符 GBK 中没有，已换成“?”。\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + " " + std::to_string(c.arguments.size()));
+    fs::remove_all(root_ / "book");
+    const Run run = FolioMake(With(c.arguments));
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.told);
+    EXPECT_EQ(fs::exists(root_ / "book"), c.status == 0);
+  }
+}
+
+// On a terminal folio-make says what it took the novel for; -q keeps it quiet.
+TEST_F(FolioMakeTest, OnATerminalTheGuessIsTold) {
+  if (std::system("command -v script >/dev/null") != 0) GTEST_SKIP() << "no script(1)";
+  Write("big5.txt", test::ReadFixture("hongloumeng-opening.big5.txt"));
+  for (const bool quiet : {false, true}) {
+    const std::string command =
+        std::string(FOLIO_MAKE) + " big5.txt -o book" + (quiet ? " -q" : "");
+    const fs::path out = root_.parent_path() / (root_.filename().string() + ".tty");
+    const std::string run = "cd " + Quoted(root_.string()) + " && script -qec " + Quoted(command) +
+                            " /dev/null </dev/null >" + Quoted(out.string());
+    ASSERT_EQ(std::system(run.c_str()), 0);
+    const std::string told = ReadFile(out);
+    fs::remove(out);
+    EXPECT_EQ(told.find("folio-make: 按 Big5 编码读取小说。") != std::string::npos, !quiet) << told;
+  }
 }
 
 TEST_F(FolioMakeTest, RefusedRunsWriteNothing) {

@@ -92,5 +92,25 @@ TEST(Cp936Codec, CharactersThatCodePage936LacksBecomeQuestionMarks) {
   EXPECT_EQ(unmappable, 3u) << "counts add to what the caller had";
 }
 
+TEST(Cp936Codec, CountsWhatBytesHoldAsCodePage936) {
+  struct Case {
+    const char* bytes;
+    Cp936Census census;
+    bool clean;
+  } cases[] = {
+      {"", {0, 0}, true},
+      {"D6 D0 CE C4 0D 0A", {4, 0}, true},
+      {"80 81 40", {2, 0}, true},  // the euro sign, a GBK extension character
+      {"D6 D0 FF 81", {3, 2}, false},
+      {"A4 40 A4 A4", {3, 1}, false},  // Big5's 一 falls in a user-defined area
+  };
+  for (const Case& c : cases) {
+    const Cp936Census census = CountCp936(Hex(c.bytes));
+    EXPECT_EQ(census.characters, c.census.characters) << c.bytes;
+    EXPECT_EQ(census.stray, c.census.stray) << c.bytes;
+    EXPECT_EQ(IsCleanCp936(Hex(c.bytes)), c.clean) << c.bytes;
+  }
+}
+
 }  // namespace
 }  // namespace folio

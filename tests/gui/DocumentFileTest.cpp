@@ -10,12 +10,22 @@
 #include "gui/GuiTestFiles.h"
 #include "gui/GuiTestMain.h"
 #include "support/Bytes.h"
+#include "support/Fixtures.h"
 
 using folio::test::Bytes;
 using folio::test::Hex;
 using folio::test::MessageRecorder;
 using folio::test::ReadFile;
 using folio::test::WriteFile;
+
+namespace {
+
+// 第一回　甄士隱夢幻識通靈　賈雨村風塵懷閨秀, in Big5.
+QByteArray BigFiveFirstLine() {
+  return Bytes(folio::test::ReadFixture("hongloumeng-opening.big5.txt").substr(0, 42));
+}
+
+}  // namespace
 
 class DocumentFileTest : public QObject {
   Q_OBJECT
@@ -42,6 +52,18 @@ class DocumentFileTest : public QObject {
     QTest::newRow("Unicode separators and no-break space")
         << QByteArray("a\u2028b\u00A0c\u2029d\uFDD0e\uFDD1f中");
     QTest::newRow("tabs and trailing spaces") << QByteArray("\tx  \r\n  ");
+    QTest::newRow("茅台 in GBK, valid UTF-8 too") << Bytes(Hex("C3 A9 CC A8"));
+    QTest::newRow("UTF-16LE with mark") << Bytes(Hex("FF FE 2D 4E 3D D8 00 DE 0D 00 0A 00"));
+    QTest::newRow("UTF-16BE with mark") << Bytes(Hex("FE FF 4E 2D 00 0D 00 0A FE FF"));
+    QTest::newRow("UTF-16LE without mark") << Bytes(Hex("2D 4E 87 65 0D 00 0A 00"));
+    QTest::newRow("UTF-16 mark, odd length") << Bytes(Hex("FF FE 2D 4E 87"));
+    QTest::newRow("UTF-16 mark, lone surrogate") << Bytes(Hex("FF FE 2D 4E 00 D8 41 00"));
+    QTest::newRow("Big5 passage") << Bytes(
+        folio::test::ReadFixture("hongloumeng-opening.big5.txt"));
+    QTest::newRow("Big5 with a character of two codes")
+        << Bytes(folio::test::ReadFixture("hongloumeng-opening.big5.txt") + Hex("A2 CC"));
+    QTest::newRow("GB18030 four-byte characters")
+        << Bytes(Hex("B2 D8 CE C4 81 32 EE 38 A3 AC 95 32 82 36 84 31 A5 30 0D 0A"));
   }
   void openAndSaveGiveTheSameBytes() {
     QFETCH(QByteArray, bytes);
@@ -62,6 +84,69 @@ class DocumentFileTest : public QObject {
     QCOMPARE(frame.Document()->Title(), QStringLiteral("红楼梦.txt"));
     QCOMPARE(frame.windowTitle(), QStringLiteral("红楼梦.txt - Folio生成器"));
     QCOMPARE(frame.Document()->Encoding(), folio::TextEncoding::Cp936);
+  }
+
+  void openReadsTheCharactersOfEachEncoding_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<folio::TextEncoding>("encoding");
+    QTest::newRow("茅台 in GBK") << Bytes(Hex("C3 A9 CC A8")) << QStringLiteral("茅台")
+                                 << folio::TextEncoding::Cp936;
+    QTest::newRow("UTF-8") << QByteArray("茅台") << QStringLiteral("茅台")
+                           << folio::TextEncoding::Utf8;
+    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF茅台") << QStringLiteral("茅台")
+                                     << folio::TextEncoding::Utf8WithBom;
+    QTest::newRow("UTF-16LE with mark")
+        << Bytes(Hex("FF FE 2D 4E 3D D8 00 DE")) << QStringLiteral("中😀")
+        << folio::TextEncoding::Utf16LeWithBom;
+    QTest::newRow("UTF-16BE with mark") << Bytes(Hex("FE FF 4E 2D 65 87")) << QStringLiteral("中文")
+                                        << folio::TextEncoding::Utf16BeWithBom;
+    QTest::newRow("UTF-16BE without mark")
+        << Bytes(Hex("4E 2D 65 87 00 0D 00 0A")) << QStringLiteral("中文\n")
+        << folio::TextEncoding::Utf16Be;
+    QTest::newRow("Big5") << BigFiveFirstLine()
+                          << QStringLiteral("第一回　甄士隱夢幻識通靈　賈雨村風塵懷閨秀")
+                          << folio::TextEncoding::Big5;
+    QTest::newRow("GB18030") << Bytes(Hex("B2 D8 CE C4 81 32 EE 38 95 32 82 36"))
+                             << QStringLiteral("藏文ཀ𠀀") << folio::TextEncoding::Gb18030;
+    QTest::newRow("UTF-16 not cleanly: code page 936")
+        << Bytes(Hex("FF FE 2D 4E 87")) << QStringLiteral("\xDCFF\xDCFE-N\xDC87")
+        << folio::TextEncoding::Cp936;
+  }
+  void openReadsTheCharactersOfEachEncoding() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(folio::TextEncoding, encoding);
+    WriteFile(Path("encoded.txt"), bytes);
+    folio::CMainFrame frame;
+    QVERIFY(frame.Document()->OnOpenDocument(Path("encoded.txt")));
+    QCOMPARE(frame.View()->toPlainText(), text);
+    QCOMPARE(frame.Document()->Encoding(), encoding);
+  }
+
+  // As for GBK: a character that Big5 lacks is not lost unasked.
+  void aBig5FileAsksBeforeItBecomesUtf8_data() {
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("yes: UTF-8") << QMessageBox::Yes
+                                << QByteArray("第一回　甄士隱夢幻識通靈　賈雨村風塵懷閨秀红");
+    QTest::newRow("no: Big5 as it is") << QMessageBox::No << BigFiveFirstLine() + "?";
+  }
+  void aBig5FileAsksBeforeItBecomesUtf8() {
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QByteArray, bytes);
+    WriteFile(Path("big5.txt"), BigFiveFirstLine());
+    folio::CMainFrame frame;
+    QVERIFY(frame.Document()->OnOpenDocument(Path("big5.txt")));
+    QCOMPARE(frame.Document()->Encoding(), folio::TextEncoding::Big5);
+    frame.View()->moveCursor(QTextCursor::End);
+    frame.View()->insertPlainText(QStringLiteral("红"));
+    MessageRecorder messages(answer);
+    QVERIFY(frame.Document()->OnSaveDocument(Path("big5.txt")));
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts[0].contains(QStringLiteral("无法以 Big5 保存")),
+             qPrintable(messages.texts[0]));
+    QCOMPARE(ReadFile(Path("big5.txt")), bytes);
   }
 
   void aFileAboveTheLimitIsNotOpened_data() {

@@ -15,7 +15,9 @@
 #include "gui/GuiTestFiles.h"
 #include "gui/GuiTestMain.h"
 #include "support/Bytes.h"
+#include "support/Fixtures.h"
 
+using folio::test::Bytes;
 using folio::test::Hex;
 
 namespace {
@@ -121,6 +123,38 @@ class EditorTest : public QObject {
     view.moveCursor(QTextCursor::End);
     folio::test::TypeText(&view, QStringLiteral("文字"));
     QCOMPARE(view.toPlainText(), QStringLiteral("中文"));
+  }
+
+  // A line break that CR LF writes is four bytes in UTF-16, a character that
+  // code page 936 lacks four in GB18030, and each file's mark counts too.
+  void theLimitHoldsInEveryEncoding_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("UTF-16 with mark") << Bytes(Hex("FF FE 2D 4E")) << qint64(8)
+                                      << QStringLiteral("文字x") << QStringLiteral("中文字");
+    QTest::newRow("UTF-16 line break") << Bytes(Hex("FF FE 2D 4E")) << qint64(8)
+                                       << QStringLiteral("\nx") << QStringLiteral("中\n");
+    QTest::newRow("GB18030") << Bytes(Hex("D6 D0 95 32 82 36")) << qint64(10)
+                             << QStringLiteral("ཀ文") << QStringLiteral("中𠀀ཀ");
+    QTest::newRow("Big5")
+        << Bytes(folio::test::ReadFixture("hongloumeng-opening.big5.txt").substr(0, 42))
+        << qint64(44) << QStringLiteral("文x")
+        << QStringLiteral("第一回　甄士隱夢幻識通靈　賈雨村風塵懷閨秀文");
+  }
+  void theLimitHoldsInEveryEncoding() {
+    QFETCH(QByteArray, file);
+    QFETCH(qint64, limit);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    folio::CFolioView view;
+    view.SetRawText(file);
+    view.SetTextLimit(limit);
+    view.moveCursor(QTextCursor::End);
+    folio::test::TypeText(&view, typed);
+    QCOMPARE(view.toPlainText(), kept);
+    QVERIFY(view.RawText().size() <= limit);
   }
 
   void theLineSourceGivesTheLinesAsShown_data() {
