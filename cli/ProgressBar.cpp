@@ -22,7 +22,9 @@ int Percent(std::int32_t done, std::int32_t total) {
 
 std::string Bar(std::int32_t done, std::int32_t total) {
   const int filled = Percent(done, total) * kBarWidth / 100;
-  return "[" + std::string(filled, '#') + std::string(kBarWidth - filled, '-') + "]";
+  std::string bar = "[";
+  bar.append(filled, '#').append(kBarWidth - filled, '-') += ']';
+  return bar;
 }
 
 std::string Duration(double seconds) {
