@@ -70,7 +70,9 @@ void CFolioView::OnMakeBook() {
   if (!RunMakeBookWizard(window(), settings_, previewLines)) return;
   // A font that cannot be made leaves the last run's; the wizard has
   // already refused a face that no installed font can draw.
-  if (Result<Font> font = MakeFont(settings_.fontSpec)) settings_.font = std::move(font.Value());
+  if (Result<Font> font = MakeFont(settings_.fontSpec, settings_.fontFile)) {
+    settings_.font = std::move(font.Value());
+  }
   const std::unique_ptr<LineSource> lines = MakeLineSource();
   auto* frame = qobject_cast<QMainWindow*>(window());
   const RunWindow runWindow{this,

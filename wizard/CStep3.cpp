@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QLabel>
@@ -42,6 +43,19 @@ QColor ToQColor(ColorRef color) { return QColor(RedOf(color), GreenOf(color), Bl
 
 ColorRef FromQColor(const QColor& color) {
   return Rgb(std::uint8_t(color.red()), std::uint8_t(color.green()), std::uint8_t(color.blue()));
+}
+
+// The font files FreeType draws, in an open chooser that starts where the
+// last one was found.
+QString ChooseFontFile(QWidget* parent, const QString& last) {
+  QFileDialog dialog(parent, QStringLiteral("字体文件"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters({QStringLiteral("字体文件 (*.ttf *.otf *.ttc *.otc *.TTF *.OTF *.TTC)"),
+                         QStringLiteral("所有文件 (*)")});
+  if (!last.isEmpty()) dialog.selectFile(last);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
 }
 
 QComboBox* MakeFormatBox(QWidget* parent) {
@@ -125,6 +139,8 @@ void CStep3::PlaceControls() {
           this, &CStep3::OnStart);
   connect(AddButton(QStringLiteral("取消"), 1009, 187, 137, 50, 14), &QPushButton::clicked, this,
           [this] { Leave(false, false, false); });
+  fontFileButton_ = AddButton(QStringLiteral("字体文件…"), 1016, 7, 137, 50, 14);
+  connect(fontFileButton_, &QPushButton::clicked, this, &CStep3::OnChooseFontFile);
 
   Place(new QLabel(QStringLiteral("第一页预览"), this), 0, 250, 7, 100, 8);
   Place(preview_, 0, 250, 17, 119, 134);
@@ -134,6 +150,7 @@ void CStep3::CopyInto(BookSettings& settings) const {
   settings.textColor = textColor;
   settings.backgroundColor = backgroundColor;
   settings.fontSpec = fontSpec;
+  settings.fontFile = fontFile;
   settings.imageWidth = imageWidth;
   settings.imageHeight = imageHeight;
   settings.textOffsetX = textOffsetX;
@@ -176,7 +193,28 @@ void CStep3::OnChooseFont() {
   const QFont font = QFontDialog::getFont(&chosen, initial, this, QStringLiteral("字体"));
   if (!chosen) return;
   fontSpec = FromQFont(font, fontSpec);
+  SetFontFile({});
   SchedulePreview();
+}
+
+// A font of the user's own that is not installed: its file is drawn with,
+// at the size and style 设置 chose, the installed fonts filling in what it
+// lacks. A file that is no font is refused and the font stays.
+void CStep3::OnChooseFontFile() {
+  const QString path = ChooseFontFile(this, QString::fromStdString(fontFile));
+  if (path.isEmpty()) return;
+  const std::string file = path.toStdString();
+  if (const Result<Font> font = MakeFont(fontSpec, file); !font) {
+    ShowWarning(this, QString::fromStdString(font.GetError().message));
+    return;
+  }
+  SetFontFile(file);
+  SchedulePreview();
+}
+
+void CStep3::SetFontFile(const std::string& file) {
+  fontFile = file;
+  fontFileButton_->setToolTip(QString::fromStdString(file));
 }
 
 void CStep3::OnStart() {
@@ -199,7 +237,7 @@ bool CStep3::CheckRunCanStart() {
   if (const Status encoder = CheckEncoder(PageFilePath(settings, 1).path); !encoder) {
     return refuse(formatBox_, encoder.GetError());
   }
-  if (const Result<Font> font = MakeFont(fontSpec); !font) {
+  if (const Result<Font> font = MakeFont(fontSpec, fontFile); !font) {
     return refuse(fontButton_, font.GetError());
   }
   return true;

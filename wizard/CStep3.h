@@ -31,6 +31,9 @@ class CStep3 : public WizardStep {
   ColorRef textColor;
   ColorRef backgroundColor;
   LogFont fontSpec;
+  // A font file of the user's own drawn instead of fontSpec's face; empty
+  // unless 字体文件 chose one, and emptied again when 设置 chooses a font.
+  std::string fontFile;
   std::int32_t imageWidth;
   std::int32_t imageHeight;
   std::int32_t textOffsetX;
@@ -40,7 +43,7 @@ class CStep3 : public WizardStep {
   bool useSubfolders;
   std::int32_t imagesPerFolder;
 
-  // The eleven values into the settings the run reads.
+  // The picture's values into the settings the run reads.
   void CopyInto(BookSettings& settings) const;
 
   const PagePreview& Preview() const { return *preview_; }
@@ -53,6 +56,8 @@ class CStep3 : public WizardStep {
   void PlaceControls();
   void OnChooseColor(ColorRef& color);
   void OnChooseFont();
+  void OnChooseFontFile();
+  void SetFontFile(const std::string& file);
   void OnStart();
   // What a run needs beyond the fields' own limits: a whole character cell,
   // an encoder for the format and an installed font. Told and false when
@@ -70,6 +75,7 @@ class CStep3 : public WizardStep {
   QCheckBox* subfoldersBox_;
   QLineEdit* perFolderEdit_;
   QPushButton* fontButton_;
+  QPushButton* fontFileButton_;
   PagePreview* preview_;
   QTimer* previewTimer_;
 };

@@ -35,17 +35,19 @@ PagePreview::PagePreview(std::shared_ptr<const LineSource> lines, QWidget* paren
       lines_(lines ? std::move(lines) : std::make_shared<TextLineSource>(std::string())),
       font_(Error{}) {}
 
-Result<const FontFace*> PagePreview::FaceFor(const LogFont& description) {
-  if (!fontDescription_ || *fontDescription_ != description) {
-    font_ = MakeFont(description);
-    fontDescription_ = description;
+Result<const FontFace*> PagePreview::FaceFor(const BookSettings& settings) {
+  if (!fontDescription_ || *fontDescription_ != settings.fontSpec ||
+      fontFile_ != settings.fontFile) {
+    font_ = MakeFont(settings.fontSpec, settings.fontFile);
+    fontDescription_ = settings.fontSpec;
+    fontFile_ = settings.fontFile;
   }
   if (!font_) return font_.GetError();
   return font_->Face();
 }
 
 void PagePreview::ShowPage(const BookSettings& settings) {
-  const Result<const FontFace*> face = FaceFor(settings.fontSpec);
+  const Result<const FontFace*> face = FaceFor(settings);
   Result<Raster> raster =
       face ? DrawFirstPage(*lines_, settings, **face) : Result<Raster>(face.GetError());
   if (!raster) {

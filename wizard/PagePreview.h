@@ -34,13 +34,14 @@ class PagePreview : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  // The face for `description`, made again only when it changes.
-  Result<const FontFace*> FaceFor(const LogFont& description);
+  // The face for the settings' font, made again only when it changes.
+  Result<const FontFace*> FaceFor(const BookSettings& settings);
   // The hint's box at the bottom of `box`, as high as its lines need.
   QRect HintBox(const QRect& box) const;
 
   std::shared_ptr<const LineSource> lines_;
   std::optional<LogFont> fontDescription_;
+  std::string fontFile_;
   Result<Font> font_;
   QImage page_;
   QString problem_;

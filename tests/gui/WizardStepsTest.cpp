@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLabel>
@@ -94,7 +95,8 @@ class WizardStepsTest : public QObject {
     QCOMPARE(Labels(step), (QStringList{"背景颜色", "文字颜色", "字体设置", "图片尺寸: X ", "Y",
                                         "文字偏移: X ", "Y", "图片存储格式", "张", "第一页预览"}));
     QCOMPARE(Buttons(step), (QStringList{"1003 设置", "1004 设置", "1005 设置", "1007 上一步",
-                                         "1008 开始制作", "1009 取消"}));
+                                         "1008 开始制作", "1009 取消", "1016 字体文件…"}));
+    QCOMPARE(step.fontFile, std::string());
     QCOMPARE(
         Items(ById<QComboBox>(&step, 1006)),
         (QStringList{".Bmp", ".Emf", ".Exif", ".Gif", ".Jpeg", ".Jpg", ".Png", ".Tiff", ".Wmf"}));
@@ -421,6 +423,50 @@ class WizardStepsTest : public QObject {
     QTRY_COMPARE(step.Preview().Page().size(), QSize(300, 224));
     SetText(&step, 1001, QStringLiteral("5"));
     QTRY_COMPARE(step.Preview().Problem(), QStringLiteral("图片高度应为 20 到 2000 之间的整数。"));
+  }
+
+  // A font file of the user's own draws the preview and goes to the run; a
+  // file that is no font is refused and the font stays; 设置 goes back to
+  // the installed fonts.
+  void aFontFileOfTheUsersOwnDrawsThePages() {
+    auto lines = std::make_shared<folio::TextLineSource>(Gbk("第一回 甄士隐梦幻识通灵"));
+    folio::CStep3 step(lines);
+    step.show();
+    const QImage installed = step.Preview().Page();
+    const QString kai = QStringLiteral("/usr/share/fonts/truetype/arphic/ukai.ttc");
+    const auto choose = [&step](const QString& path) {
+      ModalScript script{[path](QWidget* dialog) {
+        auto* chooser = qobject_cast<QFileDialog*>(dialog);
+        chooser->selectFile(path);
+        static_cast<QDialog*>(chooser)->accept();
+      }};
+      Click(&step, 1016);
+      QCOMPARE(script.Left(), 0);
+    };
+    choose(kai);
+    QCOMPARE(step.fontFile, kai.toStdString());
+    QTRY_VERIFY(step.Preview().Page() != installed);
+    folio::BookSettings settings;
+    step.CopyInto(settings);
+    QCOMPARE(settings.fontFile, kai.toStdString());
+
+    MessageRecorder messages;
+    QTemporaryDir root;
+    const QString notAFont = root.filePath(QStringLiteral("notes.ttf"));
+    QFile file(notAFont);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a font");
+    file.close();
+    choose(notAFont);
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts[0].contains(notAFont), qPrintable(messages.texts[0]));
+    QCOMPARE(step.fontFile, kai.toStdString());
+
+    {
+      ModalScript script{[](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); }};
+      Click(&step, 1005);
+    }
+    QCOMPARE(step.fontFile, std::string());
   }
 
   // A phone's 240 × 320: the layout keeps its 20 characters a row, and the
