@@ -7,6 +7,7 @@
 
 #include "engine/Cp936.h"
 #include "engine/Iconv.h"
+#include "engine/Utf16.h"
 #include "engine/Utf8.h"
 
 namespace folio {
@@ -154,9 +155,6 @@ void EncodeCodePoint(char32_t codePoint, std::string& out, Lacking& lacking) {
   }
 }
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 // The three-byte UTF-8 form of an escape: ED B2 80 (U+DC80) to ED B3 BF (U+DCFF).
 std::optional<char32_t> ReadUtf8Escape(std::string_view text, std::size_t& pos) {
   if (text.size() - pos < 3) return std::nullopt;
@@ -172,13 +170,8 @@ template <class Lacking>
 std::string EncodeUtf16(std::u16string_view text, Lacking& lacking) {
   std::string bytes;
   bytes.reserve(text.size() * 2);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t codePoint = text[i];
-    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      codePoint = 0x10000 + ((text[i] - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    }
-    EncodeCodePoint(codePoint, bytes, lacking);
+  for (std::size_t i = 0; i < text.size(); i += CharacterUnits(text, i)) {
+    EncodeCodePoint(CodePointAt(text, i), bytes, lacking);
   }
   return bytes;
 }

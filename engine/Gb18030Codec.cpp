@@ -5,7 +5,7 @@
 #include "engine/Cp936.h"
 #include "engine/Cp936Codec.h"
 #include "engine/Iconv.h"
-#include "engine/Utf16Le.h"
+#include "engine/Utf16.h"
 
 namespace folio {
 
@@ -82,12 +82,7 @@ std::string Utf16ToGb18030(std::u16string_view text, std::size_t* unmappable) {
   std::size_t missing = 0;
   std::string bytes = Utf16ToCp936(text, [&](char32_t codePoint, std::string& out) {
     std::u16string character;
-    if (codePoint < 0x10000) {
-      character += static_cast<char16_t>(codePoint);
-    } else {
-      character += static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
-      character += static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
-    }
+    AppendUtf16(character, codePoint);
     if (const std::optional<std::string> written = encoder.Convert(ToUtf16Le(character))) {
       out += *written;
     } else {

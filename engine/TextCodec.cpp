@@ -3,7 +3,7 @@
 #include "engine/Cp936Codec.h"
 #include "engine/Gb18030Codec.h"
 #include "engine/Iconv.h"
-#include "engine/Utf16Le.h"
+#include "engine/Utf16.h"
 
 namespace folio {
 
@@ -11,40 +11,20 @@ namespace {
 
 constexpr std::string_view kReplacementUtf16Le = "\xFD\xFF";  // U+FFFD
 
-// iconv's name for the encoding; the byte-order mark is the caller's.
-const char* IconvName(TextEncoding encoding) {
-  switch (encoding) {
-    case TextEncoding::Big5:
-      return "CP950";
-    case TextEncoding::Utf8:
-    case TextEncoding::Utf8WithBom:
-      return "UTF-8";
-    case TextEncoding::Utf16Le:
-    case TextEncoding::Utf16LeWithBom:
-      return "UTF-16LE";
-    case TextEncoding::Utf16Be:
-    case TextEncoding::Utf16BeWithBom:
-      return "UTF-16BE";
-    case TextEncoding::Cp936:
-    case TextEncoding::Gb18030:
-      break;
-  }
-  return "CP936";
+// iconv's name for the encoding, which the byte-order mark does not change:
+// the name users know, but Big5 as Windows has it (code page 950).
+std::string IconvName(TextEncoding encoding) {
+  return encoding == TextEncoding::Big5 ? "CP950" : std::string(EncodingName(encoding));
 }
 
-bool IsUtf16(TextEncoding encoding) {
-  return std::string_view(IconvName(encoding)).starts_with("UTF-16");
-}
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsUtf16(TextEncoding encoding) { return IconvName(encoding).starts_with("UTF-16"); }
 
 // How many bytes a refused sequence spans: a UTF-16 unit, or one byte of the
 // others, where the next one may start a character again.
 std::size_t RefusedBytes(TextEncoding encoding) { return IsUtf16(encoding) ? 2 : 1; }
 
 DecodedText DecodeWithIconv(std::string_view bytes, TextEncoding encoding) {
-  Iconv decoder("UTF-16LE", IconvName(encoding));
+  Iconv decoder("UTF-16LE", IconvName(encoding).c_str());
   DecodedText decoded;
   decoded.text = FromUtf16Le(decoder.ConvertReplacing(bytes, kReplacementUtf16Le,
                                                       RefusedBytes(encoding), decoded.invalid));
@@ -55,14 +35,12 @@ DecodedText DecodeWithIconv(std::string_view bytes, TextEncoding encoding) {
 // encoding lacks is one "?" however many units it takes.
 std::string EncodeWithIconv(std::u16string_view text, TextEncoding encoding,
                             std::size_t& unmappable) {
-  Iconv encoder(IconvName(encoding), "UTF-16LE");
+  Iconv encoder(IconvName(encoding).c_str(), "UTF-16LE");
   if (std::optional<std::string> whole = encoder.Convert(ToUtf16Le(text))) return *whole;
   std::string bytes;
   bytes.reserve(text.size() * 2);
   for (std::size_t i = 0; i < text.size();) {
-    const bool pair =
-        IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
-    const std::size_t units = pair ? 2 : 1;
+    const std::size_t units = CharacterUnits(text, i);
     const std::optional<std::string> character = encoder.Convert(ToUtf16Le(text.substr(i, units)));
     if (character) {
       bytes += *character;

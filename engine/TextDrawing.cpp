@@ -130,17 +130,26 @@ int PenInCell(char16_t character, int advance, Span cell) {
   return cell.left + room / 2;
 }
 
-// The column of the glyph's first ink. Upright ink stays within its cell
-// (a glyph whose ink is wider than the font's own advance, such as ⅷ or a
-// box-drawing line, would touch its neighbours); a slanted glyph keeps its
-// overhang, which italic type is made with, and loses only what lies beyond a
-// cell narrower than its advance.
-int InkLeft(char16_t character, const Glyph& glyph, Span cell, bool italic) {
+// Where a glyph's ink goes in its cell, and the columns it may ink.
+struct InkPlace {
+  int left = 0;  // the column of the glyph's first ink
+  Span clip;
+};
+
+// Upright ink stays within its cell (a glyph whose ink is wider than the
+// font's own advance, such as ⅷ or a box-drawing line, would touch its
+// neighbours); a slanted glyph keeps its overhang, which italic type is made
+// with, and loses only what lies beyond a cell narrower than its advance.
+InkPlace PlaceInk(char16_t character, const Glyph& glyph, Span cell, bool italic) {
   const int cellWidth = cell.right - cell.left;
+  const int centred = cell.left + (cellWidth - glyph.width) / 2;
   const int left = PenInCell(character, glyph.advance, cell) + glyph.left;
-  if (italic) return glyph.advance > cellWidth ? cell.left + (cellWidth - glyph.width) / 2 : left;
-  if (glyph.width > cellWidth) return cell.left + (cellWidth - glyph.width) / 2;
-  return std::clamp(left, cell.left, cell.right - glyph.width);
+  if (italic) {
+    if (glyph.advance > cellWidth) return {centred, cell};
+    return {left, {left, left + glyph.width}};
+  }
+  if (glyph.width > cellWidth) return {centred, cell};
+  return {std::clamp(left, cell.left, cell.right - glyph.width), cell};
 }
 
 }  // namespace
@@ -160,10 +169,8 @@ void DrawTextRow(Raster& raster, int x, int y, std::string_view row, const FontF
     const Span cell{int(cellLeft), int(x + (static_cast<long long>(end) * cellWidth) / 2)};
     const GlyphRef drawn = face.GlyphFor(characters[i].unit);
     const Glyph& glyph = *drawn;
-    const bool overhangs = face.Italic() && glyph.advance <= cell.right - cell.left;
-    const Span clip = overhangs ? Span{raster.Width() * -1, raster.Width()} : cell;
-    const int left = InkLeft(characters[i].unit, glyph, cell, face.Italic());
-    BlendGlyph(raster, left, y + face.Ascent() - glyph.top, glyph, ink, clip);
+    const InkPlace place = PlaceInk(characters[i].unit, glyph, cell, face.Italic());
+    BlendGlyph(raster, place.left, y + face.Ascent() - glyph.top, glyph, ink, place.clip);
     if (face.Underlined()) {
       raster.FillRect(cell.left, y + face.UnderlineTop(), cell.right,
                       y + face.UnderlineTop() + thickness, colors.text);

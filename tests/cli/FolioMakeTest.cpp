@@ -13,7 +13,7 @@
 #include "engine/BookDefaults.h"
 #include "engine/Cp936Codec.h"
 #include "engine/TextCodec.h"
-#include "engine/Utf16Le.h"
+#include "engine/Utf16.h"
 #include "support/Bytes.h"
 #include "support/Fixtures.h"
 
