@@ -2,6 +2,8 @@
 // survive a restart (and nothing else), and the desktop registration. Each
 // case makes its own application objects, one after the other, as starts of
 // the program would.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -141,6 +143,19 @@ class StartUpTest : public QObject {
     QCOMPARE(start.status, std::optional<int>(1));
     QCOMPARE(messages.texts.size(), 1);
     QVERIFY(messages.texts[0].contains(QStringLiteral("missing.fol")));
+    QVERIFY(!start.app.MainFrame()->isVisible());
+  }
+
+  void aFifoWithoutAWriterEndsTheStartWithAnError() {
+    const QString path = files_.filePath(QStringLiteral("fifo"));
+    QFile::remove(path);
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    MessageRecorder messages;
+    Start start({path});
+    QCOMPARE(start.status, std::optional<int>(1));
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts[0].startsWith(QStringLiteral("无法打开 %1：").arg(path)),
+             qPrintable(messages.texts[0]));
     QVERIFY(!start.app.MainFrame()->isVisible());
   }
 
