@@ -25,6 +25,7 @@
 #include "gui/GuiTestFiles.h"
 #include "gui/GuiTestMain.h"
 #include "support/Bytes.h"
+#include "support/Fixtures.h"
 
 using folio::CommandLine;
 using folio::test::MessageRecorder;
@@ -49,6 +50,11 @@ struct Start {
 };
 
 QString Read(const QString& path) { return QString::fromUtf8(folio::test::ReadFile(path)); }
+
+ino_t Inode(const QString& path) {
+  struct stat status {};
+  return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
 
 }  // namespace
 
@@ -286,6 +292,27 @@ class StartUpTest : public QObject {
     { Start start({QStringLiteral("/Unregister")}); }
     QCOMPARE(Read(xdg_.ConfigHome() + "/mimeapps.list"), chosen);
     QFile::remove(xdg_.ConfigHome() + "/mimeapps.list");
+  }
+
+  // mimeapps.list is the user's and other programs' too: every start leaves
+  // it as it is, and the program's line is all that comes and goes.
+  void mimeappsListKeepsEveryByteThatIsNotOurs() {
+    const QString list = xdg_.ConfigHome() + "/mimeapps.list";
+    const QByteArray original = folio::test::Bytes(folio::test::ReadFixture("mimeapps.list"));
+    QDir().mkpath(xdg_.ConfigHome());
+    folio::test::WriteFile(list, original);
+    const QByteArray registered = QByteArray(original).replace(
+        "[Default Applications]\r\n",
+        "[Default Applications]\r\napplication/x-wqx-fol=folio.desktop\r\n");
+    { Start start({}); }
+    QCOMPARE(folio::test::ReadFile(list), registered);
+    // A rewrite, even of the same bytes, would put a new file in its place.
+    const ino_t inode = Inode(list);
+    { Start start({}); }
+    QCOMPARE(Inode(list), inode);
+    { Start start({QStringLiteral("/Unregister")}); }
+    QCOMPARE(folio::test::ReadFile(list), original);
+    QFile::remove(list);
   }
 
   void theDesktopEntryStartsTheProgramWhereverItIs_data() {
