@@ -61,23 +61,22 @@ struct ReadResult {
 // writer is still at work: then it waits for them.
 ReadResult ReadToEnd(int fd, qint64 limit, qint64 expectedSize) {
   ReadResult result;
+  // A regular file's bytes fit without moving once; a pipe's grow as they come.
   result.bytes.reserve(qMin(expectedSize, limit));
+  QByteArray piece(kPieceSize, Qt::Uninitialized);
   for (;;) {
-    const qint64 size = result.bytes.size();
-    const qint64 wanted = qMin(kPieceSize, limit + 1 - size);
-    result.bytes.resize(size + wanted);
-    const ssize_t got = ::read(fd, result.bytes.data() + size, size_t(wanted));
-    const int error = got < 0 ? errno : 0;
-    result.bytes.resize(size + qMax<ssize_t>(got, 0));
+    const qint64 wanted = qMin(kPieceSize, limit + 1 - result.bytes.size());
+    const ssize_t got = ::read(fd, piece.data(), size_t(wanted));
     if (got == 0) return result;
-    if (error == EAGAIN) {
+    if (got > 0) {
+      result.bytes.append(piece.constData(), got);
+      result.tooLong = result.bytes.size() > limit;
+      if (result.tooLong) return result;
+    } else if (errno == EAGAIN) {
       pollfd waiting{fd, POLLIN, 0};
       ::poll(&waiting, 1, -1);
-    } else if (error != 0 && error != EINTR) {
-      result.error = error;
-      return result;
-    } else if (result.bytes.size() > limit) {
-      result.tooLong = true;
+    } else if (errno != EINTR) {
+      result.error = errno;
       return result;
     }
   }
