@@ -1,10 +1,12 @@
 #include "app/CFolioApp.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QTranslator>
+#include <cstdio>
 
 #include "app/AppInfo.h"
 #include "app/AppResources.h"
@@ -138,10 +140,20 @@ void CFolioApp::CreateMainFrame() {
           [frame](const QString& path) { frame->OpenFiles({path}); });
 }
 
+// Printing from the command line shows no window, and so no message box
+// either, which no one would be there to answer: what stops it goes to
+// standard error.
 std::optional<int> CFolioApp::Print(const CommandLine& line) {
-  if (!OpenDocumentFile(line.file)) return 1;
-  const QString printer = line.action == CommandLine::Action::PrintTo ? line.printer : QString();
-  return frame_->Printing().PrintDirect(printer) ? 0 : 1;
+  std::optional<QString> failure = frame_->Document()->ReadDocument(line.file);
+  if (!failure) {
+    const QString printer = line.action == CommandLine::Action::PrintTo ? line.printer : QString();
+    failure = frame_->Printing().PrintDirect(printer);
+  }
+  if (!failure) return 0;
+  const QString message =
+      QStringLiteral("folio：%1 没有打印：%2\n").arg(QDir::toNativeSeparators(line.file), *failure);
+  std::fputs(message.toUtf8().constData(), stderr);
+  return 1;
 }
 
 bool CFolioApp::OpenDocumentFile(const QString& path) {

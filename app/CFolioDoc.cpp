@@ -36,16 +36,28 @@ bool CFolioDoc::OnNewDocument() {
 }
 
 bool CFolioDoc::OnOpenDocument(const QString& path) {
+  const std::optional<QString> error = ReadDocument(path);
+  if (error) ShowMessage(MessageParent(), *error);
+  return !error;
+}
+
+std::optional<QString> CFolioDoc::ReadDocument(const QString& path) {
   const DocumentFileContent content = ReadDocumentFile(path, view_->TextLimit());
   if (!content.error.isEmpty()) {
-    ShowMessage(MessageParent(), content.error);
     emit FileFailed(path);
-    return false;
+    return content.error;
   }
   view_->SetRawText(content.bytes);
-  SetPathName(path);
+  if (content.fromPipe) {
+    // A pipe is no file to save to, nor one to open again from the recent
+    // files: the text keeps the pipe's name but no path, so Save asks for one.
+    pathName_.clear();
+    SetTitle(QFileInfo(path).fileName());
+  } else {
+    SetPathName(path);
+  }
   SetModifiedFlag(false);
-  return true;
+  return std::nullopt;
 }
 
 bool CFolioDoc::OnSaveDocument(const QString& path) {

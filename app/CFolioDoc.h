@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 #include "engine/TextEncoding.h"
 
@@ -34,6 +35,9 @@ class CFolioDoc : public QObject {
   // Reads the file into the editor. On failure the message is shown and the
   // document stays as it was.
   bool OnOpenDocument(const QString& path);
+  // As OnOpenDocument, but gives the message instead of showing it: for
+  // printing from the command line, where no one is there to answer a box.
+  std::optional<QString> ReadDocument(const QString& path);
   // Writes the editor's text to `path`. On failure the message is shown, the
   // old file is untouched and the document stays modified.
   bool OnSaveDocument(const QString& path);

@@ -6,14 +6,15 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <optional>
+
+#include "app/MimeAppsList.h"
 
 namespace folio {
 
 namespace {
 
 using namespace Qt::StringLiterals;
-
-const QString kDefaultsGroup = u"[Default Applications]"_s;
 
 QString FromEnvironmentOr(const char* variable, const QString& fallback) {
   const QString value = qEnvironmentVariable(variable);
@@ -47,12 +48,10 @@ QByteArray DesktopEntry(const QString& programPath) {
   return entry.toUtf8();
 }
 
-// Writes `bytes` to `path` unless it already holds them. Gives whether the
-// file changed; a failure is added to `failures`.
-bool WriteIfChanged(const QString& path, const QByteArray& bytes, QStringList& failures) {
-  QFile existing(path);
-  if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) return false;
-  existing.close();
+// Replaces the file at `path` with `bytes` at one stroke, so that a reader
+// never meets half a file. Gives whether it was written; a failure is added
+// to `failures`.
+bool WriteFile(const QString& path, const QByteArray& bytes, QStringList& failures) {
   const QString folder = QFileInfo(path).absolutePath();
   if (!QDir().mkpath(folder)) {
     failures << u"%1: the folder %2 cannot be made"_s.arg(path, folder);
@@ -64,6 +63,14 @@ bool WriteIfChanged(const QString& path, const QByteArray& bytes, QStringList& f
     return false;
   }
   return true;
+}
+
+// Writes `bytes` to `path` unless it already holds them. Gives whether the
+// file changed.
+bool WriteIfChanged(const QString& path, const QByteArray& bytes, QStringList& failures) {
+  QFile existing(path);
+  if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) return false;
+  return WriteFile(path, bytes, failures);
 }
 
 void RemoveIfPresent(const QString& path, QStringList& failures) {
@@ -82,56 +89,31 @@ void UpdateMimeDatabase(const XdgFolders& folders) {
 
 QString MimeAppsPath(const XdgFolders& folders) { return folders.configHome + u"/mimeapps.list"_s; }
 
-QString DefaultLine() {
-  return QString::fromLatin1(kDocumentMimeType) + u'=' + QString::fromLatin1(kDesktopEntryName);
-}
-
-// The lines of mimeapps.list, and where the type's default is, if anywhere.
-struct MimeApps {
-  QStringList lines;
-  qsizetype defaultsGroup = -1;
-  qsizetype defaultLine = -1;
-};
-
-MimeApps ReadMimeApps(const QString& path) {
-  MimeApps apps;
+// The list's bytes; empty when there is none yet. A list that is there but
+// cannot be read is never written over: it is left alone and told.
+std::optional<QByteArray> ReadMimeApps(const QString& path, QStringList& failures) {
   QFile file(path);
-  if (file.open(QIODevice::ReadOnly)) {
-    apps.lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    if (apps.lines.last().isEmpty()) apps.lines.removeLast();
+  if (!file.exists()) return QByteArray();
+  if (!file.open(QIODevice::ReadOnly)) {
+    failures << u"%1: %2"_s.arg(path, file.errorString());
+    return std::nullopt;
   }
-  const QString key = QString::fromLatin1(kDocumentMimeType) + u'=';
-  bool inDefaults = false;
-  for (qsizetype i = 0; i < apps.lines.size(); ++i) {
-    const QString line = apps.lines.at(i).trimmed();
-    if (line.startsWith(u'[')) {
-      inDefaults = line == kDefaultsGroup;
-      if (inDefaults) apps.defaultsGroup = i;
-    } else if (inDefaults && line.startsWith(key)) {
-      apps.defaultLine = i;
-    }
-  }
-  return apps;
+  return file.readAll();
 }
 
-QByteArray MimeAppsBytes(const MimeApps& apps) { return (apps.lines.join(u'\n') + u'\n').toUtf8(); }
+// Rewrites the list with `change`, only when the change gives new bytes:
+// a list that already says what the program needs is not touched.
+using MimeAppsChange = std::optional<QByteArray> (*)(const QByteArray& list,
+                                                     const QByteArray& mimeType,
+                                                     const QByteArray& desktopEntry);
 
-void MakeDefaultUnlessChosen(const XdgFolders& folders, QStringList& failures) {
-  MimeApps apps = ReadMimeApps(MimeAppsPath(folders));
-  if (apps.defaultLine >= 0) return;
-  if (apps.defaultsGroup < 0) {
-    apps.lines << kDefaultsGroup << DefaultLine();
-  } else {
-    apps.lines.insert(apps.defaultsGroup + 1, DefaultLine());
-  }
-  WriteIfChanged(MimeAppsPath(folders), MimeAppsBytes(apps), failures);
-}
-
-void DropOurDefault(const XdgFolders& folders, QStringList& failures) {
-  MimeApps apps = ReadMimeApps(MimeAppsPath(folders));
-  if (apps.defaultLine < 0 || apps.lines.at(apps.defaultLine).trimmed() != DefaultLine()) return;
-  apps.lines.removeAt(apps.defaultLine);
-  WriteIfChanged(MimeAppsPath(folders), MimeAppsBytes(apps), failures);
+void ChangeMimeApps(const XdgFolders& folders, MimeAppsChange change, QStringList& failures) {
+  const QString path = MimeAppsPath(folders);
+  const std::optional<QByteArray> list = ReadMimeApps(path, failures);
+  if (!list) return;
+  const std::optional<QByteArray> changed =
+      change(*list, QByteArray(kDocumentMimeType), QByteArray(kDesktopEntryName));
+  if (changed) WriteFile(path, *changed, failures);
 }
 
 QString DesktopEntryPath(const XdgFolders& folders) {
@@ -167,7 +149,7 @@ QStringList RegisterWithDesktop(const XdgFolders& folders, const QString& progra
   if (WriteIfChanged(MimePackagePath(folders), ResourceBytes(u":/folio-mime.xml"_s), failures)) {
     UpdateMimeDatabase(folders);
   }
-  MakeDefaultUnlessChosen(folders, failures);
+  ChangeMimeApps(folders, WithDefaultApplication, failures);
   return failures;
 }
 
@@ -178,7 +160,7 @@ QStringList UnregisterFromDesktop(const XdgFolders& folders) {
     RemoveIfPresent(path, failures);
   }
   UpdateMimeDatabase(folders);
-  DropOurDefault(folders, failures);
+  ChangeMimeApps(folders, WithoutDefaultApplication, failures);
   return failures;
 }
 

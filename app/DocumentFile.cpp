@@ -1,48 +1,154 @@
 #include "app/DocumentFile.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
+#include <cerrno>
+
+#include "app/FileKind.h"
 
 namespace folio {
 
 namespace {
 
+constexpr qint64 kPieceSize = 1 << 20;
+
 QString Failure(const QString& what, const QString& path, const QString& reason) {
   return what.arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString CannotOpen(const QString& path, const QString& reason) {
+  return Failure(QStringLiteral("Cannot open %1.\n%2"), path, reason);
+}
+
+// A refusal of what is no document, in the user's words.
+QString NotADocument(const QString& path, FileKind kind) {
+  return QStringLiteral("无法打开 %1：它是%2，不是文本文件。")
+      .arg(QDir::toNativeSeparators(path), KindName(kind));
+}
+
+QString TooLarge() { return QStringLiteral("The file is too large to open."); }
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+struct ReadResult {
+  QByteArray bytes;
+  bool tooLong = false;
+  int error = 0;  // errno of a failed read
+};
+
+// Reads `fd` to its end, but never more than one byte beyond `limit`. A pipe
+// is opened without waiting, so its reads may find no bytes yet while a
+// writer is still at work: then it waits for them.
+ReadResult ReadToEnd(int fd, qint64 limit, qint64 expectedSize) {
+  ReadResult result;
+  // A regular file's bytes fit without moving once; a pipe's grow as they come.
+  result.bytes.reserve(qMin(expectedSize, limit));
+  QByteArray piece(kPieceSize, Qt::Uninitialized);
+  for (;;) {
+    const qint64 wanted = qMin(kPieceSize, limit + 1 - result.bytes.size());
+    const ssize_t got = ::read(fd, piece.data(), size_t(wanted));
+    if (got == 0) return result;
+    if (got > 0) {
+      result.bytes.append(piece.constData(), got);
+      result.tooLong = result.bytes.size() > limit;
+      if (result.tooLong) return result;
+    } else if (errno == EAGAIN) {
+      pollfd waiting{fd, POLLIN, 0};
+      ::poll(&waiting, 1, -1);
+    } else if (errno != EINTR) {
+      result.error = errno;
+      return result;
+    }
+  }
+}
+
+DocumentFileContent ReadPipe(int fd, const QString& path, qint64 limit) {
+  const QString name = QDir::toNativeSeparators(path);
+  ReadResult read = ReadToEnd(fd, limit, 0);
+  if (read.error != 0) return {{}, CannotOpen(path, qt_error_string(read.error))};
+  if (read.tooLong) {
+    return {{},
+            QStringLiteral("无法打开 %1：这个管道送来的文字超过了编辑器能容纳的 %2 字节。")
+                .arg(name, QLocale(QLocale::Chinese, QLocale::China).toString(limit))};
+  }
+  if (read.bytes.isEmpty()) {
+    return {
+        {},
+        QStringLiteral("无法打开 %1：这个管道没有送来任何文字（没有程序在向它写入）。").arg(name)};
+  }
+  return {read.bytes, {}, true};
+}
+
+DocumentFileContent ReadRegular(int fd, const QString& path, qint64 limit, qint64 size) {
+  if (size > limit) return {{}, TooLarge()};
+  ReadResult read = ReadToEnd(fd, limit, size);
+  if (read.error != 0) {
+    return {{}, Failure(QStringLiteral("Cannot read %1.\n%2"), path, qt_error_string(read.error))};
+  }
+  if (read.tooLong) return {{}, TooLarge()};
+  return {read.bytes, {}};
 }
 
 }  // namespace
 
 DocumentFileContent ReadDocumentFile(const QString& path, qint64 limit) {
-  const QString cannotOpen = QStringLiteral("Cannot open %1.\n%2");
-  if (QFileInfo(path).isDir()) {
-    return {{}, Failure(cannotOpen, path, QStringLiteral("It is a folder, not a file."))};
+  // Devices and sockets are refused before they are opened: opening some
+  // devices already does something, and a socket cannot be opened at all.
+  const std::optional<FileKind> kind = KindOfPath(path);
+  if (kind == FileKind::Folder) {
+    return {{}, CannotOpen(path, QStringLiteral("It is a folder, not a file."))};
   }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {{}, Failure(cannotOpen, path, file.errorString())};
-  if (file.size() > limit) return {{}, QStringLiteral("The file is too large to open.")};
-  // A file that is not a regular file tells no size; it is read in pieces so
-  // that the limit still holds.
-  QByteArray bytes;
-  bytes.reserve(file.size());
-  while (!file.atEnd()) {
-    const QByteArray piece = file.read(1 << 20);
-    if (piece.isEmpty() && file.error() != QFileDevice::NoError) {
-      return {{}, Failure(QStringLiteral("Cannot read %1.\n%2"), path, file.errorString())};
-    }
-    if (piece.isEmpty()) break;
-    if (bytes.size() + piece.size() > limit) {
-      return {{}, QStringLiteral("The file is too large to open.")};
-    }
-    bytes += piece;
+  if (kind && kind != FileKind::Regular && kind != FileKind::Pipe) {
+    return {{}, NotADocument(path, *kind)};
   }
-  return {bytes, {}};
+  // Without O_NONBLOCK a FIFO that no program writes to would hold the open,
+  // and with it the start of the program, for ever; opened so, it reads as
+  // empty at once and is refused below.
+  const FileDescriptor fd(
+      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) return {{}, CannotOpen(path, qt_error_string(errno))};
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0) return {{}, CannotOpen(path, qt_error_string(errno))};
+  switch (KindOfMode(status.st_mode)) {
+    case FileKind::Regular:
+      return ReadRegular(fd.get(), path, limit, status.st_size);
+    case FileKind::Pipe:
+      return ReadPipe(fd.get(), path, limit);
+    default:
+      return {{}, NotADocument(path, KindOfMode(status.st_mode))};
+  }
 }
 
 std::optional<QString> WriteDocumentFile(const QString& path, const QByteArray& bytes) {
   const QString cannotSave = QStringLiteral("Cannot save %1.\n%2");
+  // The temporary file would take the place of a pipe or a device: the
+  // program reading the pipe would never get the text, and a device would be
+  // gone.
+  const std::optional<FileKind> kind = KindOfPath(path);
+  if (kind && kind != FileKind::Regular && kind != FileKind::Folder) {
+    return QStringLiteral("无法保存到 %1：它是%2，不是普通文件，文字存不进去。请另选一个文件保存。")
+        .arg(QDir::toNativeSeparators(path), KindName(*kind));
+  }
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return Failure(cannotSave, path, file.errorString());
   if (file.write(bytes) != bytes.size()) {

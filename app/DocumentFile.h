@@ -11,15 +11,23 @@ namespace folio {
 struct DocumentFileContent {
   QByteArray bytes;
   QString error;
+  // The bytes came through a pipe (a FIFO, or "<(command)" of the shell):
+  // they cannot be read again, and there is no file to save them back to.
+  bool fromPipe = false;
 };
 
 // Reads the whole file at `path`. A file of more than `limit` bytes is not
-// read at all: the editor could not hold it.
+// read at all: the editor could not hold it. A pipe is read to its end, and
+// refused when it brings nothing or more than `limit` bytes; opening it
+// never waits for a writer. Devices, sockets and folders are refused
+// without being read.
 DocumentFileContent ReadDocumentFile(const QString& path, qint64 limit);
 
 // Replaces the file at `path` with `bytes`. The bytes go to a temporary file
 // beside it that then takes its place, so a failed save leaves the old file
-// as it was. Gives the message for the user when it fails.
+// as it was. Something that is not a regular file (a pipe, a device) is
+// never written to or replaced. Gives the message for the user when it
+// fails.
 std::optional<QString> WriteDocumentFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace folio

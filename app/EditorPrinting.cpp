@@ -15,12 +15,16 @@ namespace folio {
 EditorPrinting::EditorPrinting(CFolioDoc* document, QWidget* window)
     : QObject(window), document_(document), window_(window), printer_(QPrinter::HighResolution) {}
 
-bool EditorPrinting::PrintTo(QPrinter& printer) const {
+bool EditorPrinting::Render(QPrinter& printer) const {
   printer.setDocName(document_->Title());
   // Qt's text printing says nothing when the printer refuses to start; the
   // printer's state does.
   document_->View()->Print(&printer);
-  if (printer.printerState() != QPrinter::Error) return true;
+  return printer.printerState() != QPrinter::Error;
+}
+
+bool EditorPrinting::PrintTo(QPrinter& printer) const {
+  if (Render(printer)) return true;
   const QString where =
       printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
   ShowMessage(window_, QStringLiteral("Printing on %1 failed; nothing was printed.").arg(where));
@@ -32,18 +36,17 @@ void EditorPrinting::Print() {
   if (dialog.exec() == QDialog::Accepted) PrintTo(printer_);
 }
 
-bool EditorPrinting::PrintDirect(const QString& printerName) {
+std::optional<QString> EditorPrinting::PrintDirect(const QString& printerName) {
   const QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
                                                   : QPrinterInfo::printerInfo(printerName);
   if (info.isNull()) {
-    ShowMessage(window_, printerName.isEmpty()
-                             ? QStringLiteral("No default printer is set up; nothing was printed.")
-                             : QStringLiteral("There is no printer named %1; nothing was printed.")
-                                   .arg(printerName));
-    return false;
+    return printerName.isEmpty()
+               ? QStringLiteral("这台电脑没有设置默认打印机。")
+               : QStringLiteral("这台电脑没有名为“%1”的打印机。").arg(printerName);
   }
   printer_.setPrinterName(info.printerName());
-  return PrintTo(printer_);
+  if (Render(printer_)) return std::nullopt;
+  return QStringLiteral("打印机“%1”没有接受打印任务。").arg(info.printerName());
 }
 
 void EditorPrinting::Preview() {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPrinter>
+#include <optional>
 
 class QWidget;
 
@@ -25,8 +26,10 @@ class EditorPrinting : public QObject {
   void SetPreviewPages(int pages) { previewPages_ = pages; }
 
   // Without a dialog, on `printerName` or, when it is empty, on the default
-  // printer. Tells the user and gives false when there is no such printer.
-  bool PrintDirect(const QString& printerName);
+  // printer. Gives why nothing was printed (no such printer, or the printer
+  // failed) without showing it: the command line that asks for this has no
+  // one to answer a message box.
+  std::optional<QString> PrintDirect(const QString& printerName);
 
   // The text on `printer` as it is set up. Tells the user and gives false
   // when the printer fails.
@@ -38,6 +41,9 @@ class EditorPrinting : public QObject {
   void Setup();
 
  private:
+  // The text on `printer`; false when the printer refused to start.
+  bool Render(QPrinter& printer) const;
+
   CFolioDoc* document_;
   QWidget* window_;
   QPrinter printer_;

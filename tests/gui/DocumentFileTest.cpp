@@ -1,5 +1,12 @@
 // Opening and saving documents: the bytes of a file come back unchanged, and
 // every failure is told and leaves the document and the file as they were.
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -7,6 +14,7 @@
 #include "app/CFolioDoc.h"
 #include "app/CFolioView.h"
 #include "app/CMainFrame.h"
+#include "app/FileKind.h"
 #include "gui/GuiTestFiles.h"
 #include "gui/GuiTestMain.h"
 #include "support/Bytes.h"
@@ -24,6 +32,61 @@ namespace {
 QByteArray BigFiveFirstLine() {
   return Bytes(folio::test::ReadFixture("hongloumeng-opening.big5.txt").substr(0, 42));
 }
+
+// A socket bound at `path`, for as long as it lives.
+class BoundSocket {
+ public:
+  explicit BoundSocket(const QString& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::copy(name.begin(), name.end(), address.sun_path);
+    ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  }
+  ~BoundSocket() { ::close(fd_); }
+  BoundSocket(const BoundSocket&) = delete;
+  BoundSocket& operator=(const BoundSocket&) = delete;
+
+ private:
+  int fd_;
+};
+
+// A pipe that already holds `bytes` and whose writer has finished, as
+// "folio <(cat novel.txt)" gives one: anonymously, named /dev/fd/N, or as a
+// FIFO in the file system. `path` names it while this lives.
+class FilledPipe {
+ public:
+  FilledPipe(bool fifo, const QString& fifoPath, const QByteArray& bytes) {
+    int writer = -1;
+    if (fifo) {
+      ::mkfifo(QFile::encodeName(fifoPath).constData(), 0600);
+      // A reader of our own keeps the bytes in the FIFO after the writer
+      // has gone, and lets the writer open it without waiting.
+      reader_ = ::open(QFile::encodeName(fifoPath).constData(), O_RDONLY | O_NONBLOCK);
+      writer = ::open(QFile::encodeName(fifoPath).constData(), O_WRONLY);
+      path = fifoPath;
+    } else {
+      int ends[2];
+      if (::pipe(ends) == 0) {
+        reader_ = ends[0];
+        writer = ends[1];
+      }
+      path = QStringLiteral("/dev/fd/%1").arg(reader_);
+    }
+    written_ = ::write(writer, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    ::close(writer);
+  }
+  ~FilledPipe() { ::close(reader_); }
+  FilledPipe(const FilledPipe&) = delete;
+  FilledPipe& operator=(const FilledPipe&) = delete;
+
+  bool Ready() const { return reader_ >= 0 && written_; }
+  QString path;
+
+ private:
+  int reader_ = -1;
+  bool written_ = false;
+};
 
 }  // namespace
 
@@ -184,6 +247,119 @@ class DocumentFileTest : public QObject {
     QVERIFY(!frame.Document()->OnOpenDocument(Path("sparse.fol")));
     QCOMPARE(messages.texts, QStringList{QStringLiteral("The file is too large to open.")});
     QVERIFY(frame.View()->document()->isEmpty());
+  }
+
+  // Nothing that is no file is shown as an empty text, and a FIFO that no
+  // program writes to does not hold the program up.
+  void whatIsNoTextFileIsRefusedInWords_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO without a writer") << Path("fifo") << QStringLiteral("没有送来任何文字");
+    QTest::newRow("/dev/null") << "/dev/null" << QStringLiteral("它是字符设备");
+    QTest::newRow("/dev/zero, which never ends") << "/dev/zero" << QStringLiteral("它是字符设备");
+    QTest::newRow("socket") << Path("socket") << QStringLiteral("它是套接字");
+  }
+  void whatIsNoTextFileIsRefusedInWords() {
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    QFile::remove(Path("fifo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(Path("fifo")).constData(), 0600), 0);
+    QFile::remove(Path("socket"));
+    const BoundSocket socket(Path("socket"));
+    folio::CMainFrame frame;
+    frame.View()->setPlainText(QStringLiteral("before"));
+    MessageRecorder messages;
+    QVERIFY(!frame.Document()->OnOpenDocument(path));
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts[0].startsWith(QStringLiteral("无法打开 %1：").arg(path)),
+             qPrintable(messages.texts[0]));
+    QVERIFY2(messages.texts[0].contains(reason), qPrintable(messages.texts[0]));
+    QCOMPARE(frame.View()->toPlainText(), QStringLiteral("before"));
+    QCOMPARE(frame.Document()->Title(), folio::kUntitled);
+  }
+
+  void aPipeIsReadToItsEnd_data() {
+    QTest::addColumn<bool>("fifo");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("pipe of the shell") << false << QByteArray("红楼梦\r\n") << true;
+    QTest::newRow("pipe at the limit") << false << QByteArray(16, 'x') << true;
+    QTest::newRow("pipe one byte over the limit") << false << QByteArray(17, 'x') << false;
+    QTest::newRow("FIFO") << true << QByteArray("红楼梦\r\n") << true;
+    QTest::newRow("FIFO one byte over the limit") << true << QByteArray(17, 'x') << false;
+  }
+  void aPipeIsReadToItsEnd() {
+    QFETCH(bool, fifo);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, opens);
+    QFile::remove(Path("filled"));
+    const FilledPipe pipe(fifo, Path("filled"), bytes);
+    QVERIFY(pipe.Ready());
+    folio::CMainFrame frame;
+    frame.View()->SetTextLimit(16);
+    QSignalSpy used(frame.Document(), &folio::CFolioDoc::FileUsed);
+    MessageRecorder messages;
+    QCOMPARE(frame.Document()->OnOpenDocument(pipe.path), opens);
+    if (opens) {
+      QVERIFY(messages.texts.isEmpty());
+      QCOMPARE(frame.View()->RawText(), bytes);
+      QCOMPARE(frame.Document()->Title(), QFileInfo(pipe.path).fileName());
+      // Nothing to save back to, and nothing to open again later.
+      QVERIFY(frame.Document()->PathName().isEmpty());
+      QCOMPARE(used.count(), 0);
+    } else {
+      QCOMPARE(messages.texts,
+               QStringList{QStringLiteral("无法打开 %1：这个管道送来的文字超过了编辑器能容纳的 "
+                                          "16 字节。")
+                               .arg(pipe.path)});
+      QVERIFY(frame.View()->document()->isEmpty());
+    }
+  }
+
+  void savingAPipesTextAsksForAFile() {
+    const FilledPipe pipe(false, {}, "from the pipe");
+    QVERIFY(pipe.Ready());
+    folio::CMainFrame frame;
+    QVERIFY(frame.Document()->OnOpenDocument(pipe.path));
+    folio::test::EditText(frame.View(), QStringLiteral("edited"));
+    int asked = 0;
+    folio::SetFileDialogHookForTests([&](folio::FileDialogKind kind) {
+      asked += kind == folio::FileDialogKind::Save ? 1 : 100;
+      return Path("from-pipe.txt");
+    });
+    QVERIFY(frame.Document()->DoFileSave());
+    folio::SetFileDialogHookForTests({});
+    QCOMPARE(asked, 1);
+    QCOMPARE(ReadFile(Path("from-pipe.txt")), QByteArray("edited"));
+    QCOMPARE(frame.Document()->PathName(), Path("from-pipe.txt"));
+  }
+
+  // Saving there would put a new file in the place of the FIFO or the
+  // socket, and the program that reads it would never get the text.
+  void nothingIsSavedInPlaceOfWhatIsNoFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<folio::FileKind>("kind");
+    QTest::newRow("FIFO") << "fifo" << folio::FileKind::Pipe;
+    QTest::newRow("socket") << "socket" << folio::FileKind::Socket;
+  }
+  void nothingIsSavedInPlaceOfWhatIsNoFile() {
+    QFETCH(QString, name);
+    QFETCH(folio::FileKind, kind);
+    QFile::remove(Path("fifo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(Path("fifo")).constData(), 0600), 0);
+    QFile::remove(Path("socket"));
+    const BoundSocket socket(Path("socket"));
+    folio::CMainFrame frame;
+    folio::test::EditText(frame.View(), QStringLiteral("text"));
+    MessageRecorder messages;
+    QVERIFY(!frame.Document()->OnSaveDocument(Path(name)));
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts[0].startsWith(QStringLiteral("无法保存到 %1：它是%2，不是普通文件")
+                                              .arg(Path(name), folio::KindName(kind))),
+             qPrintable(messages.texts[0]));
+    QCOMPARE(folio::KindOfPath(Path(name)), std::optional(kind));
+    QVERIFY(frame.Document()->IsModified());
+    QCOMPARE(frame.Document()->Title(), folio::kUntitled);
   }
 
   void aMissingFileIsReportedWithItsNameAndReason() {

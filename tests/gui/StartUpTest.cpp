@@ -2,6 +2,8 @@
 // survive a restart (and nothing else), and the desktop registration. Each
 // case makes its own application objects, one after the other, as starts of
 // the program would.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -23,6 +25,7 @@
 #include "gui/GuiTestFiles.h"
 #include "gui/GuiTestMain.h"
 #include "support/Bytes.h"
+#include "support/Fixtures.h"
 
 using folio::CommandLine;
 using folio::test::MessageRecorder;
@@ -47,6 +50,11 @@ struct Start {
 };
 
 QString Read(const QString& path) { return QString::fromUtf8(folio::test::ReadFile(path)); }
+
+ino_t Inode(const QString& path) {
+  struct stat status {};
+  return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
 
 }  // namespace
 
@@ -144,6 +152,21 @@ class StartUpTest : public QObject {
     QVERIFY(!start.app.MainFrame()->isVisible());
   }
 
+  void aFifoWithoutAWriterEndsTheStartWithAnError() {
+    const QString path = files_.filePath(QStringLiteral("fifo"));
+    QFile::remove(path);
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    MessageRecorder messages;
+    Start start({path});
+    QCOMPARE(start.status, std::optional<int>(1));
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts[0].startsWith(QStringLiteral("无法打开 %1：").arg(path)),
+             qPrintable(messages.texts[0]));
+    QVERIFY(!start.app.MainFrame()->isVisible());
+  }
+
+  // No one is there to answer a message box: printing that cannot be done
+  // ends the program at once, with the reason on standard error.
   void printingWithoutAPrinterIsReported() {
     const QString path = files_.filePath(QStringLiteral("print.fol"));
     folio::test::WriteFile(path, "text");
@@ -151,9 +174,55 @@ class StartUpTest : public QObject {
     Start start({QStringLiteral("/pt"), path, QStringLiteral("NoSuchPrinter"), QStringLiteral("d"),
                  QStringLiteral("p")});
     QCOMPARE(start.status, std::optional<int>(1));
-    QCOMPARE(messages.texts.size(), 1);
-    QVERIFY(messages.texts[0].contains(QStringLiteral("NoSuchPrinter")));
+    QVERIFY(messages.texts.isEmpty());
     QVERIFY(!start.app.MainFrame()->isVisible());
+  }
+
+  void theProgramTellsWhyItPrintedNothing_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    const QString path = files_.filePath(QStringLiteral("print.fol"));
+    const QString missing = files_.filePath(QStringLiteral("missing.fol"));
+    const QString fifo = files_.filePath(QStringLiteral("print-fifo"));
+    QTest::newRow("/p without a default printer")
+        << QStringList{"/p", path} << path << QStringLiteral("这台电脑没有设置默认打印机。");
+    QTest::newRow("/pt with a printer that does not exist")
+        << QStringList{"/pt", path, "NoSuchPrinter", "drv", "port"} << path
+        << QStringLiteral("这台电脑没有名为“NoSuchPrinter”的打印机。");
+    QTest::newRow("/p with a missing file")
+        << QStringList{"/p", missing} << missing << QStringLiteral("Cannot open %1.").arg(missing);
+    QTest::newRow("/p with a FIFO that no one writes to")
+        << QStringList{"/p", fifo} << fifo << QStringLiteral("无法打开 %1：").arg(fifo);
+  }
+  void theProgramTellsWhyItPrintedNothing() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    folio::test::WriteFile(files_.filePath(QStringLiteral("print.fol")), "text");
+    const QString fifo = files_.filePath(QStringLiteral("print-fifo"));
+    QFile::remove(fifo);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // No print server and no printer chosen by name: this machine has no
+    // printer, whatever the one running the test has.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CUPS_SERVER"), files_.filePath(QStringLiteral("no-cups")));
+    environment.insert(QStringLiteral("HOME"), files_.path());
+    environment.remove(QStringLiteral("PRINTER"));
+    environment.remove(QStringLiteral("LPDEST"));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.start(QStringLiteral(FOLIO_PROGRAM), arguments);
+    // A message box would wait for ever: then the run is stopped and fails.
+    const bool finished = run.waitForFinished(60'000);
+    if (!finished) run.kill();
+    QVERIFY(finished);
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 1);
+    const QString errors = QString::fromUtf8(run.readAllStandardError());
+    const QString told = QStringLiteral("folio：%1 没有打印：%2").arg(file, reason);
+    QVERIFY2(errors.contains(told), qPrintable(errors));
+    QVERIFY(run.readAllStandardOutput().isEmpty());
   }
 
   void theApplicationsCommandsWork() {
@@ -271,6 +340,27 @@ class StartUpTest : public QObject {
     { Start start({QStringLiteral("/Unregister")}); }
     QCOMPARE(Read(xdg_.ConfigHome() + "/mimeapps.list"), chosen);
     QFile::remove(xdg_.ConfigHome() + "/mimeapps.list");
+  }
+
+  // mimeapps.list is the user's and other programs' too: every start leaves
+  // it as it is, and the program's line is all that comes and goes.
+  void mimeappsListKeepsEveryByteThatIsNotOurs() {
+    const QString list = xdg_.ConfigHome() + "/mimeapps.list";
+    const QByteArray original = folio::test::Bytes(folio::test::ReadFixture("mimeapps.list"));
+    QDir().mkpath(xdg_.ConfigHome());
+    folio::test::WriteFile(list, original);
+    const QByteArray registered = QByteArray(original).replace(
+        "[Default Applications]\r\n",
+        "[Default Applications]\r\napplication/x-wqx-fol=folio.desktop\r\n");
+    { Start start({}); }
+    QCOMPARE(folio::test::ReadFile(list), registered);
+    // A rewrite, even of the same bytes, would put a new file in its place.
+    const ino_t inode = Inode(list);
+    { Start start({}); }
+    QCOMPARE(Inode(list), inode);
+    { Start start({QStringLiteral("/Unregister")}); }
+    QCOMPARE(folio::test::ReadFile(list), original);
+    QFile::remove(list);
   }
 
   void theDesktopEntryStartsTheProgramWhereverItIs_data() {

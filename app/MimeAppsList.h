@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <optional>
+
+namespace folio {
+
+// The user's mimeapps.list, where the desktop keeps each file type's default
+// application, belongs to the user and to every program that sets a
+// default: only the one line this program owns may change, and every other
+// byte stays as it was (line ends, comments, other groups, bytes that are
+// not UTF-8). Both functions give nothing when the list is to stay as it is.
+
+// `list` with the line "mimeType=desktopEntry" at the head of its
+// [Default Applications] group, which is added at the end when missing. A
+// type that already has a default, the user's or ours, keeps it.
+std::optional<QByteArray> WithDefaultApplication(const QByteArray& list, const QByteArray& mimeType,
+                                                 const QByteArray& desktopEntry);
+
+// `list` without the line that makes `desktopEntry` the default of
+// `mimeType`; a group that this leaves empty goes with it. Another
+// application chosen for the type stays.
+std::optional<QByteArray> WithoutDefaultApplication(const QByteArray& list,
+                                                    const QByteArray& mimeType,
+                                                    const QByteArray& desktopEntry);
+
+}  // namespace folio
