@@ -77,24 +77,28 @@ void ForEachLine(QStringView text, Visit visit) {
   visit(text.mid(lineStart), std::optional<LineBreak>());
 }
 
-// Whether a long line may be cut before line[i]: after a space or a character
-// beyond ASCII (a Chinese character or punctuation, where the editor wraps
-// anyway), which in code page 936 ends a whole cell, so that the run's lines
-// make the same cells as the uncut line; never inside a surrogate pair.
-bool IsCutPoint(QStringView line, qsizetype i) {
+// Whether line[i - 1] is a character beyond ASCII (a Chinese character or
+// punctuation, where the editor wraps anyway), which in code page 936 is a
+// whole cell: cut after it, a long line gives the run's lines the same cells
+// as the uncut line.
+bool EndsCell(QStringView line, qsizetype i) {
   const QChar before = line[i - 1];
-  return before == u' ' || (before.unicode() >= 0x80 && !before.isHighSurrogate());
+  return before.unicode() >= 0x80 && !before.isHighSurrogate();
 }
 
-// Where the piece of `line` that starts at `start` ends.
+bool FollowsSpace(QStringView line, qsizetype i) { return line[i - 1] == u' '; }
+
+// Where the piece of `line` that starts at `start` ends: after a whole cell
+// near the limit, else after a space (a line of ASCII words), else at the
+// limit, though never inside a surrogate pair.
 qsizetype PieceEnd(QStringView line, qsizetype start) {
   const qsizetype limit = start + kLongLinePiece;
   if (line.size() <= limit) return line.size();
-  // A line with no cut point near the limit (a run of ASCII letters) is cut
-  // at the limit.
   constexpr qsizetype kSearch = 1024;
-  for (qsizetype i = limit; i > limit - kSearch; --i) {
-    if (IsCutPoint(line, i)) return i;
+  for (const auto isCutPoint : {EndsCell, FollowsSpace}) {
+    for (qsizetype i = limit; i > limit - kSearch; --i) {
+      if (isCutPoint(line, i)) return i;
+    }
   }
   return line[limit - 1].isHighSurrogate() ? limit - 1 : limit;
 }
