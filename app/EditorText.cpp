@@ -47,10 +47,11 @@ int BreakAt(QStringView text, qsizetype i, LineBreak& lineBreak) {
 // block as the next piece of the same long line.
 using BlockEnd = std::optional<LineBreak>;
 
-// Marks the pieces of a long line as joined: a property of the block format,
-// which undo and redo restore with the text, and which a block made by
-// splitting another inherits, so that a typed break cannot be swallowed
-// unseen (InsertEditorText makes its blocks with their own format).
+// Marks a piece of a long line as joined to the block before it. It is a
+// property of the block format, which undo and redo restore with the text
+// (a block's user state they do not). Qt gives a block that it splits off
+// another the other's format, which would join it and swallow the break just
+// typed; InsertEditorText makes its blocks with their own format.
 constexpr int kJoinsPreviousProperty = QTextFormat::UserProperty;
 
 QTextBlockFormat JoinedFormat() {
@@ -137,6 +138,7 @@ void MarkBlockEnds(QTextDocument& document, const std::vector<BlockEnd>& ends) {
   cursor.endEditBlock();
   document.setUndoRedoEnabled(undo);
 }
+
 }  // namespace
 
 QStringView LineBreakText(LineBreak lineBreak) {
