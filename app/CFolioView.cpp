@@ -14,6 +14,7 @@
 #include "app/DroppedFiles.h"
 #include "app/WebLinks.h"
 #include "wizard/MakeBookWizard.h"
+#include "wizard/MessageBoxes.h"
 #include "wizard/RunInWindow.h"
 
 namespace folio {
@@ -59,7 +60,7 @@ void CFolioView::ClearText() {
   typedBreak_ = SetEditorText(*document(), QString(), LineBreak::CrLf);
 }
 
-std::unique_ptr<LineSource> CFolioView::MakeLineSource() const {
+std::unique_ptr<DisplayLineSource> CFolioView::MakeLineSource() const {
   return std::make_unique<DisplayLineSource>(*this);
 }
 
@@ -67,13 +68,15 @@ void CFolioView::Print(QPrinter* printer) const { QPlainTextEdit::print(printer)
 
 void CFolioView::OnMakeBook() {
   const auto previewLines = std::make_shared<DisplayLineSource>(*this, kPreviewLines);
+  if (!HoldsWholeText(*previewLines)) return;
   if (!RunMakeBookWizard(window(), settings_, previewLines)) return;
   // A font that cannot be made leaves the last run's; the wizard has
   // already refused a face that no installed font can draw.
   if (Result<Font> font = MakeFont(settings_.fontSpec, settings_.fontFile)) {
     settings_.font = std::move(font.Value());
   }
-  const std::unique_ptr<LineSource> lines = MakeLineSource();
+  const std::unique_ptr<DisplayLineSource> lines = MakeLineSource();
+  if (!HoldsWholeText(*lines)) return;
   auto* frame = qobject_cast<QMainWindow*>(window());
   const RunWindow runWindow{this,
                             [this](const QString& title) {
@@ -81,6 +84,17 @@ void CFolioView::OnMakeBook() {
                             },
                             frame ? frame->statusBar() : nullptr};
   RunBookInWindow(runWindow, *lines, settings_);
+}
+
+bool CFolioView::HoldsWholeText(const DisplayLineSource& lines) const {
+  const std::optional<DisplayLineSource::Gap> gap = lines.FirstGap();
+  if (!gap) return true;
+  ShowMessage(window(), QStringLiteral("编辑器无法把从第 %1 个字起的一段文字（共 %2 "
+                                       "个字）排成行，做成的书籍会缺少这段文字，因此没有"
+                                       "制作。请在这段文字中加入换行后再试。")
+                            .arg(gap->position + 1)
+                            .arg(gap->length));
+  return false;
 }
 
 void CFolioView::OnWebLink(int commandId) { OpenWithDesktop(WebLinkUrl(commandId)); }
@@ -96,16 +110,41 @@ void CFolioView::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
-  if (IsLineEndKey(*event) && (event->modifiers() & Qt::ShiftModifier)) {
-    // Qt would insert U+2028, a break inside the line that no text file
-    // holds; Shift+Enter ends the line like Enter.
-    QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
-                    event->text(), event->isAutoRepeat(), ushort(event->count()));
-    QPlainTextEdit::keyPressEvent(&plain);
-    event->setAccepted(plain.isAccepted());
+  if (IsLineEndKey(*event) && IsTypedText(*event) && !isReadOnly()) {
+    // Typed here rather than by Qt, which would give the new block the format
+    // of the one it splits: a piece of a long line would stay joined and the
+    // break would be lost. Shift+Enter ends the line too, where Qt would
+    // insert U+2028, a break inside the line that no text file holds.
+    InsertTypedText(QStringLiteral("\n"));
+    event->accept();
     return;
   }
+  StepOverJoin(*event);
   QPlainTextEdit::keyPressEvent(event);
+}
+
+void CFolioView::StepOverJoin(const QKeyEvent& event) {
+  const bool backspace = event.key() == Qt::Key_Backspace;
+  const bool forwardDelete = event.key() == Qt::Key_Delete;
+  if (!(backspace || forwardDelete) || event.modifiers() != Qt::NoModifier) return;
+  // Where the pieces of a long line join there is no break to delete: the
+  // key deletes the character on the other side, as in an unbroken line.
+  QTextCursor cursor = textCursor();
+  if (cursor.hasSelection()) return;
+  while (backspace && cursor.atBlockStart() && JoinsPreviousBlock(cursor.block())) {
+    cursor.movePosition(QTextCursor::PreviousCharacter);
+  }
+  while (forwardDelete && cursor.atBlockEnd() && JoinsPreviousBlock(cursor.block().next())) {
+    cursor.movePosition(QTextCursor::NextCharacter);
+  }
+  setTextCursor(cursor);
+}
+
+void CFolioView::InsertTypedText(const QString& text) {
+  QTextCursor cursor = textCursor();
+  InsertEditorText(cursor, text);
+  setTextCursor(cursor);
+  ensureCursorVisible();
 }
 
 void CFolioView::inputMethodEvent(QInputMethodEvent* event) {
@@ -126,9 +165,13 @@ void CFolioView::insertFromMimeData(const QMimeData* source) {
   const QString fitting = FittingPart(text);
   if (fitting.size() < text.size()) QApplication::beep();
   if (fitting.isEmpty()) return;
-  QMimeData plain;
-  plain.setText(fitting);
-  QPlainTextEdit::insertFromMimeData(&plain);
+  InsertTypedText(fitting);
+}
+
+QMimeData* CFolioView::createMimeDataFromSelection() const {
+  auto* data = new QMimeData;
+  data->setText(SelectedEditorText(textCursor()));
+  return data;
 }
 
 void CFolioView::dragEnterEvent(QDragEnterEvent* event) {

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <memory>
 
+#include "app/DisplayLineSource.h"
 #include "app/EditorText.h"
 #include "engine/BookSettings.h"
 #include "engine/LineSource.h"
@@ -52,7 +53,7 @@ class CFolioView : public QPlainTextEdit {
   const BookSettings& Settings() const { return settings_; }
 
   // The display lines as they are now, for a book-making run.
-  std::unique_ptr<LineSource> MakeLineSource() const;
+  std::unique_ptr<DisplayLineSource> MakeLineSource() const;
 
   void Print(QPrinter* printer) const;
 
@@ -70,6 +71,7 @@ class CFolioView : public QPlainTextEdit {
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
+  QMimeData* createMimeDataFromSelection() const override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -79,6 +81,14 @@ class CFolioView : public QPlainTextEdit {
   // replaces the selection.
   QString FittingPart(const QString& inserted) const;
   bool SurelyFits(qint64 addedUnits) const;
+  // Replaces the selection with text typed or pasted, long lines in pieces.
+  void InsertTypedText(const QString& text);
+  // Moves the cursor past the join of two pieces of a long line that
+  // Backspace or Delete would otherwise delete in place of a character.
+  void StepOverJoin(const QKeyEvent& event);
+  // Whether `lines` hold every character of the text; if not, says so and
+  // that no book is made.
+  bool HoldsWholeText(const DisplayLineSource& lines) const;
   qint64 EncodedBytes(QString text) const;
 
   CFolioDoc* document_ = nullptr;

@@ -31,24 +31,35 @@ DisplayLineSource::DisplayLineSource(const QPlainTextEdit& editor, std::int32_t 
   starts_.push_back(0);
   for (QTextBlock block = document.begin(); block.isValid() && LineCount() < maxLines;
        block = block.next()) {
-    AddBlockLines(block.text(), font, option, lineWidth, maxLines);
+    AddBlockLines(block, font, option, lineWidth, maxLines);
   }
 }
 
-void DisplayLineSource::AddBlockLines(const QString& text, const QFont& font,
+void DisplayLineSource::AddBlockLines(const QTextBlock& block, const QFont& font,
                                       const QTextOption& option, qreal lineWidth,
                                       std::int32_t maxLines) {
+  const QString text = block.text();
   QTextLayout layout(text, font);
   layout.setTextOption(option);
   layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid() && LineCount() < maxLines;
-       line = layout.createLine()) {
+  // Each line starts where the one before it ended, and the last one ends
+  // with the block, or the lines lack some of its text.
+  int end = 0;
+  bool whole = true;
+  QTextLine line = layout.createLine();
+  for (; line.isValid() && LineCount() < maxLines; line = layout.createLine()) {
     line.setLeadingIncluded(true);
     line.setLineWidth(lineWidth);
+    whole = whole && line.textStart() == end;
+    end = line.textStart() + line.textLength();
     text_ += ToCp936(QStringView(text).mid(line.textStart(), line.textLength()));
     starts_.push_back(text_.size());
   }
   layout.endLayout();
+  const bool read = !line.isValid();
+  if ((!whole || (read && end != text.size())) && !firstGap_) {
+    firstGap_ = Gap{block.position(), block.length() - 1};
+  }
 }
 
 std::int32_t DisplayLineSource::LineCount() const {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,12 +25,25 @@ class DisplayLineSource : public LineSource {
   std::int32_t LineCount() const override;
   std::string Line(std::int32_t i) const override;
 
+  // A block of the editor's text that its lines do not hold whole: where it
+  // starts in the document and how long it is, in UTF-16 units. Qt lays out
+  // no line at all for a block beyond its means, and a run on the lines
+  // would make a book without that text.
+  struct Gap {
+    int position = 0;
+    int length = 0;
+  };
+  // The first such block of those the lines were taken from; none when the
+  // lines hold every character of them, in order.
+  std::optional<Gap> FirstGap() const { return firstGap_; }
+
  private:
-  void AddBlockLines(const QString& text, const QFont& font, const QTextOption& option,
+  void AddBlockLines(const QTextBlock& block, const QFont& font, const QTextOption& option,
                      qreal lineWidth, std::int32_t maxLines);
 
   std::string text_;                 // every line's bytes, one after the other
   std::vector<std::size_t> starts_;  // where each line starts in text_, and the end
+  std::optional<Gap> firstGap_;
 };
 
 }  // namespace folio

@@ -1,8 +1,10 @@
 #include "app/EditorText.h"
 
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace folio {
@@ -41,6 +43,102 @@ int BreakAt(QStringView text, qsizetype i, LineBreak& lineBreak) {
   }
 }
 
+// How a block ends: with the break the text had there, or joined to the next
+// block as the next piece of the same long line.
+using BlockEnd = std::optional<LineBreak>;
+
+// Marks a piece of a long line as joined to the block before it. It is a
+// property of the block format, which undo and redo restore with the text
+// (a block's user state they do not). Qt gives a block that it splits off
+// another the other's format, which would join it and swallow the break just
+// typed; InsertEditorText makes its blocks with their own format.
+constexpr int kJoinsPreviousProperty = QTextFormat::UserProperty;
+
+QTextBlockFormat JoinedFormat() {
+  QTextBlockFormat format;
+  format.setProperty(kJoinsPreviousProperty, true);
+  return format;
+}
+
+// Calls visit(line, break) for each line of `text`, the break after it
+// (none after the last).
+template <typename Visit>
+void ForEachLine(QStringView text, Visit visit) {
+  qsizetype lineStart = 0;
+  for (qsizetype i = 0; i < text.size();) {
+    LineBreak lineBreak;
+    if (const int length = BreakAt(text, i, lineBreak)) {
+      visit(text.mid(lineStart, i - lineStart), std::optional<LineBreak>(lineBreak));
+      i += length;
+      lineStart = i;
+    } else {
+      ++i;
+    }
+  }
+  visit(text.mid(lineStart), std::optional<LineBreak>());
+}
+
+// Whether line[i - 1] is a character beyond ASCII (a Chinese character or
+// punctuation, where the editor wraps anyway), which in code page 936 is a
+// whole cell: cut after it, a long line gives the run's lines the same cells
+// as the uncut line.
+bool EndsCell(QStringView line, qsizetype i) {
+  const QChar before = line[i - 1];
+  return before.unicode() >= 0x80 && !before.isHighSurrogate();
+}
+
+bool FollowsSpace(QStringView line, qsizetype i) { return line[i - 1] == u' '; }
+
+// Where the piece of `line` that starts at `start` ends: after a whole cell
+// near the limit, else after a space (a line of ASCII words), else at the
+// limit, though never inside a surrogate pair.
+qsizetype PieceEnd(QStringView line, qsizetype start) {
+  const qsizetype limit = start + kLongLinePiece;
+  if (line.size() <= limit) return line.size();
+  constexpr qsizetype kSearch = 1024;
+  for (const auto isCutPoint : {EndsCell, FollowsSpace}) {
+    for (qsizetype i = limit; i > limit - kSearch; --i) {
+      if (isCutPoint(line, i)) return i;
+    }
+  }
+  return line[limit - 1].isHighSurrogate() ? limit - 1 : limit;
+}
+
+// Calls visit(piece, first) for each piece of at most kLongLinePiece units
+// of `line`, in order; a line of that length or shorter is one piece.
+template <typename Visit>
+void ForEachPiece(QStringView line, Visit visit) {
+  qsizetype start = 0;
+  do {
+    const qsizetype end = PieceEnd(line, start);
+    visit(line.mid(start, end - start), start == 0);
+    start = end;
+  } while (start < line.size());
+}
+
+// Gives each block of a text just set the end that it had in the text, as
+// one change without undo history: block by block the editor would lay out
+// each changed block at once.
+void MarkBlockEnds(QTextDocument& document, const std::vector<BlockEnd>& ends) {
+  const bool undo = document.isUndoRedoEnabled();
+  document.setUndoRedoEnabled(false);
+  QTextCursor cursor(&document);
+  cursor.beginEditBlock();
+  QTextBlock block = document.begin();
+  for (const BlockEnd& end : ends) {
+    const QTextBlock next = block.next();
+    if (end) {
+      block.setUserState(static_cast<int>(*end));
+    } else {
+      cursor.setPosition(next.position());
+      cursor.setBlockFormat(JoinedFormat());
+    }
+    block = next;
+  }
+  cursor.endEditBlock();
+  document.setUndoRedoEnabled(undo);
+}
+
 }  // namespace
 
 QStringView LineBreakText(LineBreak lineBreak) {
@@ -63,29 +161,31 @@ QStringView LineBreakText(LineBreak lineBreak) {
 
 LineBreak SetEditorText(QTextDocument& document, QStringView text, LineBreak fallback) {
   // The document is filled with plain line feeds, one per block; the breaks
-  // that the text really had go into the blocks' user state.
+  // that the text really had go into the blocks' user state, and the pieces
+  // of a long line are marked as joined.
   QString lines;
-  lines.reserve(text.size());
-  std::vector<LineBreak> breaks;
-  for (qsizetype i = 0; i < text.size();) {
-    LineBreak lineBreak;
-    if (const int length = BreakAt(text, i, lineBreak)) {
+  lines.reserve(text.size() + text.size() / kLongLinePiece);
+  std::vector<BlockEnd> ends;
+  ForEachLine(text, [&](QStringView line, std::optional<LineBreak> lineBreak) {
+    ForEachPiece(line, [&](QStringView piece, bool first) {
+      if (!first) {
+        lines += u'\n';
+        ends.push_back(std::nullopt);
+      }
+      lines += piece;
+    });
+    if (lineBreak) {
       lines += u'\n';
-      breaks.push_back(lineBreak);
-      i += length;
-    } else {
-      lines += text[i];
-      ++i;
+      ends.push_back(lineBreak);
     }
-  }
+  });
   document.setPlainText(lines);
-  QTextBlock block = document.begin();
-  for (const LineBreak lineBreak : breaks) {
-    block.setUserState(static_cast<int>(lineBreak));
-    block = block.next();
-  }
+  MarkBlockEnds(document, ends);
   document.setModified(false);
-  return breaks.empty() ? fallback : breaks.front();
+  for (const BlockEnd& end : ends) {
+    if (end) return *end;
+  }
+  return fallback;
 }
 
 QString EditorText(const QTextDocument& document, LineBreak typedBreak) {
@@ -93,10 +193,48 @@ QString EditorText(const QTextDocument& document, LineBreak typedBreak) {
   text.reserve(document.characterCount());
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     text += block.text();
-    if (!block.next().isValid()) break;
+    const QTextBlock next = block.next();
+    if (!next.isValid()) break;
+    if (JoinsPreviousBlock(next)) continue;
     const int state = block.userState();
     const bool known = state >= 0 && state < static_cast<int>(kLineBreaks.size());
     text += LineBreakText(known ? kLineBreaks[static_cast<std::size_t>(state)] : typedBreak);
+  }
+  return text;
+}
+
+bool JoinsPreviousBlock(const QTextBlock& block) {
+  return block.blockFormat().boolProperty(kJoinsPreviousProperty);
+}
+
+void InsertEditorText(QTextCursor& cursor, QStringView text) {
+  cursor.beginEditBlock();
+  cursor.removeSelectedText();
+  // A block made here is given its format: the one that Qt would copy from
+  // the block the cursor is in may join it to the block before, which would
+  // swallow the typed break.
+  bool firstLine = true;
+  ForEachLine(text, [&](QStringView line, std::optional<LineBreak>) {
+    if (!firstLine) cursor.insertBlock(QTextBlockFormat());
+    firstLine = false;
+    ForEachPiece(line, [&](QStringView piece, bool first) {
+      if (!first) cursor.insertBlock(JoinedFormat());
+      cursor.insertText(piece.toString());
+    });
+  });
+  cursor.endEditBlock();
+}
+
+QString SelectedEditorText(const QTextCursor& cursor) {
+  const int start = cursor.selectionStart();
+  const int end = cursor.selectionEnd();
+  QString text;
+  for (QTextBlock block = cursor.document()->findBlock(start);
+       block.isValid() && block.position() <= end; block = block.next()) {
+    if (block.position() > start && !JoinsPreviousBlock(block)) text += u'\n';
+    const int from = std::max(start, block.position()) - block.position();
+    const int to = std::min(end, block.position() + block.length() - 1) - block.position();
+    text += QStringView(block.text()).mid(from, to - from);
   }
   return text;
 }

@@ -1,6 +1,9 @@
-// How long a run waits for the editor's display lines: making the line
-// source of a 7 MB novel (the sample repeated) in an 800-pixel-wide editor
-// and reading every line.
+// How long the editor takes with a novel: making the line source of a 7 MB
+// novel (the sample repeated) in an 800-pixel-wide editor and reading every
+// line, and opening a novel that is one line without breaks (the sample with
+// its line ends taken out, repeated to 20 or 150 MB) until the editor has
+// drawn it. Peak memory of one size: run it alone under /usr/bin/time -v with
+// --benchmark_filter=OpenOneLineNovel/20.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,12 +15,16 @@ namespace {
 
 constexpr qsizetype kNovelBytes = 7 * 1024 * 1024;
 
-QByteArray Novel() {
+QByteArray Sample() {
   QFile file(QStringLiteral(FOLIO_SAMPLE_NOVEL));
   if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read %s", FOLIO_SAMPLE_NOVEL);
-  const QByteArray sample = file.readAll();
+  return file.readAll();
+}
+
+QByteArray Repeated(const QByteArray& sample, qsizetype bytes) {
   QByteArray novel;
-  while (novel.size() < kNovelBytes) novel += sample;
+  novel.reserve(bytes + sample.size());
+  while (novel.size() < bytes) novel += sample;
   return novel;
 }
 
@@ -25,7 +32,7 @@ void ReadAllDisplayLines(benchmark::State& state) {
   folio::CFolioView view;
   view.resize(800, 600);
   view.show();
-  view.SetRawText(Novel());
+  view.SetRawText(Repeated(Sample(), kNovelBytes));
   QApplication::processEvents();
   std::size_t bytes = 0;
   int lines = 0;
@@ -40,6 +47,22 @@ void ReadAllDisplayLines(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(ReadAllDisplayLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void OpenOneLineNovel(benchmark::State& state) {
+  QByteArray sample = Sample();
+  sample.replace("\r\n", "");
+  const QByteArray novel = Repeated(sample, state.range(0) * 1000 * 1000);
+  for (auto _ : state) {
+    folio::CFolioView view;
+    view.resize(800, 600);
+    view.show();
+    view.SetRawText(novel);
+    view.repaint();
+    QApplication::processEvents();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * novel.size()));
+}
+BENCHMARK(OpenOneLineNovel)->Arg(20)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

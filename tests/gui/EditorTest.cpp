@@ -11,11 +11,13 @@
 #include "app/CFolioView.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
+#include "app/EditorText.h"
 #include "engine/Cp936Codec.h"
 #include "gui/GuiTestFiles.h"
 #include "gui/GuiTestMain.h"
 #include "support/Bytes.h"
 #include "support/Fixtures.h"
+#include "wizard/Cp936Text.h"
 
 using folio::test::Bytes;
 using folio::test::Hex;
@@ -45,7 +47,38 @@ QStringList SourceLines(const folio::LineSource& source) {
   return lines;
 }
 
+QByteArray Gbk(const QString& text) {
+  return QByteArray::fromStdString(folio::Utf8ToCp936(text.toStdString()));
+}
+
+// A novel's text of `units` UTF-16 units on one line, without a break: more
+// than kLongLinePiece makes the editor hold it in pieces.
+QString OneLine(qsizetype units) {
+  const QString sentence = QStringLiteral("满纸荒唐言，一把辛酸泪！都云作者痴，谁解其中味？");
+  return sentence.repeated(units / sentence.size() + 1).left(units);
+}
+
+// Where the cursor goes in a text of one line held in pieces: the start or
+// the end of piece `block`, or the middle.
+enum class Place { Start, Middle, End };
+
+QTextCursor CursorIn(const QPlainTextEdit& editor, int block, Place place) {
+  QTextCursor cursor(editor.document()->findBlockByNumber(block));
+  if (place == Place::Middle)
+    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 7);
+  if (place == Place::End) cursor.movePosition(QTextCursor::EndOfBlock);
+  return cursor;
+}
+
+// Where that cursor is in the text of one line: each block before it adds a
+// join to the document's positions, and a join is nothing in the text.
+qsizetype TextPosition(const QTextCursor& cursor) {
+  return cursor.position() - cursor.blockNumber();
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Place)
 
 class EditorTest : public QObject {
   Q_OBJECT
@@ -196,6 +229,138 @@ class EditorTest : public QObject {
     QCOMPARE(source->Line(0), Hex("BA EC"));
     QCOMPARE(source->Line(1), Hex("41 FF 00 42"));
     QCOMPARE(source->Line(2), std::string());
+  }
+
+  // A line of a million characters would be one block that Qt lays out for
+  // seconds, and one of tens of millions no line at all: the run would make
+  // an empty book. Held in pieces it is shown, read whole by a run and saved
+  // with the same bytes.
+  void aLongLineIsHeldInPiecesThatGiveItBackWhole_data() {
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray line = Gbk(OneLine(folio::kLongLinePiece * 5 / 2));
+    QTest::newRow("one line") << line;
+    QTest::newRow("between short lines")
+        << Gbk(QStringLiteral("第一回\r\n")) + line + "\r\n\r\nend";
+    QTest::newRow("ASCII without spaces")
+        << QByteArray(folio::kLongLinePiece * 2 + 5, 'a') + "\n" + line;
+    QTest::newRow("UTF-8 with characters beyond 16 bits")
+        << QStringLiteral("𠀀字").repeated(folio::kLongLinePiece).toUtf8();
+  }
+  void aLongLineIsHeldInPiecesThatGiveItBackWhole() {
+    QFETCH(QByteArray, file);
+    folio::CFolioView view;
+    view.resize(400, 300);
+    view.show();
+    view.SetRawText(file);
+    QVERIFY(view.document()->blockCount() >= 3);
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
+      QVERIFY(block.length() <= folio::kLongLinePiece + 1);
+      QVERIFY(block.text().isEmpty() || !block.text().front().isLowSurrogate());
+    }
+    const auto source = view.MakeLineSource();
+    const QStringList shown = ShownLines(view);
+    QCOMPARE(source->LineCount(), shown.size());
+    for (int i = 0; i < source->LineCount(); ++i) {
+      QCOMPARE(source->Line(i), folio::ToCp936(shown[i]));
+    }
+    QVERIFY(!source->FirstGap());
+    QCOMPARE(view.RawText(), file);
+  }
+
+  void theRunReadsEveryCharacterOfALongLineInOrder() {
+    const QString line = OneLine(folio::kLongLinePiece * 7 / 2);
+    folio::CFolioView view;
+    view.resize(500, 300);
+    view.show();
+    view.SetRawText(Gbk(line));
+    const auto source = view.MakeLineSource();
+    QCOMPARE(SourceLines(*source).join(QString()), line);
+    QVERIFY(source->LineCount() > 100);
+  }
+
+  // Typing where two pieces join changes the text as it would an unbroken
+  // line: no break appears unless one is typed, and none is lost.
+  void editingWherePiecesJoin_data() {
+    QTest::addColumn<int>("block");
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<qsizetype>("removedBefore");
+    QTest::addColumn<qsizetype>("removedAfter");
+    QTest::addColumn<QString>("inserted");
+    QTest::newRow("Enter inside a piece")
+        << 1 << Place::Middle << int(Qt::Key_Return) << qsizetype(0) << qsizetype(0) << "\r\n";
+    QTest::newRow("Enter at a piece's start")
+        << 1 << Place::Start << int(Qt::Key_Return) << qsizetype(0) << qsizetype(0) << "\r\n";
+    QTest::newRow("Enter at a piece's end")
+        << 0 << Place::End << int(Qt::Key_Enter) << qsizetype(0) << qsizetype(0) << "\r\n";
+    QTest::newRow("Backspace at a piece's start")
+        << 1 << Place::Start << int(Qt::Key_Backspace) << qsizetype(1) << qsizetype(0) << "";
+    QTest::newRow("Delete at a piece's end")
+        << 0 << Place::End << int(Qt::Key_Delete) << qsizetype(0) << qsizetype(1) << "";
+    QTest::newRow("typing at a piece's start")
+        << 1 << Place::Start << int(Qt::Key_X) << qsizetype(0) << qsizetype(0) << "x";
+  }
+  void editingWherePiecesJoin() {
+    QFETCH(int, block);
+    QFETCH(Place, place);
+    QFETCH(int, key);
+    QFETCH(qsizetype, removedBefore);
+    QFETCH(qsizetype, removedAfter);
+    QFETCH(QString, inserted);
+    const QString line = OneLine(folio::kLongLinePiece * 5 / 2);
+    folio::CFolioView view;
+    view.SetRawText(Gbk(line));
+    view.setTextCursor(CursorIn(view, block, place));
+    const qsizetype at = TextPosition(view.textCursor());
+    QTest::keyClick(&view, Qt::Key(key));
+    QString expected = line;
+    expected.replace(at - removedBefore, removedBefore + removedAfter, inserted);
+    QCOMPARE(view.RawText(), Gbk(expected));
+
+    view.undo();
+    QCOMPARE(view.RawText(), Gbk(line));
+    view.redo();
+    QCOMPARE(view.RawText(), Gbk(expected));
+  }
+
+  void cutCopyAndPasteAcrossPiecesAddNoBreak() {
+    const QString line = OneLine(folio::kLongLinePiece * 5 / 2);
+    folio::CFolioView view;
+    view.SetRawText(Gbk(line));
+    QTextCursor selection = CursorIn(view, 0, Place::End);
+    selection.movePosition(QTextCursor::PreviousCharacter, QTextCursor::MoveAnchor, 3);
+    const qsizetype from = TextPosition(selection);
+    selection.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, 2);
+    selection.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 4);
+    const qsizetype to = TextPosition(selection);
+    view.setTextCursor(selection);
+    view.cut();
+    const QString cut = line.mid(from, to - from);
+    QCOMPARE(QApplication::clipboard()->text(), cut);
+    QCOMPARE(view.RawText(), Gbk(line.left(from) + line.mid(to)));
+
+    view.moveCursor(QTextCursor::Start);
+    view.paste();
+    QCOMPARE(view.RawText(), Gbk(cut + line.left(from) + line.mid(to)));
+    view.undo();
+    view.undo();
+    QCOMPARE(view.RawText(), Gbk(line));
+  }
+
+  void aPastedLongLineIsHeldInPieces() {
+    const QString line = OneLine(folio::kLongLinePiece * 3);
+    folio::CFolioView view;
+    view.SetRawText(QByteArray("ab\r\ncd"));
+    view.moveCursor(QTextCursor::Start);
+    view.moveCursor(QTextCursor::NextCharacter);
+    QApplication::clipboard()->setText(line + QStringLiteral("\n") + line);
+    view.paste();
+    QVERIFY(view.document()->blockCount() >= 7);
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
+      QVERIFY(block.length() <= folio::kLongLinePiece + 2);
+    }
+    QCOMPARE(view.RawText(), Gbk(QStringLiteral("a") + line + QStringLiteral("\r\n") + line +
+                                 QStringLiteral("b\r\ncd")));
   }
 
   void anEmptyEditorIsOneEmptyLine() {

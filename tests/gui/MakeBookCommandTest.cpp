@@ -10,9 +10,12 @@
 #include "app/CFolioView.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
+#include "app/EditorText.h"
 #include "engine/BookDefaults.h"
 #include "engine/Cp936Codec.h"
+#include "engine/MakeBook.h"
 #include "engine/PageLayout.h"
+#include "engine/TextLineSource.h"
 #include "gui/GuiTestFiles.h"
 #include "gui/GuiTestMain.h"
 #include "gui/ModalScript.h"
@@ -240,6 +243,39 @@ class MakeBookCommandTest : public QObject {
     QVERIFY(!frame.Document()->IsModified());
     QCOMPARE(frame.View()->toPlainText(), text);
     QCOMPARE(frame.View()->Settings().imageWidth, 176);
+  }
+
+  // A novel of one line without breaks is held by the editor in pieces; the
+  // run reads all of it and makes the pages that the command line makes of
+  // the file.
+  void theWindowMakesTheWholeBookOfALongLine() {
+    QTemporaryDir root;
+    folio::CMainFrame frame;
+    frame.resize(600, 400);
+    frame.show();
+    const QString sentence = QStringLiteral("满纸荒唐言，一把辛酸泪！都云作者痴，谁解其中味？");
+    const std::string novel =
+        Gbk(sentence.repeated(folio::kLongLinePiece * 3 / 2 / sentence.size()));
+    frame.View()->SetRawText(QByteArray::fromStdString(novel));
+    QVERIFY(frame.View()->document()->blockCount() > 1);
+    MessageRecorder messages;
+    ModalScript script{NextFromStep1(root.path()), Press(1008), Press(1008)};
+    frame.Action(folio::kIdMakeBook)->trigger();
+    QCOMPARE(script.Left(), 0);
+    QCOMPARE(messages.texts, QStringList{"制作完毕"});
+
+    BookSettings settings = frame.View()->Settings();
+    settings.bookFolder = Gbk(root.path() + QStringLiteral("/命令行"));
+    QVERIFY(QDir().mkpath(root.path() + QStringLiteral("/命令行")));
+    QVERIFY(folio::MakeBook(folio::TextLineSource(novel), settings, {}, {}));
+    const QStringList pages = FilesUnder(root.path() + QStringLiteral("/命令行"));
+    const folio::PageLayout layout = *folio::ComputePageLayout(settings);
+    QCOMPARE(pages.size(), qsizetype(novel.size()) / layout.pageBytes + 1);
+    QCOMPARE(FilesUnder(root.path() + QStringLiteral("/书")), pages);
+    for (const QString& page : pages) {
+      QCOMPARE(folio::test::ReadFile(root.path() + QStringLiteral("/书/") + page),
+               folio::test::ReadFile(root.path() + QStringLiteral("/命令行/") + page));
+    }
   }
 
   void pagesThatCannotBeStoredAreCountedInTheLastMessage() {
