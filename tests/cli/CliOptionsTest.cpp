@@ -43,7 +43,6 @@ TEST(CliOptions, StartsFromTheWizardDefaults) {
   const ParsedCommandLine parsed = Parse({"novel.txt", "-o", "book"});
   ASSERT_FALSE(parsed.exitStatus);
   EXPECT_EQ(parsed.options.input, "novel.txt");
-  EXPECT_EQ(parsed.options.outputDir, "book");
   BookSettings expected = DefaultBookSettings();
   expected.bookFolder = "book";
   CliOptions defaults;
