@@ -127,22 +127,18 @@ Result<std::string> RuleTextValue(const std::string& utf8) {
 Result<std::string> BookFolderValue(const std::string& utf8) {
   // The page paths are made in code page 936 and reach the disk as UTF-8
   // again, so the folder must make that round trip unchanged to be the one
-  // typed. Bytes that are no UTF-8 text make no name in either: they are
-  // refused rather than carried, as the window could not name such a folder
-  // either, nor could the messages show it.
+  // typed, as every character GBK has does. Bytes that are no UTF-8 text
+  // would not: the escapes that carry stray bytes through code page 936
+  // come back as characters when the bytes make one (ED B2 80 as "€").
+  // They are refused rather than carried, as the window could not name
+  // such a folder either, nor could the messages show it.
   if (utf8.empty()) return Error{"书籍文件夹不能为空。"};
   if (const std::optional<std::size_t> bad = FirstNonUtf8Byte(utf8)) {
     return Error{"书籍文件夹的路径在第 " + std::to_string(*bad + 1) + " 个字节（" +
                  HexByte(utf8[*bad]) +
                  "）处不是 UTF-8 文字，这样的名字无法原样用作书籍文件夹。请换一个名字。"};
   }
-  Result<std::string> folder = Cp936Value(utf8, "书籍文件夹的路径");
-  if (!folder) return folder;
-  if (const std::string onDisk = Cp936ToUtf8(*folder); onDisk != utf8) {
-    return Error{"书籍文件夹的路径写成 GBK 后会变成“" + onDisk +
-                 "”，不再是原来的名字。请换一个名字。"};
-  }
-  return folder;
+  return Cp936Value(utf8, "书籍文件夹的路径");
 }
 
 }  // namespace folio::cli

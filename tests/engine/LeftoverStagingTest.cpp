@@ -26,8 +26,8 @@ TEST(StagingName, OnlyTheNamesStagingGivesTellTheirProcess) {
     std::optional<pid_t> owner;
   } cases[] = {
       {".000001.Jpg.part-123-4", 123},
-      {".1234567.Png.part-9-1", 9},        // a book of more than 999,999 pages
-      {".000001x.tiff.part-5-2", 5},       // a format typed with text before its dot
+      {".1234567.Png.part-9-1", 9},   // a book of more than 999,999 pages
+      {".000001x.tiff.part-5-2", 5},  // a format typed with text before its dot
       {".000001.Jpg.part-abc", std::nullopt},
       {".000001.Jpg.part-123", std::nullopt},
       {".000001.Jpg.part-123-", std::nullopt},
@@ -104,9 +104,8 @@ TEST_F(LeftoverStagingTest, TheStagedFilesOfEndedRunsGoAndNothingElse) {
   for (const std::string& name : leftovers) Put(name);
   for (const std::string& name : kept) Put(name);
   const timespec longAgo[2] = {{978307200, 0}, {978307200, 0}};  // 2001
-  ASSERT_EQ(::utimensat(AT_FDCWD, (book_ / (".000004.Jpg.part-" + alive + "-2")).c_str(),
-                        longAgo, 0),
-            0);
+  ASSERT_EQ(
+      ::utimensat(AT_FDCWD, (book_ / (".000004.Jpg.part-" + alive + "-2")).c_str(), longAgo, 0), 0);
   fs::create_directory(book_ / (".000005.Jpg.part-" + ended + "-6"));  // a folder, not a file
 
   LocalFileSystem().RemoveLeftovers(book_.string());

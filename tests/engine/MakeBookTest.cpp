@@ -96,8 +96,7 @@ TEST_F(MakeBookTest, ARunHoldsItsFolderToTheEndAndASecondIsRefused) {
   const auto holding = [this, &held] { held.push_back(disk_.lockedFolders.count("book") == 1); };
   const Result<RunReport> first = MakeBook(
       TextLineSource(std::string(3 * kPageBytes, 'a')), settings_,
-      [&](const ProgressStep&) { holding(); }, [&](const RunReport&) { holding(); },
-      {2, &disk_});
+      [&](const ProgressStep&) { holding(); }, [&](const RunReport&) { holding(); }, {2, &disk_});
   ASSERT_TRUE(first);
   EXPECT_THAT(held, Each(true));
   EXPECT_EQ(held.size(), 1 + 3 + 1 + 1u) << "text, pages, done, end";

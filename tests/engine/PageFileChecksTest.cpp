@@ -46,7 +46,7 @@ std::string Repeated(const std::string& part, int times) {
 // the engine and three on the disk. The longest path is the folder's with a
 // page staged under it, not the folder's alone.
 TEST(PageFileChecks, TheBookFolderFitsTheSystemsLimitsWithItsPages) {
-  const std::string zhong = "\xD6\xD0";  // 中
+  const std::string zhong = "\xD6\xD0";                                      // 中
   const std::string folders200 = Repeated(std::string(199, 'd') + "/", 20);  // 4000 bytes
   const struct {
     const char* what;
