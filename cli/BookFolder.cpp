@@ -5,32 +5,31 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <ranges>
+#include <vector>
 
 #include "engine/FileSystem.h"
 
 namespace folio::cli {
 
-Result<BookFolder> BookFolder::Make(const std::string& bookFolder) {
-  BookFolder folder;
+Status MakeBookFolder(const std::string& bookFolder) {
+  std::vector<std::filesystem::path> made;
   std::filesystem::path path;
   for (const std::filesystem::path& part : NativePath(bookFolder)) {
     if (part.empty()) continue;
     path /= part;
     if (::mkdir(path.c_str(), 0777) == 0) {
-      folder.made_.push_back(path);
+      made.push_back(path);
       continue;
     }
     const int error = errno;
     struct stat info;
     if (error == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+    for (const std::filesystem::path& folder : made | std::views::reverse) ::rmdir(folder.c_str());
     return Error{"无法创建书籍文件夹“" + DisplayPath(bookFolder) + "”：" + std::strerror(error)};
   }
-  return folder;
-}
-
-BookFolder::~BookFolder() {
-  for (const std::filesystem::path& made : made_ | std::views::reverse) ::rmdir(made.c_str());
+  return Ok();
 }
 
 }  // namespace folio::cli

@@ -1,33 +1,19 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "engine/Result.h"
 
 namespace folio::cli {
 
-// The book folder made for a run, with the parents it lacked. Until Keep(),
-// the folders made here go again (each only while empty) when this goes,
-// so that a run refused after its folder was made leaves nothing behind,
-// and so does a folder that can be made only part of the way.
-class BookFolder {
- public:
-  // `bookFolder` is the engine's path (code page 936). The refusal names it
-  // and gives the system's reason.
-  static Result<BookFolder> Make(const std::string& bookFolder);
-
-  BookFolder(BookFolder&& other) noexcept = default;
-  BookFolder& operator=(BookFolder&&) = delete;
-  ~BookFolder();
-
-  // The run has begun: what it made stays, folders included.
-  void Keep() { made_.clear(); }
-
- private:
-  BookFolder() = default;
-  std::vector<std::filesystem::path> made_;  // outermost first
-};
+// Makes the book folder `bookFolder` (the engine's path, code page 936) and
+// the parents it lacks. One that can be made only part of the way (a part
+// the system refuses, a disk full) leaves none of the folders made for it:
+// a refused run writes nothing. The refusal names the folder and gives the
+// system's reason.
+//
+// The folders stay once made, whatever the run does next: the only refusal
+// after them is another run holding the folder, which is then its book.
+Status MakeBookFolder(const std::string& bookFolder);
 
 }  // namespace folio::cli

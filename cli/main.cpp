@@ -104,8 +104,9 @@ int main(int argc, char** argv) {
   if (const auto replaced = cli::ReplacementNotice(*input)) {
     std::cerr << "folio-make: " << *replaced << "\n";
   }
-  Result<cli::BookFolder> folder = cli::BookFolder::Make(options.settings.bookFolder);
-  if (!folder) return Refuse(folder.GetError().message);
+  if (const Status made = cli::MakeBookFolder(options.settings.bookFolder); !made) {
+    return Refuse(made.GetError().message);
+  }
 
   const TextLineSource lines(std::move(input.Value().cp936));
   std::optional<cli::ProgressBar> bar = BarFor(options);
@@ -119,7 +120,6 @@ int main(int argc, char** argv) {
     bar->Finish();
   }
   if (!report) return Refuse(report.GetError().message);
-  folder.Value().Keep();
 
   if (report->pagesFailed != 0 || report->stopped) {
     std::cerr << "folio-make: " << EndMessage(*report) << "\n";

@@ -356,6 +356,7 @@ TEST_F(FolioMakeTest, RefusedRunsWriteNothing) {
       {{"novel.txt", "-o", "书籍/ก"}, "书籍文件夹的路径含有 GBK 中没有的字符", ""},
       {{"missing.txt", "-o", "书籍/书名"}, "无法打开文件 missing.txt", ""},
       {{"novel.txt", "-o", "novel.txt/书名"}, "无法创建书籍文件夹“novel.txt/书名”", ""},
+      {{"novel.txt", "-o", "新/../novel.txt/书名"}, "无法创建书籍文件夹“新/../novel.txt/书名”", ""},
       {{"novel.txt", "-o", "书籍/书名"},
        "找不到能显示中文的字体",
        "FONTCONFIG_FILE=" + Quoted(FOLIO_NO_FONTS_CONF)},
