@@ -55,7 +55,8 @@ class FileSystem {
   // Takes the book folder `folder` for one run until the lock goes: while
   // it is held, a run into the same folder, from this program or another, is
   // refused in words naming the folder. Two runs at once would splice their
-  // pages into one book.
+  // pages into one book. A file system that keeps no locks gives a lock not
+  // held, and the run goes on unguarded, as runs always did there.
   virtual Result<FolderLock> LockFolder(const std::string& folder) = 0;
 
   // Removes the files that runs which can no longer place them (killed

@@ -9,6 +9,7 @@ namespace folio {
 // free again once the lock goes, however the run ends.
 class FolderLock {
  public:
+  // Not held: the folder's file system keeps no locks.
   FolderLock() = default;
   explicit FolderLock(std::function<void()> release) : release_(std::move(release)) {}
   FolderLock(FolderLock&& other) noexcept : release_(std::exchange(other.release_, {})) {}
@@ -16,6 +17,8 @@ class FolderLock {
   ~FolderLock() {
     if (release_) release_();
   }
+
+  bool Held() const { return static_cast<bool>(release_); }
 
  private:
   std::function<void()> release_;

@@ -29,7 +29,8 @@ Result<FolderLock> LockLocalFolder(const std::string& folder) {
                  "或换一个书籍文件夹。"};
   }
   // A file system that keeps no locks (some network disks) makes books as
-  // it always did: unguarded, rather than not at all.
+  // it always did: unguarded, rather than not at all, and without taking
+  // away staged files, which may be another machine's run at work.
   return FolderLock();
 }
 

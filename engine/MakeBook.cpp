@@ -43,7 +43,9 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
   // Held to the end: the book folder is this run's alone.
   const Result<FolderLock> folder = files.LockFolder(settings.bookFolder);
   if (!folder) return folder.GetError();
-  files.RemoveLeftovers(settings.bookFolder);
+  // Only the run that holds the folder can tell what dead runs left from
+  // what a run at work is staging.
+  if (folder->Held()) files.RemoveLeftovers(settings.bookFolder);
 
   const std::string bookText =
       BuildBookText(lines, settings, [&progress](std::int32_t line, std::int32_t lineCount) {

@@ -101,6 +101,7 @@ TEST_F(MakeBookTest, ARunHoldsItsFolderToTheEndAndASecondIsRefused) {
   EXPECT_THAT(held, Each(true));
   EXPECT_EQ(held.size(), 1 + 3 + 1 + 1u) << "text, pages, done, end";
   EXPECT_THAT(disk_.lockedFolders, IsEmpty()) << "let go at the end";
+  EXPECT_THAT(disk_.swept, ElementsAre("book")) << "cleared of leftovers, holding it";
 
   disk_ = {};
   const Result<FolderLock> other = disk_.LockFolder("book");
@@ -111,6 +112,15 @@ TEST_F(MakeBookTest, ARunHoldsItsFolderToTheEndAndASecondIsRefused) {
   EXPECT_THAT(disk_.log, IsEmpty());
   EXPECT_THAT(titles_, IsEmpty());
   EXPECT_THAT(ends_, IsEmpty());
+}
+
+// A disk that keeps no locks gets its book as before, but nothing staged
+// is taken for a leftover: without the lock it may be another run's.
+TEST_F(MakeBookTest, WithoutLocksTheBookIsMadeAndNothingStagedIsRemoved) {
+  disk_.keepsLocks = false;
+  ASSERT_TRUE(Run(kJiaYi));
+  EXPECT_THAT(FileNames(), ElementsAre("book//000001.Bmp"));
+  EXPECT_THAT(disk_.swept, IsEmpty());
 }
 
 TEST_F(MakeBookTest, TheBookTextFillsFullPagesAndTheLastPageTakesTheRest) {
