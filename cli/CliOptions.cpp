@@ -219,7 +219,6 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     parsed.exitStatus = 2;
     return parsed;
   }
-  options.outputDir = app.get_option("--output")->as<std::string>();
   options.encoding = EncodingNamed(encoding);
   style.ApplyTo(font);
   settings.showPageNumbers = !noPageNumbers;

@@ -12,7 +12,6 @@ namespace folio::cli {
 
 struct CliOptions {
   std::string input;                     // a path, or "-" for standard input
-  std::string outputDir;                 // as given (UTF-8, the file-system's names)
   std::optional<TextEncoding> encoding;  // none: the novel's bytes tell it
   std::int32_t jobs = 0;                 // 0: one thread for each core
   bool quiet = false;                    // no progress bar even on a terminal

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include "engine/BookDefaults.h"
 #include "engine/Cp936Codec.h"
 #include "engine/ImageFormat.h"
 #include "engine/LogFont.h"
+#include "engine/Utf8.h"
 
 namespace folio::cli {
 
@@ -19,6 +21,20 @@ Result<std::string> Cp936Value(const std::string& utf8, const std::string& what)
   std::string cp936 = Utf8ToCp936(utf8, &unmappable);
   if (unmappable != 0) return Error{what + "含有 GBK 中没有的字符。"};
   return cp936;
+}
+
+// Where strict UTF-8 (no surrogates, no overlong forms) first fails.
+std::optional<std::size_t> FirstNonUtf8Byte(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (!ReadUtf8(text, pos)) return pos;
+  }
+  return std::nullopt;
+}
+
+std::string HexByte(char byte) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  const auto value = static_cast<unsigned char>(byte);
+  return std::string("0x") + kDigits[value >> 4] + kDigits[value & 0xF];
 }
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
@@ -81,8 +97,13 @@ Result<std::string> FaceNameValue(const std::string& utf8) {
 Result<std::string> ImageFormatValue(const std::string& utf8) {
   if (utf8.empty()) return Error{"图片格式不能为空。"};
   // The format ends the page's file name; a "/" would put the page in a
-  // folder of its own.
-  if (utf8.find('/') != std::string::npos) return Error{"图片格式里不能有“/”。"};
+  // folder of its own, and so would a "\" on the disks the program was
+  // first made for.
+  for (const char separator : {'/', '\\'}) {
+    if (utf8.find(separator) != std::string::npos) {
+      return Error{"图片格式里不能有“" + std::string(1, separator) + "”。"};
+    }
+  }
   Result<std::string> format = Cp936Value(utf8, "图片格式");
   if (!format) return format;
   std::string withDot = WithDot(*format);
@@ -104,9 +125,19 @@ Result<std::string> RuleTextValue(const std::string& utf8) {
 }
 
 Result<std::string> BookFolderValue(const std::string& utf8) {
-  // The page paths are made in code page 936, so the folder must be
-  // nameable in it to be found again.
+  // The page paths are made in code page 936 and reach the disk as UTF-8
+  // again, so the folder must make that round trip unchanged to be the one
+  // typed, as every character GBK has does. Bytes that are no UTF-8 text
+  // would not: the escapes that carry stray bytes through code page 936
+  // come back as characters when the bytes make one (ED B2 80 as "€").
+  // They are refused rather than carried, as the window could not name
+  // such a folder either, nor could the messages show it.
   if (utf8.empty()) return Error{"书籍文件夹不能为空。"};
+  if (const std::optional<std::size_t> bad = FirstNonUtf8Byte(utf8)) {
+    return Error{"书籍文件夹的路径在第 " + std::to_string(*bad + 1) + " 个字节（" +
+                 HexByte(utf8[*bad]) +
+                 "）处不是 UTF-8 文字，这样的名字无法原样用作书籍文件夹。请换一个名字。"};
+  }
   return Cp936Value(utf8, "书籍文件夹的路径");
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "cli/BookFolder.h"
 #include "cli/CliOptions.h"
 #include "cli/InputText.h"
 #include "cli/NovelPlace.h"
@@ -50,13 +51,6 @@ void StopOnSignals() {
 int Refuse(const std::string& message) {
   std::cerr << "folio-make: " << message << "\n";
   return kRefused;
-}
-
-Status CreateBookFolder(const std::string& bookFolder) {
-  std::error_code error;
-  std::filesystem::create_directories(NativePath(bookFolder), error);
-  if (!error) return Ok();
-  return Error{"无法创建书籍文件夹“" + DisplayPath(bookFolder) + "”：" + error.message()};
 }
 
 // The bar only for a person watching; a log or a pipe gets no progress.
@@ -110,7 +104,7 @@ int main(int argc, char** argv) {
   if (const auto replaced = cli::ReplacementNotice(*input)) {
     std::cerr << "folio-make: " << *replaced << "\n";
   }
-  if (const Status made = CreateBookFolder(options.settings.bookFolder); !made) {
+  if (const Status made = cli::MakeBookFolder(options.settings.bookFolder); !made) {
     return Refuse(made.GetError().message);
   }
 
@@ -130,8 +124,8 @@ int main(int argc, char** argv) {
   if (report->pagesFailed != 0 || report->stopped) {
     std::cerr << "folio-make: " << EndMessage(*report) << "\n";
   }
-  std::cout << "已写出 " << report->pagesWritten << " 张图片，放在 “" << options.outputDir
-            << "”。\n";
+  std::cout << "已写出 " << report->pagesWritten << " 张图片，放在 “"
+            << DisplayPath(options.settings.bookFolder) << "”。\n";
   if (report->stopped) return kStopped;
   return report->pagesFailed == 0 ? kAllWritten : kPagesFailed;
 }

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
 #include "engine/Cp936Codec.h"
+#include "engine/LeftoverStaging.h"
+#include "engine/LocalFolderLock.h"
+#include "engine/StagingName.h"
 
 namespace folio {
 namespace {
@@ -29,15 +31,6 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     bytes = bytes.subspan(std::size_t(written));
   }
   return true;
-}
-
-// Unique within the folder even when several page workers write at once,
-// and hidden, so that a picture viewer never lists a file still on its way.
-std::filesystem::path StagingNameFor(const std::filesystem::path& folder,
-                                     const std::filesystem::path& native) {
-  static std::atomic<unsigned> counter{0};
-  return folder / ("." + native.filename().string() + ".part-" + std::to_string(::getpid()) + "-" +
-                   std::to_string(++counter));
 }
 
 class LocalFiles final : public FileSystem {
@@ -76,6 +69,14 @@ class LocalFiles final : public FileSystem {
   }
 
   void DropFile(const std::string& staged) override { ::unlink(staged.c_str()); }
+
+  Result<FolderLock> LockFolder(const std::string& folder) override {
+    return LockLocalFolder(folder);
+  }
+
+  void RemoveLeftovers(const std::string& folder) override {
+    RemoveLeftoverStaging(NativePath(folder));
+  }
 
  private:
   static Result<std::string> Stage(const std::filesystem::path& folder, const std::string& path,

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/FolderLock.h"
 #include "engine/ImageEncoder.h"
 #include "engine/Result.h"
 
@@ -50,6 +51,19 @@ class FileSystem {
                                         std::span<const std::uint8_t> bytes) = 0;
   virtual Status PlaceFile(const std::string& staged, const std::string& path) = 0;
   virtual void DropFile(const std::string& staged) = 0;
+
+  // Takes the book folder `folder` for one run until the lock goes: while
+  // it is held, a run into the same folder, from this program or another, is
+  // refused in words naming the folder. Two runs at once would splice their
+  // pages into one book. A file system that keeps no locks gives a lock not
+  // held, and the run goes on unguarded, as runs always did there.
+  virtual Result<FolderLock> LockFolder(const std::string& folder) = 0;
+
+  // Removes the files that runs which can no longer place them (killed
+  // before they could drop them) left staged in the book folder `folder`
+  // and its page sub-folders; nothing else. For the run that holds the
+  // folder's lock, before it stages anything.
+  virtual void RemoveLeftovers(const std::string& folder) = 0;
 };
 
 // The machine's own file system.

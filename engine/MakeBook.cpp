@@ -6,6 +6,7 @@
 #include "engine/BookText.h"
 #include "engine/Font.h"
 #include "engine/PageCutting.h"
+#include "engine/PageFileChecks.h"
 #include "engine/PageFilePath.h"
 #include "engine/PageLayout.h"
 #include "engine/PageRenderer.h"
@@ -25,9 +26,8 @@ Status CheckBookSettings(const BookSettings& settings) {
   if (const Result<PageLayout> layout = ComputePageLayout(settings); !layout) {
     return layout.GetError();
   }
-  if (const Status encoder = CheckEncoder(PageFilePath(settings, 1).path); !encoder) {
-    return encoder;
-  }
+  if (const Status format = CheckPageFormat(settings); !format) return format;
+  if (const Status limits = CheckBookFolderLimits(settings); !limits) return limits;
   if (settings.font.HasFace()) return Ok();
   if (const Result<Font> font = MakeFont(settings.fontSpec, settings.fontFile); !font)
     return font.GetError();
@@ -39,15 +39,20 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
                            const RunOptions& options) {
   const Result<PageLayout> layout = ComputePageLayout(settings);
   if (!layout) return layout.GetError();
+  FileSystem& files = options.files ? *options.files : LocalFileSystem();
+  // Held to the end: the book folder is this run's alone.
+  const Result<FolderLock> folder = files.LockFolder(settings.bookFolder);
+  if (!folder) return folder.GetError();
+  // Only the run that holds the folder can tell what dead runs left from
+  // what a run at work is staging.
+  if (folder->Held()) files.RemoveLeftovers(settings.bookFolder);
 
   const std::string bookText =
       BuildBookText(lines, settings, [&progress](std::int32_t line, std::int32_t lineCount) {
         if (progress) progress(TextStep(line, lineCount));
       });
 
-  PageRenderer renderer(settings, *layout, progress,
-                        options.files ? *options.files : LocalFileSystem(), RunThreads(options),
-                        options.stop);
+  PageRenderer renderer(settings, *layout, progress, files, RunThreads(options), options.stop);
   std::int32_t fullPageCount = 0;
   if (bookText.size() > std::size_t(layout->pageBytes)) {
     fullPageCount = renderer.MakeFullPages(1, bookText);

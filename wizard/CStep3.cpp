@@ -14,9 +14,8 @@
 #include "engine/BookDefaults.h"
 #include "engine/Font.h"
 #include "engine/FontFace.h"
-#include "engine/PageFilePath.h"
+#include "engine/PageFileChecks.h"
 #include "engine/PageLayout.h"
-#include "engine/SavePage.h"
 #include "wizard/Cp936Text.h"
 #include "wizard/FieldEdits.h"
 #include "wizard/LogFontConversion.h"
@@ -234,8 +233,8 @@ bool CStep3::CheckRunCanStart() {
     QWidget* cause = fontSpec.lfHeight == 0 ? static_cast<QWidget*>(fontButton_) : widthEdit_;
     return refuse(cause, layout.GetError());
   }
-  if (const Status encoder = CheckEncoder(PageFilePath(settings, 1).path); !encoder) {
-    return refuse(formatBox_, encoder.GetError());
+  if (const Status format = CheckPageFormat(settings); !format) {
+    return refuse(formatBox_, format.GetError());
   }
   if (const Result<Font> font = MakeFont(fontSpec, fontFile); !font) {
     return refuse(fontButton_, font.GetError());

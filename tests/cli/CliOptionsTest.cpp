@@ -43,7 +43,6 @@ TEST(CliOptions, StartsFromTheWizardDefaults) {
   const ParsedCommandLine parsed = Parse({"novel.txt", "-o", "book"});
   ASSERT_FALSE(parsed.exitStatus);
   EXPECT_EQ(parsed.options.input, "novel.txt");
-  EXPECT_EQ(parsed.options.outputDir, "book");
   BookSettings expected = DefaultBookSettings();
   expected.bookFolder = "book";
   CliOptions defaults;
@@ -266,6 +265,7 @@ TEST(OptionValues, TakesAFormatByItsNameAsTheWizardListsIt) {
       {"jpegjpegjp", "jpegjpegjp", ""},
       {"", "", "图片格式不能为空。"},
       {"p/ng", "", "图片格式里不能有“/”。"},
+      {"p\\ng", "", "图片格式里不能有“\\”。"},
       {".jpegjpegjp", "", "图片格式最多 10 个字节（一个汉字占两个字节）。"},
   };
   for (const Case& c : cases) {

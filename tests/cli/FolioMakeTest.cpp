@@ -1,13 +1,21 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/BookDefaults.h"
@@ -16,6 +24,8 @@
 #include "engine/Utf16.h"
 #include "support/Bytes.h"
 #include "support/Fixtures.h"
+
+extern char** environ;
 
 namespace folio {
 namespace {
@@ -50,6 +60,38 @@ std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
+
+// The hidden files that pages wait under until they are placed, by their
+// paths inside `folder`.
+std::set<std::string> StagedUnder(const fs::path& folder) {
+  std::set<std::string> staged;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with('.') && name.find(".part-") != std::string::npos) {
+      staged.insert(fs::relative(entry.path(), folder).string());
+    }
+  }
+  return staged;
+}
+
+// Every entry under `folder`, folders included, by its path inside it.
+std::set<std::string> EntriesUnder(const fs::path& folder) {
+  std::set<std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    entries.insert(fs::relative(entry.path(), folder).string());
+  }
+  return entries;
+}
+
+// A child that a failed check leaves running is ended with the test.
+struct EndedWithTheTest {
+  pid_t pid = -1;
+  ~EndedWithTheTest() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+};
 
 std::string Quoted(const std::string& text) {
   std::string quoted = "'";
@@ -108,6 +150,23 @@ class FolioMakeTest : public testing::Test {
   std::vector<std::string> With(std::vector<std::string> arguments) const {
     arguments.insert(arguments.end(), kSmallPages.begin(), kSmallPages.end());
     return arguments;
+  }
+
+  // folio-make started and left running; its output goes nowhere.
+  pid_t Start(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> words = {FOLIO_MAKE};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int started = posix_spawn(&pid, FOLIO_MAKE, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return started == 0 ? pid : -1;
   }
 
   fs::path root_;
@@ -249,6 +308,10 @@ TEST_F(FolioMakeTest, OnATerminalTheGuessIsTold) {
 
 TEST_F(FolioMakeTest, RefusedRunsWriteNothing) {
   Write("novel.txt", kNovel);
+  // Short enough to be made, too long for the pages' paths under it.
+  std::string longPath = "书籍";
+  while (longPath.size() + 201 < PATH_MAX - 30) longPath += "/" + std::string(200, 'd');
+  longPath += "/" + std::string(PATH_MAX - 30 - longPath.size() - 1, 'e');
   struct Case {
     std::vector<std::string> arguments;
     std::string told;
@@ -271,9 +334,29 @@ TEST_F(FolioMakeTest, RefusedRunsWriteNothing) {
       {{"novel.txt", "-o", "书籍/书名", "--font-file", "novel.txt"},
        "无法把“novel.txt”当作字体读取",
        ""},
+      {{"novel.txt", "-o", "书籍/书名", "--format", "../x.png"},
+       "folio-make: --format ../x.png: 图片格式里不能有“/”。\n",
+       ""},
+      {{"novel.txt", "-o", "书籍/书名", "--format", "/.png"},
+       "folio-make: --format /.png: 图片格式里不能有“/”。\n",
+       ""},
+      {{"novel.txt", "-o", "书籍/书名", "--format", "..\\x.png"},
+       "folio-make: --format ..\\x.png: 图片格式里不能有“\\”。\n",
+       ""},
+      {{"novel.txt", "-o", "书籍/" + std::string(NAME_MAX + 1, 'b') + "/书名"},
+       "这一段有 " + std::to_string(NAME_MAX + 1) + " 字节，超过了系统允许的",
+       ""},
+      {{"novel.txt", "-o", longPath}, "”太长：它有 " + std::to_string(longPath.size()), ""},
+      {{"novel.txt", "-o", "书籍/esc\xED\xB2\x80x"},
+       "书籍文件夹的路径在第 11 个字节（0xED）处不是 UTF-8 文字",
+       ""},
+      {{"novel.txt", "-o", "书籍/\xFF"},
+       "书籍文件夹的路径在第 8 个字节（0xFF）处不是 UTF-8 文字",
+       ""},
       {{"novel.txt", "-o", "书籍/ก"}, "书籍文件夹的路径含有 GBK 中没有的字符", ""},
       {{"missing.txt", "-o", "书籍/书名"}, "无法打开文件 missing.txt", ""},
       {{"novel.txt", "-o", "novel.txt/书名"}, "无法创建书籍文件夹“novel.txt/书名”", ""},
+      {{"novel.txt", "-o", "新/../novel.txt/书名"}, "无法创建书籍文件夹“新/../novel.txt/书名”", ""},
       {{"novel.txt", "-o", "书籍/书名"},
        "找不到能显示中文的字体",
        "FONTCONFIG_FILE=" + Quoted(FOLIO_NO_FONTS_CONF)},
@@ -285,6 +368,64 @@ TEST_F(FolioMakeTest, RefusedRunsWriteNothing) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(std::distance(fs::directory_iterator(root_), {}), 1) << c.told << ": wrote something";
   }
+}
+
+// A run holds its book folder from start to end: a second run into it is
+// refused and writes nothing, even while the first is only paused. Killed
+// outright, the first leaves pages staged under hidden names, but no lock;
+// the next run takes those files away, and nothing that merely looks like
+// them.
+TEST_F(FolioMakeTest, AKilledRunLeavesNeitherItsLockNorItsStagedPagesInTheWay) {
+  const std::string sample = ReadFile(FOLIO_EXAMPLES_DIR "/hongloumeng-1-2.gbk.txt");
+  std::string novel;
+  for (int i = 0; i < 20; ++i) novel += sample;  // more pages than a pause ever lets it make
+  Write("long.txt", novel);
+  Write("novel.txt", kNovel);
+  const fs::path book = root_ / "book";
+  EndedWithTheTest running{Start({"-q", "-j", "2", "--width", "40", "--height", "40", "-o",
+                                  book.string(), (root_ / "long.txt").string()})};
+  const pid_t first = running.pid;
+  ASSERT_GT(first, 0);
+  // Paused, it places no page: what is staged then stays staged.
+  std::set<std::string> leftovers;
+  while (leftovers.empty()) {
+    ASSERT_EQ(::kill(first, SIGSTOP), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(first, &status, WUNTRACED), first);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the run ended before it could be caught staging";
+    if (fs::exists(book)) leftovers = StagedUnder(book);
+    if (leftovers.empty()) {
+      ::kill(first, SIGCONT);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  const std::set<std::string> before = EntriesUnder(book);
+  const Run refused = FolioMake({"novel.txt", "-o", "book"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err,
+            "folio-make: 另一次制作正在书籍文件夹“book”里写入图片，两本书不能在同一个文件夹里"
+            "同时制作。请等那次制作结束，或换一个书籍文件夹。\n");
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(EntriesUnder(book), before) << "the refused run wrote something";
+
+  ASSERT_EQ(::kill(first, SIGKILL), 0);
+  ASSERT_EQ(::waitpid(first, nullptr, 0), first);
+  running.pid = -1;
+  const std::set<std::string> lookAlikes = {
+      ".000001.Jpg.part-abc", "1/.000001.Jpg.part-abc", "1/.000002.Jpg.part-12",
+      ".000001.Jpg.part-" + std::to_string(::getpid()) + "-1",  // a process alive
+  };
+  for (const std::string& name : lookAlikes) {
+    fs::create_directories((book / name).parent_path());
+    Write("book/" + name, "mine");
+  }
+  Write("book/notes.txt", "mine");
+
+  const Run next = FolioMake(With({"novel.txt", "-o", "book"}));
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(StagedUnder(book), lookAlikes);
+  EXPECT_EQ(ReadFile(book / "notes.txt"), "mine");
 }
 
 TEST_F(FolioMakeTest, AFormatNamedWithoutItsDotGivesThePagesTheWizardsNames) {

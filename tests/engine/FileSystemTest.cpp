@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +147,34 @@ TEST_F(LocalFileSystemTest, AStagedFileIsPlacedWithinItsFileSystemOnly) {
   EXPECT_EQ(ReadAll(other.Path() / "000002.Jpg"), "near");
   EXPECT_EQ(std::distance(fs::directory_iterator(other.Path()), {}), 1);
   EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "book"), {}), 1) << "only the link";
+}
+
+// One run at a time in a book folder, whether the other is in this process
+// or another: the second is told which folder and why, and gets it once the
+// first lets go.
+TEST_F(LocalFileSystemTest, ABookFolderIsOneRunsAtATime) {
+  FileSystem& files = LocalFileSystem();
+  const std::string book = Path("\xCA\xE9");  // 书
+  ASSERT_TRUE(files.CreateFolder(book));
+  {
+    const Result<FolderLock> first = files.LockFolder(book);
+    ASSERT_TRUE(first);
+    const Result<FolderLock> second = files.LockFolder(book);
+    ASSERT_FALSE(second);
+    EXPECT_NE(second.GetError().message.find("另一次制作正在书籍文件夹“" + root_.string() + "/书”"),
+              std::string::npos)
+        << second.GetError().message;
+    const std::string command = "flock -n " + (root_ / "书").string() + " true";
+    EXPECT_NE(std::system(command.c_str()), 0) << "another process is kept out too";
+    ASSERT_TRUE(files.CreateFolder(Path("other")));
+    EXPECT_TRUE(files.LockFolder(Path("other"))) << "nor does it hold any other folder";
+  }
+  EXPECT_TRUE(files.LockFolder(book)) << "free once the first run has let go";
+  EXPECT_TRUE(fs::is_empty(root_ / "书")) << "the lock writes nothing";
+
+  const Result<FolderLock> missing = files.LockFolder(Path("missing"));
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.GetError().message.find("无法打开书籍文件夹"), std::string::npos);
 }
 
 }  // namespace

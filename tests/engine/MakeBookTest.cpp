@@ -23,6 +23,7 @@
 namespace folio {
 namespace {
 
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
@@ -86,6 +87,40 @@ TEST_F(MakeBookTest, AnEmptyTextMakesOnePageHoldingOnlyItsMark) {
   ASSERT_EQ(ends_.size(), 1u);
   EXPECT_EQ(ends_[0].pagesMade, 1);
   EXPECT_EQ(EndMessage(ends_[0]), "制作完毕");
+}
+
+// Two runs into one folder would splice their books: the second is refused
+// before it touches the disk, and the first holds the folder to its end.
+TEST_F(MakeBookTest, ARunHoldsItsFolderToTheEndAndASecondIsRefused) {
+  std::vector<bool> held;
+  const auto holding = [this, &held] { held.push_back(disk_.lockedFolders.count("book") == 1); };
+  const Result<RunReport> first = MakeBook(
+      TextLineSource(std::string(3 * kPageBytes, 'a')), settings_,
+      [&](const ProgressStep&) { holding(); }, [&](const RunReport&) { holding(); }, {2, &disk_});
+  ASSERT_TRUE(first);
+  EXPECT_THAT(held, Each(true));
+  EXPECT_EQ(held.size(), 1 + 3 + 1 + 1u) << "text, pages, done, end";
+  EXPECT_THAT(disk_.lockedFolders, IsEmpty()) << "let go at the end";
+  EXPECT_THAT(disk_.swept, ElementsAre("book")) << "cleared of leftovers, holding it";
+
+  disk_ = {};
+  const Result<FolderLock> other = disk_.LockFolder("book");
+  ASSERT_TRUE(other);
+  const Result<RunReport> second = Run(kJiaYi);
+  ASSERT_FALSE(second);
+  EXPECT_EQ(second.GetError().message, "folder in use: book");
+  EXPECT_THAT(disk_.log, IsEmpty());
+  EXPECT_THAT(titles_, IsEmpty());
+  EXPECT_THAT(ends_, IsEmpty());
+}
+
+// A disk that keeps no locks gets its book as before, but nothing staged
+// is taken for a leftover: without the lock it may be another run's.
+TEST_F(MakeBookTest, WithoutLocksTheBookIsMadeAndNothingStagedIsRemoved) {
+  disk_.keepsLocks = false;
+  ASSERT_TRUE(Run(kJiaYi));
+  EXPECT_THAT(FileNames(), ElementsAre("book//000001.Bmp"));
+  EXPECT_THAT(disk_.swept, IsEmpty());
 }
 
 TEST_F(MakeBookTest, TheBookTextFillsFullPagesAndTheLastPageTakesTheRest) {

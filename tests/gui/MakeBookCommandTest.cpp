@@ -5,6 +5,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "app/CFolioDoc.h"
 #include "app/CFolioView.h"
@@ -13,6 +14,7 @@
 #include "app/EditorText.h"
 #include "engine/BookDefaults.h"
 #include "engine/Cp936Codec.h"
+#include "engine/FileSystem.h"
 #include "engine/MakeBook.h"
 #include "engine/PageLayout.h"
 #include "engine/TextLineSource.h"
@@ -276,6 +278,30 @@ class MakeBookCommandTest : public QObject {
       QCOMPARE(folio::test::ReadFile(root.path() + QStringLiteral("/书/") + page),
                folio::test::ReadFile(root.path() + QStringLiteral("/命令行/") + page));
     }
+  }
+
+  // The window's run takes the book folder as folio-make's does: while
+  // another run is making a book there, it is refused in words and writes
+  // nothing.
+  void aFolderAnotherRunIsMakingIsRefused() {
+    QTemporaryDir root;
+    folio::CMainFrame frame;
+    folio::test::EditText(frame.View(), QStringLiteral("甲乙"));
+    MessageRecorder messages;
+    std::optional<folio::Result<folio::FolderLock>> otherRun;
+    ModalScript script{NextFromStep1(root.path()), Press(1008), [&](QWidget* step) {
+                         otherRun.emplace(folio::LocalFileSystem().LockFolder(
+                             Gbk(root.path() + QStringLiteral("/书"))));
+                         QVERIFY(*otherRun);
+                         Click(step, 1008);
+                       }};
+    frame.Action(folio::kIdMakeBook)->trigger();
+    QCOMPARE(script.Left(), 0);
+    QCOMPARE(messages.texts,
+             QStringList{QStringLiteral("另一次制作正在书籍文件夹“") + root.path() +
+                         QStringLiteral("/书”里写入图片，两本书不能在同一个文件夹里同时制作。"
+                                        "请等那次制作结束，或换一个书籍文件夹。")});
+    QCOMPARE(FilesUnder(root.path() + QStringLiteral("/书")), QStringList());
   }
 
   void pagesThatCannotBeStoredAreCountedInTheLastMessage() {

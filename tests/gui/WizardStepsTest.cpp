@@ -347,6 +347,10 @@ class WizardStepsTest : public QObject {
                               << "字体的高度是 0";
     QTest::newRow("no encoder") << -12 << ".Emf"
                                 << "没有能写出“.Emf”格式图片的编码器（可用的格式：";
+    QTest::newRow("a folder in the format") << -12 << "../x.png"
+                                            << "图片格式“../x.png”里有“/”";
+    QTest::newRow("a Windows folder in the format") << -12 << "..\\x.png"
+                                                    << "图片格式“..\\x.png”里有“\\”";
   }
   void stepThreeRefusesWhatNoRunCouldMake() {
     QFETCH(int, height);

@@ -51,6 +51,12 @@ class FaultyFileSystem : public FileSystem {
 
   void DropFile(const std::string& staged) override { disk_.DropFile(staged); }
 
+  Result<FolderLock> LockFolder(const std::string& folder) override {
+    return disk_.LockFolder(folder);
+  }
+
+  void RemoveLeftovers(const std::string& folder) override { disk_.RemoveLeftovers(folder); }
+
   std::int64_t bytesBeforeFull = -1;  // no limit
   int encodesBeforeFailure = -1;      // no limit
 

@@ -76,15 +76,33 @@ class MemoryFileSystem : public FileSystem {
     staged.erase(name);
   }
 
+  // One run at a time in a folder, as on the real disk, unless the disk
+  // keeps no locks.
+  Result<FolderLock> LockFolder(const std::string& folder) override {
+    std::lock_guard lock(stagingLock.mutex);
+    if (!keepsLocks) return FolderLock();
+    if (!lockedFolders.insert(folder).second) return Error{"folder in use: " + folder};
+    return FolderLock([this, folder] {
+      std::lock_guard released(stagingLock.mutex);
+      lockedFolders.erase(folder);
+    });
+  }
+
+  // Nothing outlives this disk, so there are never leftovers to remove.
+  void RemoveLeftovers(const std::string& folder) override { swept.push_back(folder); }
+
   std::vector<std::string> log;
   // The current folder, and the book folder the wizard made.
   std::set<std::string> folders = {"", "book"};
   std::map<std::string, std::vector<std::uint8_t>> files;
   std::map<std::string, std::vector<std::uint8_t>> staged;  // neither placed nor dropped yet
   std::set<std::string> refusedFolders;
-  std::set<std::string> otherDisk;    // folders on the second disk
-  int filesBeforeFull = -1;           // no limit
-  std::optional<Error> writeRefusal;  // every write fails with this
+  std::set<std::string> lockedFolders;  // held by a run
+  bool keepsLocks = true;               // false: as some network disks
+  std::vector<std::string> swept;       // folders cleared of leftovers
+  std::set<std::string> otherDisk;      // folders on the second disk
+  int filesBeforeFull = -1;             // no limit
+  std::optional<Error> writeRefusal;    // every write fails with this
 
  private:
   static constexpr const char* kStagedName = "//.staged-";

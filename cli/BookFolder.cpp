@@ -1,0 +1,35 @@
+#include "cli/BookFolder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <ranges>
+#include <vector>
+
+#include "engine/FileSystem.h"
+
+namespace folio::cli {
+
+Status MakeBookFolder(const std::string& bookFolder) {
+  std::vector<std::filesystem::path> made;
+  std::filesystem::path path;
+  for (const std::filesystem::path& part : NativePath(bookFolder)) {
+    if (part.empty()) continue;
+    path /= part;
+    if (::mkdir(path.c_str(), 0777) == 0) {
+      made.push_back(path);
+      continue;
+    }
+    const int error = errno;
+    struct stat info;
+    if (error == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+    for (const std::filesystem::path& folder : made | std::views::reverse) ::rmdir(folder.c_str());
+    return Error{"无法创建书籍文件夹“" + DisplayPath(bookFolder) + "”：" + std::strerror(error)};
+  }
+  return Ok();
+}
+
+}  // namespace folio::cli
