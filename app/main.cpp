@@ -1,6 +1,9 @@
 #include "app/CFolioApp.h"
+#include "engine/WriteSignals.h"
 
 int main(int argc, char** argv) {
+  // Pages past a file-size limit are reported as a full disk's are.
+  folio::MakeWriteSignalsFailWrites();
   folio::CFolioApp app(argc, argv);
   QStringList arguments = app.arguments();
   arguments.removeFirst();

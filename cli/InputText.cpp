@@ -1,13 +1,8 @@
 #include "cli/InputText.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <optional>
 
+#include "cli/NovelBytes.h"
 #include "engine/Cp936Codec.h"
 #include "engine/TextCodec.h"
 #include "engine/TextEncoding.h"
@@ -22,23 +17,8 @@ Error TooLarge(const std::string& what, std::size_t limit) {
                " 字节的上限（编辑窗口能打开的最大文件），无法制作。"};
 }
 
-// Read in blocks rather than through stream iterators: a read that fails (a
-// folder given as the novel) then marks the stream bad instead of throwing.
-// Stops one byte past `limit`, so that an endless pipe ends too.
-std::optional<std::string> ReadStream(std::istream& in, std::size_t limit, std::size_t expected) {
-  std::string bytes;
-  bytes.reserve(std::min(expected, limit) + 1);
-  char block[1 << 16];
-  while (bytes.size() <= limit && (in.read(block, sizeof block) || in.gcount() > 0)) {
-    bytes.append(block, std::size_t(in.gcount()));
-  }
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
 // The size of a regular file, so that one far too large is refused without
-// being read and one that fits is read into a string of its size; nothing
-// for a pipe or a device.
+// being read; nothing for a pipe or a device.
 std::size_t ExpectedSize(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return 0;
@@ -47,21 +27,14 @@ std::size_t ExpectedSize(const std::string& path) {
 }
 
 Result<std::string> ReadAll(const std::string& path, std::size_t limit) {
-  if (path == "-") {
-    std::optional<std::string> bytes = ReadStream(std::cin, limit, 0);
-    if (!bytes) return Error{"无法读取标准输入。"};
-    if (bytes->size() > limit) return TooLarge("标准输入的文字", limit);
-    return std::move(*bytes);
+  const bool standardInput = path == "-";
+  const std::string told = standardInput ? "标准输入的文字" : "小说“" + path + "”";
+  if (const std::size_t expected = standardInput ? 0 : ExpectedSize(path); expected > limit) {
+    return TooLarge(told + "有 " + std::to_string(expected) + " 字节，", limit);
   }
-  const std::string told = "小说“" + path + "”";
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Error{"无法打开文件 " + path + "：" + std::strerror(errno)};
-  const std::size_t expected = ExpectedSize(path);
-  if (expected > limit) return TooLarge(told + "有 " + std::to_string(expected) + " 字节，", limit);
-  std::optional<std::string> bytes = ReadStream(file, limit, expected);
-  if (!bytes) return Error{"读取文件 " + path + " 时出错：" + std::strerror(errno)};
-  if (bytes->size() > limit) return TooLarge(told, limit);
-  return std::move(*bytes);
+  Result<std::string> bytes = ReadNovelBytes(path, limit);
+  if (bytes && bytes->size() > limit) return TooLarge(told, limit);
+  return bytes;
 }
 
 // Bytes that Utf8ToCp936 turned into "?" one by one, as they start no

@@ -14,6 +14,7 @@
 #include "cli/NovelPlace.h"
 #include "cli/ProgressBar.h"
 #include "cli/ReadingNotices.h"
+#include "cli/StandardStreams.h"
 #include "engine/Cp936Codec.h"
 #include "engine/CutCells.h"
 #include "engine/FileSystem.h"
@@ -21,6 +22,7 @@
 #include "engine/FontLookup.h"
 #include "engine/MakeBook.h"
 #include "engine/TextLineSource.h"
+#include "engine/WriteSignals.h"
 
 using namespace folio;
 
@@ -31,9 +33,9 @@ constexpr int kPagesFailed = 1;
 constexpr int kRefused = 2;
 constexpr int kStopped = 128 + SIGINT;  // as a shell reports a run ended by Ctrl-C
 
-// Ctrl-C (or a polite kill) lets the pages in hand be finished and stored,
-// so that the book ends with whole pages and no half-written file; a second
-// Ctrl-C ends the program at once.
+// Ctrl-C (or a polite kill, or the terminal closing) lets the pages in hand
+// be finished and stored, so that the book ends with whole pages and no
+// half-written file; a second Ctrl-C ends the program at once.
 std::atomic<bool> stopRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
@@ -46,6 +48,7 @@ void StopOnSignals() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 int Refuse(const std::string& message) {
@@ -73,6 +76,8 @@ void TellFaceInPlaceOfName(const BookSettings& settings, const FontFace& face) {
 int main(int argc, char** argv) {
   // The system's reasons (a folder that cannot be made) in the user's language.
   std::setlocale(LC_MESSAGES, "");
+  const cli::MissingStreams missing = cli::HoldMissingStandardStreams();
+  MakeWriteSignalsFailWrites();
 
   cli::ParsedCommandLine parsed = cli::ParseCommandLine(argc, argv);
   if (parsed.exitStatus) return *parsed.exitStatus;
@@ -91,6 +96,9 @@ int main(int argc, char** argv) {
   options.settings.font = std::move(font.Value());
   for (const std::string& hint : CutCellsHints(options.settings)) {
     std::cerr << "folio-make: " << hint << "\n";
+  }
+  if (const Status stdinOpen = cli::CheckStandardInput(options.input, missing); !stdinOpen) {
+    return Refuse(stdinOpen.GetError().message);
   }
   Result<cli::InputText> input = cli::ReadInputText(options.input, options.encoding);
   if (!input) return Refuse(input.GetError().message);
@@ -121,11 +129,13 @@ int main(int argc, char** argv) {
   }
   if (!report) return Refuse(report.GetError().message);
 
-  if (report->pagesFailed != 0 || report->stopped) {
+  if (report->pagesFailed != 0 || report->stopped || report->brokenOff) {
     std::cerr << "folio-make: " << EndMessage(*report) << "\n";
   }
-  std::cout << "已写出 " << report->pagesWritten << " 张图片，放在 “"
-            << DisplayPath(options.settings.bookFolder) << "”。\n";
+  const bool told = cli::WriteStandardOutput("已写出 " + std::to_string(report->pagesWritten) +
+                                                 " 张图片，放在 “" +
+                                                 DisplayPath(options.settings.bookFolder) + "”。\n",
+                                             missing);
   if (report->stopped) return kStopped;
-  return report->pagesFailed == 0 ? kAllWritten : kPagesFailed;
+  return report->pagesFailed == 0 && !report->brokenOff && told ? kAllWritten : kPagesFailed;
 }

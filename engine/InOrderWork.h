@@ -17,7 +17,10 @@ namespace folio {
 // order of i, one call at a time, so that what consume does comes out as a
 // single-threaded loop would do it. At most `inFlight` results wait for
 // their turn, so memory stays flat however large count is. An exception from
-// either function stops the work and is rethrown here.
+// produce(i) ends the work as a stop would at i: no further item is begun,
+// items 0 .. i - 1 are still consumed, and then it is rethrown here; one from
+// consume, or a thread the system will not start, ends it at once. Results
+// made but not consumed are destroyed.
 //
 // Once *stop is set (from any thread, or a signal handler), no further item
 // is begun; those begun are still produced and consumed, so what was
@@ -43,13 +46,23 @@ std::int32_t RunInOrder(std::int32_t count, int threads, int inFlight, Produce p
   std::int32_t nextToConsume = 0;
   bool consuming = false;
   std::exception_ptr failure;
+  std::int32_t failedAt = count;  // the first item that failed, or whose turn never came
+
+  // Keeps the failure of the earliest item, as one thread would meet it.
+  auto fail = [&](std::int32_t index) {
+    if (index < failedAt) {
+      failedAt = index;
+      failure = std::current_exception();
+    }
+    turnFreed.notify_all();
+  };
 
   // Whoever finishes a result also consumes what is ready in order, unless
   // another thread is already doing so; that thread will see it too, since
   // it looks again under the lock after each result it hands on.
   auto consumeReady = [&](std::unique_lock<std::mutex>& lock) {
     consuming = true;
-    while (!failure && nextToConsume < count && waiting[nextToConsume % window]) {
+    while (nextToConsume < failedAt && waiting[nextToConsume % window]) {
       Result ready = std::move(*waiting[nextToConsume % window]);
       waiting[nextToConsume % window].reset();
       const std::int32_t index = nextToConsume;
@@ -58,7 +71,7 @@ std::int32_t RunInOrder(std::int32_t count, int threads, int inFlight, Produce p
         consume(index, ready);
       } catch (...) {
         lock.lock();
-        failure = std::current_exception();
+        fail(index);
         break;
       }
       lock.lock();
@@ -82,23 +95,24 @@ std::int32_t RunInOrder(std::int32_t count, int threads, int inFlight, Produce p
         made.emplace(produce(index));
       } catch (...) {
         lock.lock();
-        failure = std::current_exception();
-        turnFreed.notify_all();
+        fail(index);
         break;
       }
       lock.lock();
       waiting[index % window].emplace(std::move(*made));
       if (!consuming) consumeReady(lock);
-      if (failure) {
-        turnFreed.notify_all();
-        break;
-      }
+      if (failure) break;
     }
   };
 
   {
     std::vector<std::jthread> helpers;
-    for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+    try {
+      for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+    } catch (...) {
+      const std::lock_guard lock(mutex);
+      fail(nextToProduce);
+    }
     work();
   }
   if (failure) std::rethrow_exception(failure);

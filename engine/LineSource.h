@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ class LineSource {
     buffer = Line(i);
     return buffer;
   }
+
+  // The bytes of all lines, line breaks included, when the source holds them
+  // and knows without reading; 0 otherwise.
+  virtual std::size_t HeldBytes() const { return 0; }
 };
 
 }  // namespace folio

@@ -10,6 +10,7 @@
 #include "engine/PageFilePath.h"
 #include "engine/PageLayout.h"
 #include "engine/PageRenderer.h"
+#include "engine/ResourceShortage.h"
 #include "engine/SavePage.h"
 
 namespace folio {
@@ -18,6 +19,25 @@ namespace {
 int RunThreads(const RunOptions& options) {
   if (options.jobs > 0) return options.jobs;
   return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+// The book text, its full pages, then the last page; false when stopped
+// before the last page.
+bool MakePages(const LineSource& lines, const BookSettings& settings, const ProgressSink& progress,
+               const PageLayout& layout, PageRenderer& renderer, const std::atomic<bool>* stop) {
+  const std::string bookText =
+      BuildBookText(lines, settings, [&progress](std::int32_t line, std::int32_t lineCount) {
+        if (progress) progress(TextStep(line, lineCount));
+      });
+  std::int32_t fullPageCount = 0;
+  if (bookText.size() > std::size_t(layout.pageBytes)) {
+    fullPageCount = renderer.MakeFullPages(1, bookText);
+  }
+  if (stop && stop->load()) return false;
+  const std::int32_t lastPage = fullPageCount + 1;
+  renderer.RenderLastPage(LastPageText(LastPageSlice(bookText, fullPageCount, layout), lastPage),
+                          lastPage);
+  return true;
 }
 
 }  // namespace
@@ -47,27 +67,16 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
   // what a run at work is staging.
   if (folder->Held()) files.RemoveLeftovers(settings.bookFolder);
 
-  const std::string bookText =
-      BuildBookText(lines, settings, [&progress](std::int32_t line, std::int32_t lineCount) {
-        if (progress) progress(TextStep(line, lineCount));
-      });
-
   PageRenderer renderer(settings, *layout, progress, files, RunThreads(options), options.stop);
-  std::int32_t fullPageCount = 0;
-  if (bookText.size() > std::size_t(layout->pageBytes)) {
-    fullPageCount = renderer.MakeFullPages(1, bookText);
-  }
-  if (options.stop && options.stop->load()) {
-    RunReport stopped = renderer.Report();
-    stopped.stopped = true;
-    if (end) end(stopped);
-    return stopped;
-  }
-  const std::int32_t lastPage = fullPageCount + 1;
-  renderer.RenderLastPage(LastPageText(LastPageSlice(bookText, fullPageCount, *layout), lastPage),
-                          lastPage);
-  if (end) end(renderer.Report());
-  return renderer.Report();
+  bool lastPageMade = false;
+  const std::optional<std::string> shortage = ResourceShortage([&] {
+    lastPageMade = MakePages(lines, settings, progress, *layout, renderer, options.stop);
+  });
+  RunReport report = renderer.Report();
+  report.brokenOff = shortage;
+  if (!lastPageMade && !shortage) report.stopped = true;
+  if (end) end(report);
+  return report;
 }
 
 }  // namespace folio

@@ -23,12 +23,15 @@ struct RunReport {
   std::int32_t pagesFailed = 0;
   std::optional<PageFailure> firstFailure;
   bool stopped = false;  // asked to stop before the last page was made
+  // Why the run ended before its last page without being asked to: the
+  // machine ran out of memory or threads (UTF-8).
+  std::optional<std::string> brokenOff;
 
   void Record(std::int32_t page, const std::string& path, const Status& stored);
 };
 
 // What the user is told at the end of a run: "制作完毕" (or that it was
-// stopped, and after how many pages), and when pages could not be stored, how
+// stopped or broke off, why, and after how many pages), and when pages could not be stored, how
 // many and why the first one failed.
 std::string EndMessage(const RunReport& report);
 

@@ -18,6 +18,7 @@ class TextLineSource : public LineSource {
   std::int32_t LineCount() const override;
   std::string Line(std::int32_t i) const override;
   std::string_view Read(std::int32_t i, std::string& buffer) const override;
+  std::size_t HeldBytes() const override { return text_.size(); }
 
  private:
   std::string_view LineAt(std::int32_t i) const;

@@ -1,14 +1,20 @@
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +29,7 @@
 #include "engine/TextCodec.h"
 #include "engine/Utf16.h"
 #include "support/Bytes.h"
+#include "support/ChildProcess.h"
 #include "support/Fixtures.h"
 
 extern char** environ;
@@ -31,6 +38,7 @@ namespace folio {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ChildProcess;
 using test::Hex;
 using ::testing::HasSubstr;
 
@@ -93,6 +101,29 @@ struct EndedWithTheTest {
   }
 };
 
+// A connection whose other end has sent the start of a novel and then reset
+// it, as a server that fails midway does.
+int ResetConnection() {
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::listen(listener, 1);
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  const int reader = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ::connect(reader, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  const int writer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  const std::string start = Utf8ToCp936("第一回　甄士隐梦幻识通灵\r\n");
+  EXPECT_EQ(::write(writer, start.data(), start.size()), ssize_t(start.size()));
+  const linger abort{1, 0};
+  ::setsockopt(writer, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  ::close(writer);
+  ::close(listener);
+  return reader;
+}
+
 std::string Quoted(const std::string& text) {
   std::string quoted = "'";
   for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -145,6 +176,24 @@ class FolioMakeTest : public testing::Test {
       }
     }
     return files;
+  }
+
+  // folio-make as a child of this test, with the standard streams given.
+  ChildProcess::Ended Child(const std::vector<std::string>& arguments,
+                            ChildProcess::Streams streams = {},
+                            const std::function<void()>& beforeExec = {}) const {
+    std::vector<std::string> command = {FOLIO_MAKE};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return ChildProcess(command, root_.string(), streams, beforeExec).Wait();
+  }
+
+  // Files a run leaves under a hidden name: a staged page never placed.
+  std::vector<std::string> HiddenFiles() const {
+    std::vector<std::string> hidden;
+    for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+      if (entry.path().filename().string().starts_with(".")) hidden.push_back(entry.path());
+    }
+    return hidden;
   }
 
   std::vector<std::string> With(std::vector<std::string> arguments) const {
@@ -512,6 +561,155 @@ TEST_F(FolioMakeTest, PagesThatCannotBeStoredEndWithStatusOneAndTheReport) {
   const std::size_t written = Tree("book").size() - 1;
   EXPECT_GE(written, 1u);
   EXPECT_EQ(run.out, "已写出 " + std::to_string(written) + " 张图片，放在 “book”。\n");
+}
+
+// A read that fails is no end of the novel: the run is refused with the
+// system's reason, and no book folder is made.
+TEST_F(FolioMakeTest, ANovelThatCannotBeReadIsRefusedWithTheSystemsReason) {
+  fs::create_directory(root_ / "folder");
+  const int folder = ::open((root_ / "folder").c_str(), O_RDONLY | O_CLOEXEC);
+  const int reset = ResetConnection();
+  struct Case {
+    const char* what;
+    std::string novel;
+    int in;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"a folder on standard input", "-", folder,
+       std::string("读取标准输入时出错：") + std::strerror(EISDIR)},
+      {"standard input closed", "-", ChildProcess::kClosed,
+       std::string("读取标准输入时出错：") + std::strerror(EBADF)},
+      {"a connection reset midway", "-", reset,
+       std::string("读取标准输入时出错：") + std::strerror(ECONNRESET)},
+      {"a folder as the novel", "folder", ChildProcess::kClosed,
+       std::string("读取文件 folder 时出错：") + std::strerror(EISDIR)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ChildProcess::Ended run = Child(With({c.novel, "-o", "book"}), {.in = c.in});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "folio-make: " + c.told + "\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(root_ / "book"));
+  }
+  ::close(folder);
+  ::close(reset);
+}
+
+// ulimit -f: the system refuses the page files as a full disk would, and the
+// run reports them so instead of being killed halfway through a file.
+TEST_F(FolioMakeTest, PagesOverTheFileSizeLimitFailAsOnAFullDisk) {
+  Write("novel.txt", kNovel);
+  const ChildProcess::Ended run = Child(With({"novel.txt", "-o", "book"}), {}, [] {
+    const rlimit smallerThanAPage{64, 64};
+    ::setrlimit(RLIMIT_FSIZE, &smallerThanAPage);
+  });
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err, HasSubstr("张没能保存。第一张是第 1 页"));
+  EXPECT_THAT(run.err, HasSubstr(std::strerror(EFBIG)));
+  EXPECT_EQ(run.out, "已写出 0 张图片，放在 “book”。\n");
+  EXPECT_THAT(HiddenFiles(), ::testing::IsEmpty());
+}
+
+// Each thread's stack as large as the whole address space the run may use:
+// the system refuses a second thread while one thread still fits.
+TEST_F(FolioMakeTest, ThreadsTheSystemWillNotStartEndTheRunInWords) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit a limited address space";
+#endif
+  Write("novel.txt", kNovel);
+  const auto limited = [] {
+    const rlimit stack{rlim_t(1) << 30, rlim_t(1) << 30};
+    const rlimit space{rlim_t(768) << 20, rlim_t(768) << 20};
+    ::setrlimit(RLIMIT_STACK, &stack);
+    ::setrlimit(RLIMIT_AS, &space);
+  };
+  const ChildProcess::Ended one = Child(With({"novel.txt", "-o", "one", "-j", "1"}), {}, limited);
+  ASSERT_EQ(one.status, 0) << "one thread fits: " << one.err;
+  const ChildProcess::Ended two = Child(With({"novel.txt", "-o", "two", "-j", "2"}), {}, limited);
+  EXPECT_EQ(two.signal, 0);
+  EXPECT_EQ(two.status, 1);
+  EXPECT_THAT(two.err, HasSubstr("制作中断：系统资源不足（"));
+  EXPECT_EQ(two.out, "已写出 " + std::to_string(Tree("two").size()) + " 张图片，放在 “two”。\n");
+  EXPECT_THAT(HiddenFiles(), ::testing::IsEmpty());
+}
+
+// The terminal closing stops a run as Ctrl-C does: the pages in hand are
+// finished and stored, the book is a whole beginning of its pages.
+TEST_F(FolioMakeTest, StopSignalsLeaveWholePagesAndNoStagedFile) {
+  std::string novel;
+  for (int i = 0; i < 3000; ++i) novel += kNovel;
+  Write("novel.txt", novel);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    fs::remove_all(root_ / "book");
+    std::vector<std::string> command = {FOLIO_MAKE};
+    for (const std::string& argument : With({"novel.txt", "-o", "book"}))
+      command.push_back(argument);
+    ChildProcess child(command, root_.string(), {});
+    while (!fs::exists(root_ / "book/1/000001.Png")) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(child.Pid(), signal);
+    const ChildProcess::Ended run = child.Wait();
+    EXPECT_EQ(run.status, 130);
+    EXPECT_THAT(run.err, HasSubstr("制作已中断"));
+    const std::map<std::string, std::string> book = Tree("book");
+    EXPECT_EQ(run.out, "已写出 " + std::to_string(book.size()) + " 张图片，放在 “book”。\n");
+    for (std::size_t page = 1; page <= book.size(); ++page) {
+      char name[32];
+      std::snprintf(name, sizeof name, "%zu/%06zu.Png", (page + 1) / 2, page);
+      EXPECT_TRUE(book.contains(name)) << name;
+    }
+    EXPECT_THAT(HiddenFiles(), ::testing::IsEmpty());
+  }
+}
+
+// Standard output or error closed, full or read by no one: the pages are
+// made all the same, and a final line that cannot arrive makes status 1.
+TEST_F(FolioMakeTest, StandardStreamsThatRefuseOutputDoNotEndTheRun) {
+  Write("novel.txt", kNovel);
+  Write("emoji.txt", std::string(kNovel) + "😀\r\n");  // a warning on standard error
+  int gone[2];
+  ASSERT_EQ(::pipe2(gone, O_CLOEXEC), 0);
+  ::close(gone[0]);
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  const std::string told = "已写出 3 张图片，放在 “book”。\n";
+  struct Case {
+    const char* what;
+    std::string novel;
+    ChildProcess::Streams streams;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"output closed", "novel.txt", {.out = ChildProcess::kClosed}, 1, "", ""},
+      {"output read by no one", "novel.txt", {.out = gone[1]}, 1, "", ""},
+      {"output on a full device",
+       "novel.txt",
+       {.out = full},
+       1,
+       "",
+       std::string("folio-make: 无法把结果写到标准输出：") + std::strerror(ENOSPC) + "。\n"},
+      {"error closed", "emoji.txt", {.err = ChildProcess::kClosed}, 0, told, ""},
+      {"error read by no one", "emoji.txt", {.err = gone[1]}, 0, told, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root_ / "book");
+    const ChildProcess::Ended run = Child(With({c.novel, "-o", "book"}), c.streams);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(Tree("book").size(), 3u) << "the whole book";
+    EXPECT_THAT(HiddenFiles(), ::testing::IsEmpty());
+  }
+  ::close(gone[1]);
+  ::close(full);
 }
 
 }  // namespace

@@ -62,6 +62,28 @@ TEST(InOrderWork, AFailureStopsTheWorkAndReachesTheCaller) {
   }
 }
 
+// A failed item ends the work as a stop there would: every item before it
+// is still handed on, in order, and none after it.
+TEST(InOrderWork, AFailedItemEndsTheWorkAfterTheItemsBeforeIt) {
+  for (const int threads : {1, 2, 8}) {
+    SCOPED_TRACE(threads);
+    std::vector<std::int32_t> consumed;
+    auto run = [&] {
+      RunInOrder<std::int32_t>(
+          1000, threads, 16,
+          [&](std::int32_t i) {
+            Jitter(i);
+            if (i == 50) throw std::runtime_error("produce");
+            return i;
+          },
+          [&](std::int32_t i, std::int32_t) { consumed.push_back(i); });
+    };
+    EXPECT_THROW(run(), std::runtime_error);
+    ASSERT_EQ(consumed.size(), 50u);
+    for (std::int32_t i = 0; i < 50; ++i) EXPECT_EQ(consumed[i], i);
+  }
+}
+
 // Stopped from inside (as a signal would, at any moment): what was begun is
 // finished, and what was consumed is a whole beginning of the items.
 TEST(InOrderWork, AStopFinishesWhatWasBegunAndNothingElse) {

@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <set>
 #include <string>
+#include <system_error>
 
 #include "engine/BookDefaults.h"
 #include "engine/MakeBook.h"
@@ -240,6 +242,55 @@ TEST_F(MakeBookFaultsTest, AWriteTheSystemCutsShortLeavesNothingBehind) {
     EXPECT_EQ(report->pagesFailed, kPages);
     EXPECT_EQ(report->firstFailure->page, 1);
     EXPECT_THAT(report->firstFailure->reason, HasSubstr(std::strerror(EFBIG)));
+  }
+}
+
+// Memory or threads running out in the middle of a run end it in words:
+// the pages before are placed and counted, no staged file is left, and the
+// report says why the run broke off.
+TEST_F(MakeBookFaultsTest, RunningOutOfMemoryOrThreadsEndsTheRunWithThePagesBefore) {
+  constexpr int kEncodesBefore = 5;
+  struct Case {
+    const char* what;
+    std::exception_ptr thrown;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"memory", std::make_exception_ptr(std::bad_alloc()), "制作中断：内存不足，"},
+      {"threads",
+       std::make_exception_ptr(
+           std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again))),
+       "制作中断：系统资源不足（"},
+  };
+  for (const Case& c : cases) {
+    for (const int jobs : {1, 3}) {
+      SCOPED_TRACE(std::string(c.what) + ", threads: " + std::to_string(jobs));
+      EmptyBookFolder();
+      test::FaultyFileSystem disk(LocalFileSystem());
+      disk.encodesBeforeFailure = kEncodesBefore;
+      disk.encoderThrows = c.thrown;
+      const Result<RunReport> report = Run(&disk, jobs);
+      ASSERT_TRUE(report);
+      std::vector<fs::path> strays;
+      const std::set<int> pages = PagesOnDisk(&strays);
+      EXPECT_THAT(strays, IsEmpty()) << "a partial, staged or misplaced file";
+      // On several threads a later page may be encoded first, and break off
+      // the run sooner; the pages placed are still all those before it.
+      if (jobs == 1) {
+        EXPECT_EQ(int(pages.size()), kEncodesBefore);
+      }
+      EXPECT_GE(int(pages.size()), kEncodesBefore - (jobs - 1));
+      EXPECT_LT(int(pages.size()), kPages);
+      EXPECT_EQ(pages.empty() ? 0 : *pages.rbegin(), int(pages.size())) << "pages 1 .. n";
+      EXPECT_EQ(report->pagesMade, int(pages.size()));
+      EXPECT_EQ(report->pagesWritten, int(pages.size()));
+      EXPECT_EQ(report->pagesFailed, 0);
+      EXPECT_FALSE(report->stopped);
+      ASSERT_TRUE(report->brokenOff);
+      EXPECT_THAT(EndMessage(*report), HasSubstr(c.reason));
+      EXPECT_THAT(EndMessage(*report),
+                  HasSubstr("只做了前 " + std::to_string(pages.size()) + " 张图片"));
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <string>
 
@@ -13,7 +14,7 @@ namespace folio::test {
 
 // Faults laid over another file system, the machine's own or a
 // MemoryFileSystem: a disk that is full after a number of bytes, and an
-// encoder that gives up after a number of pictures. The full disk behaves
+// encoder that gives up (or throws) after a number of pictures. The full disk behaves
 // as a real one does: the bytes that still fit arrive under the staged name,
 // then the write fails with the system's reason and the staged file goes.
 class FaultyFileSystem : public FileSystem {
@@ -22,6 +23,7 @@ class FaultyFileSystem : public FileSystem {
 
   Result<ImageBytes> Encode(const Raster& raster, ImageFormat format) const override {
     if (encodesBeforeFailure >= 0 && encodes_++ >= encodesBeforeFailure) {
+      if (encoderThrows) std::rethrow_exception(encoderThrows);
       return Error{"编码器内存不足"};
     }
     return disk_.Encode(raster, format);
@@ -59,6 +61,7 @@ class FaultyFileSystem : public FileSystem {
 
   std::int64_t bytesBeforeFull = -1;  // no limit
   int encodesBeforeFailure = -1;      // no limit
+  std::exception_ptr encoderThrows;   // thrown then, as the machine running out would
 
  private:
   // How many of `bytes` still fit on the disk; they are then taken.
