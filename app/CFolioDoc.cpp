@@ -6,6 +6,7 @@
 #include "app/CFolioView.h"
 #include "app/DocumentFile.h"
 #include "app/FileChooser.h"
+#include "app/PipeWaitDialog.h"
 #include "wizard/MessageBoxes.h"
 
 namespace folio {
@@ -36,13 +37,15 @@ bool CFolioDoc::OnNewDocument() {
 }
 
 bool CFolioDoc::OnOpenDocument(const QString& path) {
-  const std::optional<QString> error = ReadDocument(path);
+  PipeWaitDialog waiting(MessageParent(), path);
+  const std::optional<QString> error =
+      ReadDocument(path, [&waiting](qint64 bytesSoFar) { return waiting.KeepWaiting(bytesSoFar); });
   if (error) ShowMessage(MessageParent(), *error);
   return !error;
 }
 
-std::optional<QString> CFolioDoc::ReadDocument(const QString& path) {
-  const DocumentFileContent content = ReadDocumentFile(path, view_->TextLimit());
+std::optional<QString> CFolioDoc::ReadDocument(const QString& path, const PipeWait& wait) {
+  const DocumentFileContent content = ReadDocumentFile(path, view_->TextLimit(), wait);
   if (!content.error.isEmpty()) {
     emit FileFailed(path);
     return content.error;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+#include "app/DocumentFile.h"
 #include "engine/TextEncoding.h"
 
 namespace folio {
@@ -37,7 +38,9 @@ class CFolioDoc : public QObject {
   bool OnOpenDocument(const QString& path);
   // As OnOpenDocument, but gives the message instead of showing it: for
   // printing from the command line, where no one is there to answer a box.
-  std::optional<QString> ReadDocument(const QString& path);
+  // A pipe that keeps the read waiting is waited for as `wait` says
+  // (without it, until its writer ends).
+  std::optional<QString> ReadDocument(const QString& path, const PipeWait& wait = {});
   // Writes the editor's text to `path`. On failure the message is shown, the
   // old file is untouched and the document stays modified.
   bool OnSaveDocument(const QString& path);

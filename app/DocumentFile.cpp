@@ -18,6 +18,7 @@ namespace folio {
 namespace {
 
 constexpr qint64 kPieceSize = 1 << 20;
+constexpr int kWaitStepMilliseconds = 100;
 
 QString Failure(const QString& what, const QString& path, const QString& reason) {
   return what.arg(QDir::toNativeSeparators(path), reason);
@@ -53,13 +54,14 @@ class FileDescriptor {
 struct ReadResult {
   QByteArray bytes;
   bool tooLong = false;
-  int error = 0;  // errno of a failed read
+  bool givenUp = false;  // the wait for a pipe's bytes
+  int error = 0;         // errno of a failed read
 };
 
 // Reads `fd` to its end, but never more than one byte beyond `limit`. A pipe
 // is opened without waiting, so its reads may find no bytes yet while a
-// writer is still at work: then it waits for them.
-ReadResult ReadToEnd(int fd, qint64 limit, qint64 expectedSize) {
+// writer is still at work: then it waits for them, as long as `wait` agrees.
+ReadResult ReadToEnd(int fd, qint64 limit, qint64 expectedSize, const PipeWait& wait) {
   ReadResult result;
   // A regular file's bytes fit without moving once; a pipe's grow as they come.
   result.bytes.reserve(qMin(expectedSize, limit));
@@ -74,7 +76,11 @@ ReadResult ReadToEnd(int fd, qint64 limit, qint64 expectedSize) {
       if (result.tooLong) return result;
     } else if (errno == EAGAIN) {
       pollfd waiting{fd, POLLIN, 0};
-      ::poll(&waiting, 1, -1);
+      const bool nothingCame = ::poll(&waiting, 1, wait ? kWaitStepMilliseconds : -1) == 0;
+      if (nothingCame && !wait(result.bytes.size())) {
+        result.givenUp = true;
+        return result;
+      }
     } else if (errno != EINTR) {
       result.error = errno;
       return result;
@@ -82,10 +88,15 @@ ReadResult ReadToEnd(int fd, qint64 limit, qint64 expectedSize) {
   }
 }
 
-DocumentFileContent ReadPipe(int fd, const QString& path, qint64 limit) {
+DocumentFileContent ReadPipe(int fd, const QString& path, qint64 limit, const PipeWait& wait) {
   const QString name = QDir::toNativeSeparators(path);
-  ReadResult read = ReadToEnd(fd, limit, 0);
+  ReadResult read = ReadToEnd(fd, limit, 0, wait);
   if (read.error != 0) return {{}, CannotOpen(path, qt_error_string(read.error))};
+  if (read.givenUp) {
+    return {{},
+            QStringLiteral("没有打开 %1：等这个管道送来文字时取消了，已经送来的 %2 字节没有用。")
+                .arg(name, QLocale(QLocale::Chinese, QLocale::China).toString(read.bytes.size()))};
+  }
   if (read.tooLong) {
     return {{},
             QStringLiteral("无法打开 %1：这个管道送来的文字超过了编辑器能容纳的 %2 字节。")
@@ -101,7 +112,7 @@ DocumentFileContent ReadPipe(int fd, const QString& path, qint64 limit) {
 
 DocumentFileContent ReadRegular(int fd, const QString& path, qint64 limit, qint64 size) {
   if (size > limit) return {{}, TooLarge()};
-  ReadResult read = ReadToEnd(fd, limit, size);
+  ReadResult read = ReadToEnd(fd, limit, size, {});
   if (read.error != 0) {
     return {{}, Failure(QStringLiteral("Cannot read %1.\n%2"), path, qt_error_string(read.error))};
   }
@@ -111,7 +122,7 @@ DocumentFileContent ReadRegular(int fd, const QString& path, qint64 limit, qint6
 
 }  // namespace
 
-DocumentFileContent ReadDocumentFile(const QString& path, qint64 limit) {
+DocumentFileContent ReadDocumentFile(const QString& path, qint64 limit, const PipeWait& wait) {
   // Devices and sockets are refused before they are opened: opening some
   // devices already does something, and a socket cannot be opened at all.
   const std::optional<FileKind> kind = KindOfPath(path);
@@ -133,7 +144,7 @@ DocumentFileContent ReadDocumentFile(const QString& path, qint64 limit) {
     case FileKind::Regular:
       return ReadRegular(fd.get(), path, limit, status.st_size);
     case FileKind::Pipe:
-      return ReadPipe(fd.get(), path, limit);
+      return ReadPipe(fd.get(), path, limit, wait);
     default:
       return {{}, NotADocument(path, KindOfMode(status.st_mode))};
   }

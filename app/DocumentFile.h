@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace folio {
@@ -16,12 +17,17 @@ struct DocumentFileContent {
   bool fromPipe = false;
 };
 
+// Asked, about ten times a second while a pipe's writer sends nothing, with
+// the bytes that have come so far, whether to go on waiting.
+using PipeWait = std::function<bool(qint64 bytesSoFar)>;
+
 // Reads the whole file at `path`. A file of more than `limit` bytes is not
 // read at all: the editor could not hold it. A pipe is read to its end, and
 // refused when it brings nothing or more than `limit` bytes; opening it
-// never waits for a writer. Devices, sockets and folders are refused
-// without being read.
-DocumentFileContent ReadDocumentFile(const QString& path, qint64 limit);
+// never waits for a writer. While a writer keeps it waiting, `wait` (when
+// given) may give the read up, which refuses it too. Devices, sockets and
+// folders are refused without being read.
+DocumentFileContent ReadDocumentFile(const QString& path, qint64 limit, const PipeWait& wait = {});
 
 // Replaces the file at `path` with `bytes`. The bytes go to a temporary file
 // beside it that then takes its place, so a failed save leaves the old file

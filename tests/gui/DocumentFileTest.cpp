@@ -6,6 +6,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include "app/FileKind.h"
 #include "gui/GuiTestFiles.h"
 #include "gui/GuiTestMain.h"
+#include "gui/ModalScript.h"
 #include "support/Bytes.h"
 #include "support/Fixtures.h"
 
@@ -314,6 +317,55 @@ class DocumentFileTest : public QObject {
                                .arg(pipe.path)});
       QVERIFY(frame.View()->document()->isEmpty());
     }
+  }
+
+  // A writer still at work keeps the read waiting: after a moment a dialog
+  // says so, the text that then comes to its end opens, and 取消 gives the
+  // read up with the document as it was.
+  void aPipeThatKeepsTheWindowWaitingCanBeGivenUp_data() {
+    QTest::addColumn<bool>("givenUp");
+    QTest::newRow("the writer ends while the dialog waits") << false;
+    QTest::newRow("取消") << true;
+  }
+  void aPipeThatKeepsTheWindowWaitingCanBeGivenUp() {
+    QFETCH(bool, givenUp);
+    int ends[2];
+    QVERIFY(::pipe(ends) == 0);
+    const int reader = ends[0];
+    int writer = ends[1];
+    QCOMPARE(::write(writer, "abc", 3), 3);
+    folio::CMainFrame frame;
+    folio::test::EditText(frame.View(), QStringLiteral("kept"));
+    MessageRecorder messages;
+    QString waitingText;
+    folio::test::ModalScript script{[&](QWidget* dialog) {
+      auto* waiting = qobject_cast<QProgressDialog*>(dialog);
+      QVERIFY(waiting);
+      waitingText = waiting->labelText();
+      if (givenUp) {
+        waiting->cancel();
+      } else {
+        QCOMPARE(::write(writer, "def", 3), 3);
+        ::close(std::exchange(writer, -1));
+      }
+    }};
+    const QString path = QStringLiteral("/dev/fd/%1").arg(reader);
+    QCOMPARE(frame.Document()->OnOpenDocument(path), !givenUp);
+    QCOMPARE(script.Left(), 0);
+    QCOMPARE(waitingText, QStringLiteral("正在等管道 %1 送来文字（已经送来 3 字节）……").arg(path));
+    if (givenUp) {
+      QCOMPARE(messages.texts,
+               QStringList{QStringLiteral("没有打开 %1：等这个管道送来文字时取消了，已经送来的 3 "
+                                          "字节没有用。")
+                               .arg(path)});
+      QCOMPARE(frame.View()->toPlainText(), QStringLiteral("kept"));
+    } else {
+      QVERIFY(messages.texts.isEmpty());
+      QCOMPARE(frame.View()->RawText(), QByteArray("abcdef"));
+    }
+    QVERIFY(!QApplication::activeModalWidget());
+    if (writer >= 0) ::close(writer);
+    ::close(reader);
   }
 
   void savingAPipesTextAsksForAFile() {
