@@ -84,16 +84,18 @@ int main(int argc, char** argv) {
   cli::CliOptions& options = parsed.options;
 
   // Everything that can be refused is, before the book folder is touched.
+  // The font is opened once, for the checks and the run; one that cannot be
+  // made is refused by the checks, after what they look at first.
+  if (Result<Font> font = MakeFont(options.settings.fontSpec, options.settings.fontFile)) {
+    options.settings.font = std::move(font.Value());
+  }
   if (const Status usable = CheckBookSettings(options.settings); !usable) {
     return Refuse(usable.GetError().message);
   }
   if (const Status apart = cli::CheckNovelIsNoPage(options.input, options.settings); !apart) {
     return Refuse(apart.GetError().message);
   }
-  Result<Font> font = MakeFont(options.settings.fontSpec, options.settings.fontFile);
-  if (!font) return Refuse(font.GetError().message);
-  TellFaceInPlaceOfName(options.settings, *font->Face());
-  options.settings.font = std::move(font.Value());
+  TellFaceInPlaceOfName(options.settings, *options.settings.font.Face());
   for (const std::string& hint : CutCellsHints(options.settings)) {
     std::cerr << "folio-make: " << hint << "\n";
   }
