@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "engine/BookDefaults.h"
-#include "wizard/ProgramName.h"
+#include "engine/settings/BookDefaults.h"
+#include "qtcommon/ProgramName.h"
 
 namespace folio {
 

@@ -18,7 +18,7 @@
 #include "app/EditorPrinting.h"
 #include "app/FileChooser.h"
 #include "app/RecentFileList.h"
-#include "wizard/MessageBoxes.h"
+#include "qtcommon/MessageBoxes.h"
 
 namespace folio {
 

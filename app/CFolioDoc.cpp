@@ -7,7 +7,7 @@
 #include "app/DocumentFile.h"
 #include "app/FileChooser.h"
 #include "app/PipeWaitDialog.h"
-#include "wizard/MessageBoxes.h"
+#include "qtcommon/MessageBoxes.h"
 
 namespace folio {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/DocumentFile.h"
-#include "engine/TextEncoding.h"
+#include "engine/text/TextEncoding.h"
 
 namespace folio {
 

@@ -13,8 +13,8 @@
 #include "app/DocumentCodec.h"
 #include "app/DroppedFiles.h"
 #include "app/WebLinks.h"
+#include "qtcommon/MessageBoxes.h"
 #include "wizard/MakeBookWizard.h"
-#include "wizard/MessageBoxes.h"
 #include "wizard/RunInWindow.h"
 
 namespace folio {

@@ -5,9 +5,9 @@
 
 #include "app/DisplayLineSource.h"
 #include "app/EditorText.h"
-#include "engine/BookSettings.h"
-#include "engine/LineSource.h"
-#include "engine/TextEncoding.h"
+#include "engine/settings/BookSettings.h"
+#include "engine/text/LineSource.h"
+#include "engine/text/TextEncoding.h"
 
 class QPrinter;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/LineSource.h"
+#include "engine/text/LineSource.h"
 
 namespace folio {
 

@@ -3,8 +3,8 @@
 #include <QStringDecoder>
 #include <string_view>
 
-#include "engine/TextCodec.h"
-#include "wizard/Cp936Text.h"
+#include "engine/text/TextCodec.h"
+#include "qtcommon/Cp936Text.h"
 
 namespace folio {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstddef>
 
-#include "engine/TextEncoding.h"
+#include "engine/text/TextEncoding.h"
 
 namespace folio {
 

@@ -8,7 +8,7 @@
 
 #include "app/CFolioDoc.h"
 #include "app/CFolioView.h"
-#include "wizard/MessageBoxes.h"
+#include "qtcommon/MessageBoxes.h"
 
 namespace folio {
 

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QLocale>
 
-#include "wizard/ProgramName.h"
+#include "qtcommon/ProgramName.h"
 
 namespace folio {
 namespace {

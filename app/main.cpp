@@ -1,5 +1,5 @@
 #include "app/CFolioApp.h"
-#include "engine/WriteSignals.h"
+#include "engine/run/WriteSignals.h"
 
 int main(int argc, char** argv) {
   // Pages past a file-size limit are reported as a full disk's are.

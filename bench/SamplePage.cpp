@@ -4,11 +4,11 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "engine/BookDefaults.h"
-#include "engine/BookText.h"
-#include "engine/PageCutting.h"
-#include "engine/PageDrawing.h"
-#include "engine/TextLineSource.h"
+#include "engine/draw/PageDrawing.h"
+#include "engine/layout/PageCutting.h"
+#include "engine/settings/BookDefaults.h"
+#include "engine/text/BookText.h"
+#include "engine/text/TextLineSource.h"
 
 namespace folio::bench {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/BookSettings.h"
-#include "engine/FontFace.h"
-#include "engine/PageLayout.h"
-#include "engine/Raster.h"
+#include "engine/draw/Raster.h"
+#include "engine/font/FontFace.h"
+#include "engine/layout/PageLayout.h"
+#include "engine/settings/BookSettings.h"
 
 namespace folio::bench {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "bench/TemporaryFolder.h"
-#include "engine/SavePage.h"
+#include "engine/run/SavePage.h"
 
 namespace folio::bench {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/Raster.h"
+#include "engine/draw/Raster.h"
 
 namespace folio::bench {
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/Cp936Codec.h"
-#include "engine/TextEncoding.h"
+#include "engine/text/Cp936Codec.h"
+#include "engine/text/TextEncoding.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "bench/SamplePage.h"
 #include "bench/SavePageBenchmark.h"
-#include "engine/ImageEncoder.h"
+#include "engine/image/ImageEncoder.h"
 
 namespace {
 

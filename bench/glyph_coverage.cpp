@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/BookDefaults.h"
-#include "engine/Cp936Codec.h"
-#include "engine/FontFace.h"
-#include "engine/TextDrawing.h"
+#include "engine/draw/TextDrawing.h"
+#include "engine/font/FontFace.h"
+#include "engine/settings/BookDefaults.h"
+#include "engine/text/Cp936Codec.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "bench/SamplePage.h"
 #include "bench/SavePageBenchmark.h"
-#include "engine/PageCutting.h"
-#include "engine/PageDrawing.h"
-#include "engine/SavePage.h"
+#include "engine/draw/PageDrawing.h"
+#include "engine/layout/PageCutting.h"
+#include "engine/run/SavePage.h"
 
 namespace {
 

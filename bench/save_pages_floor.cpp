@@ -21,9 +21,9 @@
 #include "bench/SamplePage.h"
 #include "bench/TemporaryFolder.h"
 #include "cli/InputText.h"
-#include "engine/FileSystem.h"
-#include "engine/ImageEncoder.h"
-#include "engine/PageFilePath.h"
+#include "engine/image/ImageEncoder.h"
+#include "engine/layout/PageFilePath.h"
+#include "engine/run/FileSystem.h"
 
 namespace {
 

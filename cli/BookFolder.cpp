@@ -9,7 +9,7 @@
 #include <ranges>
 #include <vector>
 
-#include "engine/FileSystem.h"
+#include "engine/run/FileSystem.h"
 
 namespace folio::cli {
 

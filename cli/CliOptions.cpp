@@ -11,7 +11,7 @@
 
 #include "cli/OptionValues.h"
 #include "cli/ParserTexts.h"
-#include "engine/BookDefaults.h"
+#include "engine/settings/BookDefaults.h"
 
 namespace folio::cli {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "cli/InputText.h"
-#include "engine/BookSettings.h"
-#include "engine/TextEncoding.h"
+#include "engine/settings/BookSettings.h"
+#include "engine/text/TextEncoding.h"
 
 namespace folio::cli {
 

@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "cli/NovelBytes.h"
-#include "engine/Cp936Codec.h"
-#include "engine/TextCodec.h"
-#include "engine/TextEncoding.h"
-#include "engine/Utf8.h"
+#include "engine/text/Cp936Codec.h"
+#include "engine/text/TextCodec.h"
+#include "engine/text/TextEncoding.h"
+#include "engine/text/Utf8.h"
 
 namespace folio::cli {
 

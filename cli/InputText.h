@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/BookDefaults.h"
-#include "engine/Result.h"
-#include "engine/TextEncoding.h"
+#include "engine/settings/BookDefaults.h"
+#include "engine/settings/Result.h"
+#include "engine/text/TextEncoding.h"
 
 namespace folio::cli {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/Result.h"
+#include "engine/settings/Result.h"
 
 namespace folio::cli {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/BookSettings.h"
-#include "engine/Result.h"
+#include "engine/settings/BookSettings.h"
+#include "engine/settings/Result.h"
 
 namespace folio::cli {
 

@@ -4,11 +4,11 @@
 #include <charconv>
 #include <optional>
 
-#include "engine/BookDefaults.h"
-#include "engine/Cp936Codec.h"
-#include "engine/ImageFormat.h"
-#include "engine/LogFont.h"
-#include "engine/Utf8.h"
+#include "engine/font/LogFont.h"
+#include "engine/image/ImageFormat.h"
+#include "engine/settings/BookDefaults.h"
+#include "engine/text/Cp936Codec.h"
+#include "engine/text/Utf8.h"
 
 namespace folio::cli {
 

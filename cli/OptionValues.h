@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/BookDefaults.h"
-#include "engine/ColorRef.h"
-#include "engine/Result.h"
+#include "engine/settings/BookDefaults.h"
+#include "engine/settings/ColorRef.h"
+#include "engine/settings/Result.h"
 
 namespace folio::cli {
 

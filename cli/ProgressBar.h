@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/Progress.h"
+#include "engine/run/Progress.h"
 
 namespace folio::cli {
 

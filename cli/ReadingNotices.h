@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/InputText.h"
-#include "engine/Result.h"
+#include "engine/settings/Result.h"
 
 namespace folio::cli {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Result.h"
+#include "engine/settings/Result.h"
 
 namespace folio::cli {
 

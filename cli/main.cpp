@@ -15,14 +15,14 @@
 #include "cli/ProgressBar.h"
 #include "cli/ReadingNotices.h"
 #include "cli/StandardStreams.h"
-#include "engine/Cp936Codec.h"
-#include "engine/CutCells.h"
-#include "engine/FileSystem.h"
-#include "engine/FontFace.h"
-#include "engine/FontLookup.h"
-#include "engine/MakeBook.h"
-#include "engine/TextLineSource.h"
-#include "engine/WriteSignals.h"
+#include "engine/font/FontFace.h"
+#include "engine/font/FontLookup.h"
+#include "engine/run/FileSystem.h"
+#include "engine/run/MakeBook.h"
+#include "engine/run/WriteSignals.h"
+#include "engine/text/Cp936Codec.h"
+#include "engine/text/CutCells.h"
+#include "engine/text/TextLineSource.h"
 
 using namespace folio;
 

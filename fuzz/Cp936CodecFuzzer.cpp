@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Cp936Codec.h"
+#include "engine/text/Cp936Codec.h"
 #include "fuzz/FuzzCheck.h"
 
 using folio::fuzz::Require;

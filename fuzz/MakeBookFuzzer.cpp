@@ -14,13 +14,13 @@
 #include <set>
 #include <string>
 
-#include "engine/BookDefaults.h"
-#include "engine/BookText.h"
-#include "engine/FileSystem.h"
-#include "engine/MakeBook.h"
-#include "engine/PageCutting.h"
-#include "engine/PageFilePath.h"
-#include "engine/TextLineSource.h"
+#include "engine/layout/PageCutting.h"
+#include "engine/layout/PageFilePath.h"
+#include "engine/run/FileSystem.h"
+#include "engine/run/MakeBook.h"
+#include "engine/settings/BookDefaults.h"
+#include "engine/text/BookText.h"
+#include "engine/text/TextLineSource.h"
 #include "fuzz/FuzzCheck.h"
 #include "support/FaultyFileSystem.h"
 

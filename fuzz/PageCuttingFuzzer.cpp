@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/BookDefaults.h"
-#include "engine/PageCutting.h"
-#include "engine/PageLayout.h"
-#include "engine/TextPreparation.h"
+#include "engine/layout/PageCutting.h"
+#include "engine/layout/PageLayout.h"
+#include "engine/settings/BookDefaults.h"
+#include "engine/text/TextPreparation.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/BookDefaults.h"
-#include "engine/Cp936.h"
-#include "engine/TextPreparation.h"
+#include "engine/settings/BookDefaults.h"
+#include "engine/text/Cp936.h"
+#include "engine/text/TextPreparation.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {

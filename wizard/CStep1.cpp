@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "engine/BookDefaults.h"
-#include "engine/FileSystem.h"
-#include "wizard/Cp936Text.h"
-#include "wizard/MessageBoxes.h"
+#include "engine/run/FileSystem.h"
+#include "engine/settings/BookDefaults.h"
+#include "qtcommon/Cp936Text.h"
+#include "qtcommon/MessageBoxes.h"
 
 namespace folio {
 

@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "engine/BookDefaults.h"
-#include "wizard/Cp936Text.h"
-#include "wizard/MessageBoxes.h"
+#include "engine/settings/BookDefaults.h"
+#include "qtcommon/Cp936Text.h"
+#include "qtcommon/MessageBoxes.h"
 
 namespace folio {
 

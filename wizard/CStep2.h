@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/BookSettings.h"
+#include "engine/settings/BookSettings.h"
 #include "wizard/WizardStep.h"
 
 class QComboBox;

@@ -11,15 +11,15 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "engine/BookDefaults.h"
-#include "engine/Font.h"
-#include "engine/FontFace.h"
-#include "engine/PageFileChecks.h"
-#include "engine/PageLayout.h"
-#include "wizard/Cp936Text.h"
+#include "engine/font/Font.h"
+#include "engine/font/FontFace.h"
+#include "engine/layout/PageLayout.h"
+#include "engine/run/PageFileChecks.h"
+#include "engine/settings/BookDefaults.h"
+#include "qtcommon/Cp936Text.h"
+#include "qtcommon/MessageBoxes.h"
 #include "wizard/FieldEdits.h"
 #include "wizard/LogFontConversion.h"
-#include "wizard/MessageBoxes.h"
 #include "wizard/PagePreview.h"
 
 namespace folio {

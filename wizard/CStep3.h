@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/BookSettings.h"
-#include "engine/LineSource.h"
+#include "engine/settings/BookSettings.h"
+#include "engine/text/LineSource.h"
 #include "wizard/WizardStep.h"
 
 class QCheckBox;

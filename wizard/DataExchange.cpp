@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/ValidationMessages.h"
-#include "wizard/Cp936Text.h"
+#include "engine/settings/ValidationMessages.h"
+#include "qtcommon/Cp936Text.h"
+#include "qtcommon/MessageBoxes.h"
 #include "wizard/FieldEdits.h"
-#include "wizard/MessageBoxes.h"
 
 namespace folio {
 

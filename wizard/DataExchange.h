@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/BookDefaults.h"
+#include "engine/settings/BookDefaults.h"
 
 class QCheckBox;
 class QComboBox;

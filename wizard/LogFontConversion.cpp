@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "wizard/Cp936Text.h"
+#include "qtcommon/Cp936Text.h"
 
 namespace folio {
 

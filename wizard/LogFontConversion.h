@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include "engine/LogFont.h"
+#include "engine/font/LogFont.h"
 
 namespace folio {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/BookSettings.h"
-#include "engine/LineSource.h"
+#include "engine/settings/BookSettings.h"
+#include "engine/text/LineSource.h"
 
 class QWidget;
 

@@ -3,9 +3,9 @@
 #include <QPainter>
 #include <QStringList>
 
-#include "engine/CutCells.h"
-#include "engine/FirstPage.h"
-#include "engine/TextLineSource.h"
+#include "engine/draw/FirstPage.h"
+#include "engine/text/CutCells.h"
+#include "engine/text/TextLineSource.h"
 
 namespace folio {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "engine/BookSettings.h"
-#include "engine/Font.h"
-#include "engine/LineSource.h"
+#include "engine/font/Font.h"
+#include "engine/settings/BookSettings.h"
+#include "engine/text/LineSource.h"
 
 namespace folio {
 

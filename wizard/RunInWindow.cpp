@@ -9,8 +9,8 @@
 #include <optional>
 #include <thread>
 
-#include "engine/MakeBook.h"
-#include "wizard/MessageBoxes.h"
+#include "engine/run/MakeBook.h"
+#include "qtcommon/MessageBoxes.h"
 
 namespace folio {
 

@@ -3,8 +3,8 @@
 #include <QString>
 #include <functional>
 
-#include "engine/BookSettings.h"
-#include "engine/LineSource.h"
+#include "engine/settings/BookSettings.h"
+#include "engine/text/LineSource.h"
 
 class QStatusBar;
 class QWidget;

@@ -12,7 +12,7 @@
 #include "cli/CliOptions.h"
 #include "cli/InputText.h"
 #include "cli/OptionValues.h"
-#include "engine/BookDefaults.h"
+#include "engine/settings/BookDefaults.h"
 #include "support/Bytes.h"
 
 namespace folio::cli {

@@ -24,10 +24,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/BookDefaults.h"
-#include "engine/Cp936Codec.h"
-#include "engine/TextCodec.h"
-#include "engine/Utf16.h"
+#include "engine/settings/BookDefaults.h"
+#include "engine/text/Cp936Codec.h"
+#include "engine/text/TextCodec.h"
+#include "engine/text/Utf16.h"
 #include "support/Bytes.h"
 #include "support/ChildProcess.h"
 #include "support/Fixtures.h"

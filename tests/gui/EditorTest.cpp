@@ -12,12 +12,12 @@
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/EditorText.h"
-#include "engine/Cp936Codec.h"
+#include "engine/text/Cp936Codec.h"
 #include "gui/GuiTestFiles.h"
 #include "gui/GuiTestMain.h"
+#include "qtcommon/Cp936Text.h"
 #include "support/Bytes.h"
 #include "support/Fixtures.h"
-#include "wizard/Cp936Text.h"
 
 using folio::test::Bytes;
 using folio::test::Hex;

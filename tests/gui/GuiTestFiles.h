@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/FileChooser.h"
-#include "wizard/MessageBoxes.h"
+#include "qtcommon/MessageBoxes.h"
 
 namespace folio::test {
 

@@ -13,8 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "engine/Cp936Codec.h"
-#include "engine/TextLineSource.h"
+#include "engine/text/Cp936Codec.h"
+#include "engine/text/TextLineSource.h"
 #include "gui/GuiTestFiles.h"
 #include "gui/GuiTestMain.h"
 #include "gui/ModalScript.h"

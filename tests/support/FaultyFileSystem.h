@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "engine/FileSystem.h"
+#include "engine/run/FileSystem.h"
 
 namespace folio::test {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "engine/Raster.h"
+#include "engine/draw/Raster.h"
 
 namespace folio::test {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/FileSystem.h"
+#include "engine/run/FileSystem.h"
 
 namespace folio::test {
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/draw/Raster.h"
+#include "engine/font/FontFace.h"
+#include "engine/layout/PageLayout.h"
+#include "engine/settings/BookSettings.h"
+
+namespace folio {
+
+// A fresh picture of one page: every pixel backgroundColor, then row r drawn
+// with its first cell's top-left at (textOffsetX, textOffsetY + r x pitch),
+// top to bottom, in textColor on opaque backgroundColor cells.
+Raster DrawPage(const std::vector<std::string_view>& rows, const BookSettings& settings,
+                const PageLayout& layout, const FontFace& face);
+
+}  // namespace folio

@@ -1,0 +1,185 @@
+#include "engine/draw/TextDrawing.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <optional>
+
+#include "engine/text/Cp936Codec.h"
+
+namespace folio {
+namespace {
+
+// The pixel for each coverage level, and how much ink each level holds.
+// Blending only between the two colours keeps a page at 256 colours at
+// most; the ink of a pixel already drawn is read back from the one channel
+// in which the two colours differ most.
+struct InkTable {
+  std::array<std::uint32_t, 256> pixel{};
+  std::array<int, 256> level{};
+  int channelShift = 0;  // of the telling channel in a pixel
+  int paperValue = 0;    // that channel's value in the background
+
+  int LevelOf(std::uint32_t existing) const {
+    return std::abs(int((existing >> channelShift) & 0xFF) - paperValue);
+  }
+};
+
+std::uint8_t Mix(std::uint8_t background, std::uint8_t text, int coverage) {
+  return std::uint8_t((background * (255 - coverage) + text * coverage + 127) / 255);
+}
+
+InkTable MakeInkTable(const TextColors& colors) {
+  InkTable table;
+  for (int c = 0; c < 256; ++c) {
+    table.pixel[c] = PixelOf(Rgb(Mix(RedOf(colors.background), RedOf(colors.text), c),
+                                 Mix(GreenOf(colors.background), GreenOf(colors.text), c),
+                                 Mix(BlueOf(colors.background), BlueOf(colors.text), c)));
+  }
+  // Pixels are blue, green, red from the lowest byte up.
+  const std::array<int, 3> paper = {BlueOf(colors.background), GreenOf(colors.background),
+                                    RedOf(colors.background)};
+  const std::array<int, 3> ink = {BlueOf(colors.text), GreenOf(colors.text), RedOf(colors.text)};
+  int channel = 0;
+  for (int k = 1; k < 3; ++k) {
+    if (std::abs(ink[k] - paper[k]) > std::abs(ink[channel] - paper[channel])) channel = k;
+  }
+  table.channelShift = 8 * channel;
+  table.paperValue = paper[channel];
+  for (int c = 0; c < 256; ++c) table.level[c] = table.LevelOf(table.pixel[c]);
+  return table;
+}
+
+// The table of the colours asked for last on this thread: a page draws all
+// its rows, and a run all its pages, in the same two colours.
+const InkTable& InkTableFor(const TextColors& colors) {
+  thread_local InkTable table;
+  thread_local std::optional<TextColors> madeFor;
+  if (madeFor && madeFor->text == colors.text && madeFor->background == colors.background) {
+    return table;
+  }
+  table = MakeInkTable(colors);
+  madeFor = colors;
+  return table;
+}
+
+// Columns [left, right) of the raster a glyph may ink.
+struct Span {
+  int left = 0;
+  int right = 0;
+};
+
+// Whether nothing has been drawn yet in columns [first, last) of the rows.
+bool IsPaper(const Raster& raster, int left, int first, int last, int top, int firstRow,
+             int lastRow, std::uint32_t paper) {
+  for (int gy = firstRow; gy < lastRow; ++gy) {
+    const std::uint32_t* pixel = raster.PixelRow(top + gy) + left;
+    bool clean = true;
+    for (int gx = first; gx < last; ++gx) clean &= pixel[gx] == paper;
+    if (!clean) return false;
+  }
+  return true;
+}
+
+// Each pixel keeps the darker of its ink and the glyph's, so that the
+// descenders of the row above and a neighbour's overhang stay whole. Most
+// glyphs land on clean paper, and are copied without a branch per pixel,
+// which ink and paper alternate too irregularly to predict.
+void BlendGlyph(Raster& raster, int left, int top, const Glyph& glyph, const InkTable& ink,
+                Span clip) {
+  const int firstColumn = std::max({0, -left, clip.left - left});
+  const int lastColumn = std::min({glyph.width, raster.Width() - left, clip.right - left});
+  const int firstRow = std::max(0, -top);
+  const int lastRow = std::min(glyph.rows, raster.Height() - top);
+  const bool onPaper =
+      IsPaper(raster, left, firstColumn, lastColumn, top, firstRow, lastRow, ink.pixel[0]);
+  for (int gy = firstRow; gy < lastRow; ++gy) {
+    std::uint32_t* pixel = raster.PixelRow(top + gy) + left;
+    const std::uint8_t* coverage = &glyph.coverage[std::size_t(gy) * glyph.width];
+    if (onPaper) {
+      for (int gx = firstColumn; gx < lastColumn; ++gx) pixel[gx] = ink.pixel[coverage[gx]];
+      continue;
+    }
+    for (int gx = firstColumn; gx < lastColumn; ++gx) {
+      const std::uint8_t level = coverage[gx];
+      if (level != 0 && ink.level[level] > ink.LevelOf(pixel[gx])) pixel[gx] = ink.pixel[level];
+    }
+  }
+}
+
+bool OpensToTheNext(char16_t c) {
+  return c == u'“' || c == u'‘' || c == u'《' || c == u'「' || c == u'『' || c == u'（' ||
+         c == u'〈' || c == u'【' || c == u'〔' || c == u'［' || c == u'｛' || c == u'〖';
+}
+
+bool ClosesOnThePrevious(char16_t c) {
+  return c == u'”' || c == u'’' || c == u'》' || c == u'」' || c == u'』' || c == u'）' ||
+         c == u'〉' || c == u'】' || c == u'〕' || c == u'］' || c == u'｝' || c == u'〗' ||
+         c == u'。' || c == u'，' || c == u'、' || c == u'；' || c == u'：' || c == u'！' ||
+         c == u'？' || c == u'．';
+}
+
+// Where the pen stands for a glyph of `advance` in the cell [cell.left,
+// cell.right). A glyph as wide as its cell starts at the cell's left edge, as
+// it always has.
+int PenInCell(char16_t character, int advance, Span cell) {
+  const int room = cell.right - cell.left - advance;
+  if (room == 0) return cell.left;
+  if (room > 0 && OpensToTheNext(character)) return cell.left + room;
+  if (room > 0 && ClosesOnThePrevious(character)) return cell.left;
+  return cell.left + room / 2;
+}
+
+// Where a glyph's ink goes in its cell, and the columns it may ink.
+struct InkPlace {
+  int left = 0;  // the column of the glyph's first ink
+  Span clip;
+};
+
+// Upright ink stays within its cell (a glyph whose ink is wider than the
+// font's own advance, such as ⅷ or a box-drawing line, would touch its
+// neighbours); a slanted glyph keeps its overhang, which italic type is made
+// with, and loses only what lies beyond a cell narrower than its advance.
+InkPlace PlaceInk(char16_t character, const Glyph& glyph, Span cell, bool italic) {
+  const int cellWidth = cell.right - cell.left;
+  const int centred = cell.left + (cellWidth - glyph.width) / 2;
+  const int left = PenInCell(character, glyph.advance, cell) + glyph.left;
+  if (italic) {
+    if (glyph.advance > cellWidth) return {centred, cell};
+    return {left, {left, left + glyph.width}};
+  }
+  if (glyph.width > cellWidth) return {centred, cell};
+  return {std::clamp(left, cell.left, cell.right - glyph.width), cell};
+}
+
+}  // namespace
+
+void DrawTextRow(Raster& raster, int x, int y, std::string_view row, const FontFace& face,
+                 const TextColors& colors, int cellWidth) {
+  if (row.empty()) return;
+  const InkTable& ink = InkTableFor(colors);
+  const std::vector<PlacedCharacter> characters = Cp936Characters(row);
+  const int thickness = face.LineThickness();
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    const std::size_t end = i + 1 < characters.size() ? characters[i + 1].offset : row.size();
+    // Widened: a cell index times a cell width may pass what an int holds on
+    // a row that lies far past the right edge anyway.
+    const long long cellLeft = x + (static_cast<long long>(characters[i].offset) * cellWidth) / 2;
+    if (cellLeft >= raster.Width()) break;  // the rest of the row lies past the right edge
+    const Span cell{int(cellLeft), int(x + (static_cast<long long>(end) * cellWidth) / 2)};
+    const GlyphRef drawn = face.GlyphFor(characters[i].unit);
+    const Glyph& glyph = *drawn;
+    const InkPlace place = PlaceInk(characters[i].unit, glyph, cell, face.Italic());
+    BlendGlyph(raster, place.left, y + face.Ascent() - glyph.top, glyph, ink, place.clip);
+    if (face.Underlined()) {
+      raster.FillRect(cell.left, y + face.UnderlineTop(), cell.right,
+                      y + face.UnderlineTop() + thickness, colors.text);
+    }
+    if (face.StruckOut()) {
+      raster.FillRect(cell.left, y + face.StrikeOutTop(), cell.right,
+                      y + face.StrikeOutTop() + thickness, colors.text);
+    }
+  }
+}
+
+}  // namespace folio

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/draw/Raster.h"
+#include "engine/font/FontFace.h"
+#include "engine/settings/ColorRef.h"
+
+namespace folio {
+
+// The colours of drawn text: ink, and the paper it is drawn on.
+struct TextColors {
+  ColorRef text = 0;
+  ColorRef background = 0xFFFFFF;
+};
+
+// Draws one row of code page 936 text with the top-left of its first cell at
+// (x, y), on a raster already filled with the background. The row keeps the
+// layout's grid whatever the font's advances: a character of two bytes takes
+// one cell `cellWidth` pixels wide, one of a single byte half of it. A glyph
+// narrower than its cell sits in it as Chinese books set it (opening marks
+// toward the next character, closing marks and stops toward the one before,
+// anything else centred); a wider one is cut to its cell. Ink only darkens:
+// nothing drawn erases the ink of a row above or of a neighbour, so rows may
+// be drawn in any order. Underline and strike-out run across each cell.
+// Nothing else is cut but at the raster's edges.
+void DrawTextRow(Raster& raster, int x, int y, std::string_view row, const FontFace& face,
+                 const TextColors& colors, int cellWidth);
+
+}  // namespace folio

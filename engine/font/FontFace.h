@@ -1,0 +1,104 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/font/FontLookup.h"
+#include "engine/font/Glyph.h"
+#include "engine/font/LogFont.h"
+#include "engine/settings/Result.h"
+
+namespace folio {
+
+class SizedFace;
+
+// A font description resolved to the faces that draw it at one pixel size:
+// the face chosen for the description, and after it every installed face
+// that has a character the chosen one lacks, in fontconfig's order. A
+// character is drawn from the first of them with ink for it, at the same em
+// size and moved so that its ideographs sit where the chosen face's do; the
+// box for a missing character is drawn only when no installed face has it.
+//
+// The character cell is the em box the chosen face's ideographs are drawn
+// on: its height is the pixel size for a negative height (a character
+// height) and the height asked for a positive one (a cell height, the extra
+// room above the characters).
+//
+// Glyphs are made once per character and kept, up to kKeptGlyphBytes; past
+// that they are made again at each use, so that a font hundreds of pixels
+// high drawing thousands of different characters keeps its memory bounded.
+// Several page workers may ask for them at once.
+class FontFace {
+ public:
+  // `fontFile`, when given, is a font file of the user's own to draw with
+  // instead of the face the name finds. Fails when no installed font covers
+  // Chinese, or the file is no font that can be drawn at the size.
+  static Result<std::shared_ptr<const FontFace>> Open(const LogFont& font,
+                                                      const std::string& fontFile = {});
+
+  ~FontFace();
+  FontFace(const FontFace&) = delete;
+  FontFace& operator=(const FontFace&) = delete;
+
+  const std::string& Family() const;
+  int PixelSize() const;
+  int CellHeight() const { return cellHeight_; }
+  int Ascent() const { return ascent_; }  // from the cell's top to the baseline
+  bool DrawnFromStrike() const;
+
+  // Slanted glyphs reach over into the next cell, as italic type does.
+  bool Italic() const { return font_.lfItalic != 0; }
+
+  // Lines drawn over each character's cell, relative to the cell's top.
+  bool Underlined() const { return underlined_; }
+  bool StruckOut() const { return struckOut_; }
+  int UnderlineTop() const { return underlineTop_; }
+  int StrikeOutTop() const { return strikeOutTop_; }
+  int LineThickness() const { return lineThickness_; }
+
+  GlyphRef GlyphFor(char32_t character) const;
+
+  // What the kept glyphs take, at most kKeptGlyphBytes.
+  std::size_t KeptGlyphBytes() const;
+  static constexpr std::size_t kKeptGlyphBytes = 4 << 20;
+
+ private:
+  FontFace(const LogFont& font, std::unique_ptr<SizedFace> chosen,
+           std::vector<FontCandidate> others);
+  void MeasureCell();
+  Glyph Render(char32_t character) const;
+  const SizedFace* Fallback(std::size_t i) const;
+
+  LogFont font_;
+  std::unique_ptr<SizedFace> chosen_;
+  int cellHeight_ = 0;
+  int ascent_ = 0;
+  bool underlined_ = false;
+  bool struckOut_ = false;
+  int underlineTop_ = 0;
+  int strikeOutTop_ = 0;
+  int lineThickness_ = 1;
+
+  // The faces that may draw what the chosen one lacks, opened when first
+  // needed; all under the lock, like every glyph made.
+  std::vector<FontCandidate> others_;
+  mutable std::vector<std::unique_ptr<SizedFace>> fallbacks_;
+  mutable std::vector<bool> tried_;
+
+  // Every glyph made so far, owned here and made under the lock. The table
+  // finds those of the first 65,536 characters (all that code page 936
+  // text holds) without the lock, since page workers ask for every
+  // character of every page.
+  mutable std::mutex mutex_;
+  mutable std::unordered_map<char32_t, std::unique_ptr<const Glyph>> glyphs_;
+  mutable std::size_t keptBytes_ = 0;
+  static constexpr char32_t kGlyphTableSize = 0x10000;
+  std::unique_ptr<std::atomic<const Glyph*>[]> glyphTable_;
+};
+
+}  // namespace folio

@@ -1,0 +1,202 @@
+#include "engine/font/SizedFace.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BITMAP_H
+#include FT_SYNTHESIS_H
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/text/Cp936Codec.h"
+
+namespace folio {
+namespace {
+
+constexpr int kDefaultPixelSize = 12;  // a height of 0 leaves the size to the engine
+constexpr std::uint8_t kNonAntialiasedQuality = 3;
+constexpr char32_t kReferenceIdeograph = 0x4E2D;  // 中: where the face's ideographs sit
+
+int Round(double value) { return static_cast<int>(std::lround(value)); }
+
+// Pixels of `units` font units at `pixelSize` pixels to the em.
+int Scale(FT_Face face, long units, int pixelSize) {
+  return Round(double(units) * pixelSize / face->units_per_EM);
+}
+
+bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
+bool IsEscapedByte(char32_t c) { return c >= kFirstEscape && c <= kLastEscape; }
+
+// The coverage of a rendered bitmap as 0..255, whatever its pixel mode.
+std::vector<std::uint8_t> CoverageOf(FT_Library library, const FT_Bitmap& source) {
+  const int width = int(source.width);
+  const int rows = int(source.rows);
+  std::vector<std::uint8_t> coverage(std::size_t(width) * rows);
+  if (source.pixel_mode == FT_PIXEL_MODE_MONO) {
+    for (int y = 0; y < rows; ++y) {
+      const unsigned char* row = source.buffer + std::ptrdiff_t(y) * source.pitch;
+      for (int x = 0; x < width; ++x) {
+        coverage[std::size_t(y) * width + x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+      }
+    }
+    return coverage;
+  }
+  FT_Bitmap gray;
+  FT_Bitmap_Init(&gray);
+  const FT_Bitmap* bitmap = &source;
+  if (source.pixel_mode != FT_PIXEL_MODE_GRAY) {
+    if (FT_Bitmap_Convert(library, &source, &gray, 1) != 0) return coverage;
+    bitmap = &gray;
+  }
+  const int levels = std::max(2, int(bitmap->num_grays));
+  for (int y = 0; y < rows; ++y) {
+    const unsigned char* row = bitmap->buffer + std::ptrdiff_t(y) * bitmap->pitch;
+    for (int x = 0; x < width; ++x) {
+      coverage[std::size_t(y) * width + x] = std::uint8_t(row[x] * 255 / (levels - 1));
+    }
+  }
+  FT_Bitmap_Done(library, &gray);
+  return coverage;
+}
+
+// Text without grey levels. Cutting the smoothed coverage at a third keeps
+// the thin strokes of small ideographs that FreeType's own one-bit
+// rasteriser drops.
+void Threshold(std::vector<std::uint8_t>& coverage) {
+  for (std::uint8_t& level : coverage) level = level >= 85 ? 255 : 0;
+}
+
+}  // namespace
+
+bool IsBlankCharacter(char32_t c) {
+  return IsControl(c) || (c >= 0x80 && c < 0xA0) || c == 0x20 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200F) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000 || c == 0xFEFF;
+}
+
+struct SizedFace::FreeType {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+
+  ~FreeType() {
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+  }
+
+  static std::unique_ptr<FreeType> Open(const FontCandidate& candidate) {
+    auto freeType = std::make_unique<FreeType>();
+    if (FT_Init_FreeType(&freeType->library) != 0) return nullptr;
+    if (FT_New_Face(freeType->library, candidate.file.c_str(), candidate.index, &freeType->face)) {
+      return nullptr;
+    }
+    return freeType;
+  }
+
+  // The strike of `pixelSize` pixels to the em, or -1.
+  int StrikeFor(int pixelSize) const {
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+      if ((face->available_sizes[i].y_ppem + 32) >> 6 == pixelSize) return i;
+    }
+    return -1;
+  }
+
+  // The strike whose whole cell is `cellHeight` pixels, or -1.
+  int StrikeWithCell(int cellHeight) const {
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+      if (face->available_sizes[i].height == cellHeight) return i;
+    }
+    return -1;
+  }
+};
+
+std::unique_ptr<SizedFace> SizedFace::Open(const FontCandidate& candidate, const LogFont& font) {
+  auto freeType = FreeType::Open(candidate);
+  if (!freeType) return nullptr;
+  if (!FT_IS_SCALABLE(freeType->face) && candidate.synthesizeItalic) return nullptr;
+  std::unique_ptr<SizedFace> face(new SizedFace(candidate, std::move(freeType)));
+  if (!face->SizeFor(font)) return nullptr;
+  face->Measure();
+  return face;
+}
+
+SizedFace::SizedFace(FontCandidate candidate, std::unique_ptr<FreeType> freeType)
+    : candidate_(std::move(candidate)), freeType_(std::move(freeType)) {}
+
+SizedFace::~SizedFace() = default;
+
+// A face made only of bitmaps serves only the sizes it has a strike for.
+bool SizedFace::SizeFor(const LogFont& font) {
+  FT_Face face = freeType_->face;
+  monochrome_ = font.lfQuality == kNonAntialiasedQuality;
+  if (!FT_IS_SCALABLE(face)) {
+    const int strike = font.lfHeight > 0   ? freeType_->StrikeWithCell(font.lfHeight)
+                       : font.lfHeight < 0 ? freeType_->StrikeFor(-font.lfHeight)
+                                           : freeType_->StrikeFor(kDefaultPixelSize);
+    if (strike < 0 || FT_Select_Size(face, strike) != 0) return false;
+    pixelSize_ = (face->available_sizes[strike].y_ppem + 32) >> 6;
+    fromStrike_ = true;
+    return true;
+  }
+  if (font.lfHeight > 0) {
+    const long cellUnits = face->ascender - face->descender;
+    pixelSize_ = std::max(1, Round(double(font.lfHeight) * face->units_per_EM /
+                                   (cellUnits > 0 ? cellUnits : face->units_per_EM)));
+  } else {
+    pixelSize_ = font.lfHeight < 0 ? -font.lfHeight : kDefaultPixelSize;
+  }
+  // Outlines only: the strikes inside outline faces can be drawn for another
+  // region (AR PL UMing's put the full stop in the middle of the cell, as
+  // Taiwan writes it) and do not always keep the em as their advance.
+  return FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize_)) == 0;
+}
+
+void SizedFace::Measure() {
+  FT_Face face = freeType_->face;
+  const bool hasReference = Maps(kReferenceIdeograph);
+  const Glyph reference = hasReference ? Render(kReferenceIdeograph) : Glyph{};
+  // The ideograph's ink centred in the em box; it fills it in most faces.
+  ascent_ = reference.rows > 0 ? reference.top + std::max(0, (pixelSize_ - reference.rows) / 2)
+                               : int((face->size->metrics.ascender + 32) >> 6);
+  ideographMiddle_ =
+      reference.rows > 0 ? ascent_ - reference.top + reference.rows / 2 : ascent_ - pixelSize_ / 3;
+  if (FT_IS_SCALABLE(face)) {
+    lineThickness_ = std::max(1, Scale(face, face->underline_thickness, pixelSize_));
+    underlineDepth_ = std::max(1, -Scale(face, face->underline_position, pixelSize_));
+  }
+}
+
+bool SizedFace::Maps(char32_t character) const {
+  return FT_Get_Char_Index(freeType_->face, character) != 0;
+}
+
+Glyph SizedFace::Render(char32_t character) const {
+  FT_Face face = freeType_->face;
+  const FT_UInt index = IsEscapedByte(character) ? 0
+                        : IsControl(character)   ? FT_Get_Char_Index(face, ' ')
+                                                 : FT_Get_Char_Index(face, character);
+  FT_Int32 flags = FT_LOAD_DEFAULT;
+  if (FT_IS_SCALABLE(face)) {
+    flags |= FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP;
+  }
+  Glyph glyph;
+  glyph.advance = (pixelSize_ + 1) / 2;
+  if (FT_Load_Glyph(face, index, flags) != 0) return glyph;
+  FT_GlyphSlot slot = face->glyph;
+  if (candidate_.synthesizeBold) FT_GlyphSlot_Embolden(slot);
+  if (candidate_.synthesizeItalic && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_GlyphSlot_Oblique(slot);
+  }
+  if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
+    return glyph;
+  }
+  glyph.left = slot->bitmap_left;
+  glyph.top = slot->bitmap_top;
+  glyph.width = int(slot->bitmap.width);
+  glyph.rows = int(slot->bitmap.rows);
+  glyph.advance = int((slot->advance.x + 32) >> 6);
+  glyph.coverage = CoverageOf(freeType_->library, slot->bitmap);
+  if (monochrome_) Threshold(glyph.coverage);
+  return glyph;
+}
+
+}  // namespace folio

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/font/FontLookup.h"
+#include "engine/font/Glyph.h"
+#include "engine/font/LogFont.h"
+
+namespace folio {
+
+// One font file's face at one pixel size, as FreeType draws it. Not safe
+// for use from several threads at once: its owner draws under a lock.
+class SizedFace {
+ public:
+  // The face at the size `font` asks for: a negative height is the em, a
+  // positive one the whole cell. Nothing when the file cannot be read, or
+  // when a face made only of bitmaps has no strike of that size.
+  static std::unique_ptr<SizedFace> Open(const FontCandidate& candidate, const LogFont& font);
+
+  ~SizedFace();
+  SizedFace(const SizedFace&) = delete;
+  SizedFace& operator=(const SizedFace&) = delete;
+
+  const FontCandidate& Candidate() const { return candidate_; }
+  int PixelSize() const { return pixelSize_; }
+  bool FromStrike() const { return fromStrike_; }
+
+  // From the top of the em box to the baseline: the face's ideographs sit
+  // centred in the em box, whatever the face says of its ascender.
+  int Ascent() const { return ascent_; }
+  // The reference ideograph's ink from the em box's top: where a Chinese
+  // reader expects a line through the characters.
+  int IdeographMiddle() const { return ideographMiddle_; }
+  int UnderlineDepth() const { return underlineDepth_; }  // below the baseline
+  int LineThickness() const { return lineThickness_; }
+
+  // Whether the face's character map has the character at all.
+  bool Maps(char32_t character) const;
+
+  // The character's glyph. Control characters are blanks; escaped bytes
+  // (bytes that were not text) are the face's box for a missing character.
+  Glyph Render(char32_t character) const;
+
+ private:
+  struct FreeType;
+
+  SizedFace(FontCandidate candidate, std::unique_ptr<FreeType> freeType);
+  bool SizeFor(const LogFont& font);
+  void Measure();
+
+  FontCandidate candidate_;
+  std::unique_ptr<FreeType> freeType_;
+  int pixelSize_ = 0;
+  bool fromStrike_ = false;
+  bool monochrome_ = false;
+  int ascent_ = 0;
+  int ideographMiddle_ = 0;
+  int underlineDepth_ = 1;
+  int lineThickness_ = 1;
+};
+
+// Control characters and the spaces, which are blank in every face.
+bool IsBlankCharacter(char32_t character);
+
+}  // namespace folio

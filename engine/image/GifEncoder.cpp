@@ -1,0 +1,93 @@
+#include <gif_lib.h>
+
+#include <memory>
+#include <new>
+#include <string>
+
+#include "engine/image/ImageEncoder.h"
+#include "engine/image/IndexedImage.h"
+
+namespace folio {
+namespace {
+
+// The format's sizes are 16-bit fields.
+constexpr int kMaxSide = 65535;
+
+struct GifSink {
+  ImageBytes* out;
+  bool outOfMemory;
+};
+
+int OnWrite(GifFileType* gif, const GifByteType* data, int length) {
+  GifSink& sink = *static_cast<GifSink*>(gif->UserData);
+  try {
+    sink.out->insert(sink.out->end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    sink.outOfMemory = true;
+    return 0;
+  }
+  return length;
+}
+
+// Closing also writes the trailer, so a successful encode closes by hand
+// and this only cleans up after a failure.
+struct GifCloser {
+  void operator()(GifFileType* gif) const { EGifCloseFile(gif, nullptr); }
+};
+using GifWriter = std::unique_ptr<GifFileType, GifCloser>;
+
+struct ColorMapFree {
+  void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
+};
+using ColorMap = std::unique_ptr<ColorMapObject, ColorMapFree>;
+
+// The format wants a power of two entries; the unused ones stay black.
+ColorMap MakeColorMap(const std::vector<ColorRef>& palette) {
+  const int bits = GifBitSize(int(palette.size()));
+  ColorMap map(GifMakeMapObject(1 << bits, nullptr));
+  if (!map) throw std::bad_alloc();
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    map->Colors[i] = {RedOf(palette[i]), GreenOf(palette[i]), BlueOf(palette[i])};
+  }
+  return map;
+}
+
+Error GifError(int code) { return Error{std::string("GIF 编码失败：") + GifErrorString(code)}; }
+
+bool WriteImage(GifFileType* gif, IndexedImage& image) {
+  const ColorMap map = MakeColorMap(image.palette);
+  if (EGifPutScreenDesc(gif, image.width, image.height, map->BitsPerPixel, 0, map.get()) !=
+          GIF_OK ||
+      EGifPutImageDesc(gif, 0, 0, image.width, image.height, false, nullptr) != GIF_OK) {
+    return false;
+  }
+  // Row by row: the whole picture's pixel count need not fit the int the
+  // library takes.
+  for (int y = 0; y < image.height; ++y) {
+    GifPixelType* row = image.indices.data() + std::size_t(y) * std::size_t(image.width);
+    if (EGifPutLine(gif, row, image.width) != GIF_OK) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Result<ImageBytes> EncodeGif(const Raster& raster) {
+  if (raster.Width() > kMaxSide || raster.Height() > kMaxSide) {
+    return Error{"图片太大，GIF 图片的宽和高最多 65535 像素"};
+  }
+  IndexedImage image = ToIndexedImage(raster);
+  ImageBytes out;
+  GifSink sink{&out, false};
+  int code = E_GIF_SUCCEEDED;
+  GifWriter gif(EGifOpen(&sink, OnWrite, &code));
+  if (!gif) return GifError(code);
+  EGifSetGifVersion(gif.get(), true);
+  const bool written = WriteImage(gif.get(), image);
+  code = gif->Error;
+  if (written && EGifCloseFile(gif.release(), &code) == GIF_OK && !sink.outOfMemory) return out;
+  if (sink.outOfMemory) throw std::bad_alloc();
+  return GifError(code);
+}
+
+}  // namespace folio

@@ -1,0 +1,170 @@
+#include "engine/image/IndexedImage.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
+namespace folio {
+namespace {
+
+using ColorIndex = std::unordered_map<ColorRef, std::uint8_t>;
+
+ColorRef RasterColor(const std::uint8_t* pixel) { return Rgb(pixel[2], pixel[1], pixel[0]); }
+
+// Replaces every pixel by its colour's index. Text pages are long runs of one
+// colour, so the previous pixel's answer is tried before the table.
+void MapPixels(const Raster& raster, const ColorIndex& index, IndexedImage& image) {
+  image.indices.resize(std::size_t(raster.Width()) * std::size_t(raster.Height()));
+  std::uint8_t* out = image.indices.data();
+  ColorRef last = RasterColor(raster.Row(0));
+  std::uint8_t lastIndex = index.at(last);
+  for (int y = 0; y < raster.Height(); ++y) {
+    const std::uint8_t* pixel = raster.Row(y);
+    for (int x = 0; x < raster.Width(); ++x, pixel += Raster::kBytesPerPixel) {
+      const ColorRef color = RasterColor(pixel);
+      if (color != last) {
+        last = color;
+        lastIndex = index.at(color);
+      }
+      *out++ = lastIndex;
+    }
+  }
+}
+
+// The exact palette, or false once the raster shows more than `maxColors`.
+bool ExactPalette(const Raster& raster, std::size_t maxColors, IndexedImage& image,
+                  ColorIndex& index) {
+  for (int y = 0; y < raster.Height(); ++y) {
+    const std::uint8_t* pixel = raster.Row(y);
+    for (int x = 0; x < raster.Width(); ++x, pixel += Raster::kBytesPerPixel) {
+      const ColorRef color = RasterColor(pixel);
+      if (index.contains(color)) continue;
+      if (image.palette.size() == maxColors) return false;
+      index.emplace(color, std::uint8_t(image.palette.size()));
+      image.palette.push_back(color);
+    }
+  }
+  return true;
+}
+
+struct ColorCount {
+  ColorRef color;
+  std::uint32_t count;
+};
+
+std::vector<ColorCount> Histogram(const Raster& raster) {
+  std::unordered_map<ColorRef, std::uint32_t> counts;
+  for (int y = 0; y < raster.Height(); ++y) {
+    const std::uint8_t* pixel = raster.Row(y);
+    for (int x = 0; x < raster.Width(); ++x, pixel += Raster::kBytesPerPixel) {
+      ++counts[RasterColor(pixel)];
+    }
+  }
+  std::vector<ColorCount> histogram;
+  histogram.reserve(counts.size());
+  for (const auto& [color, count] : counts) histogram.push_back({color, count});
+  // A fixed order, so that the same page always gives the same file.
+  std::sort(histogram.begin(), histogram.end(),
+            [](const ColorCount& a, const ColorCount& b) { return a.color < b.color; });
+  return histogram;
+}
+
+std::uint8_t Channel(ColorRef color, int channel) { return std::uint8_t(color >> (8 * channel)); }
+
+// A group of near colours: a range of the histogram.
+struct Box {
+  std::size_t begin;
+  std::size_t end;
+  int widestChannel;
+  int width;  // of the widest channel; 0 when the box holds one colour
+};
+
+Box MakeBox(const std::vector<ColorCount>& colors, std::size_t begin, std::size_t end) {
+  Box box{begin, end, 0, -1};
+  for (int channel = 0; channel < 3; ++channel) {
+    const auto [low, high] = std::minmax_element(
+        colors.begin() + std::ptrdiff_t(begin), colors.begin() + std::ptrdiff_t(end),
+        [channel](const ColorCount& a, const ColorCount& b) {
+          return Channel(a.color, channel) < Channel(b.color, channel);
+        });
+    const int width = Channel(high->color, channel) - Channel(low->color, channel);
+    if (width > box.width) box = {begin, end, channel, width};
+  }
+  return box;
+}
+
+// Splits the box across its widest channel where half its pixels lie on
+// either side, both halves keeping at least one colour.
+std::pair<Box, Box> Split(std::vector<ColorCount>& colors, const Box& box) {
+  const auto first = colors.begin() + std::ptrdiff_t(box.begin);
+  const auto last = colors.begin() + std::ptrdiff_t(box.end);
+  std::stable_sort(first, last,
+                   [channel = box.widestChannel](const ColorCount& a, const ColorCount& b) {
+                     return Channel(a.color, channel) < Channel(b.color, channel);
+                   });
+  std::uint64_t total = 0;
+  for (auto it = first; it != last; ++it) total += it->count;
+  std::uint64_t below = 0;
+  std::size_t cut = box.begin + 1;
+  for (; cut < box.end - 1; ++cut) {
+    below += colors[cut - 1].count;
+    if (2 * below >= total) break;
+  }
+  return {MakeBox(colors, box.begin, cut), MakeBox(colors, cut, box.end)};
+}
+
+std::vector<Box> MedianCut(std::vector<ColorCount>& colors, std::size_t maxColors) {
+  std::vector<Box> boxes{MakeBox(colors, 0, colors.size())};
+  while (boxes.size() < maxColors) {
+    const auto widest = std::max_element(
+        boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.width < b.width; });
+    if (widest->width == 0) break;
+    const auto [low, high] = Split(colors, *widest);
+    *widest = low;
+    boxes.push_back(high);
+  }
+  return boxes;
+}
+
+// The pixel-weighted mean colour of the box.
+ColorRef MeanColor(const std::vector<ColorCount>& colors, const Box& box) {
+  std::array<std::uint64_t, 3> sums{};
+  std::uint64_t total = 0;
+  for (std::size_t i = box.begin; i < box.end; ++i) {
+    for (int channel = 0; channel < 3; ++channel) {
+      sums[std::size_t(channel)] +=
+          std::uint64_t(Channel(colors[i].color, channel)) * colors[i].count;
+    }
+    total += colors[i].count;
+  }
+  const auto mean = [&](int channel) {
+    return std::uint8_t((sums[std::size_t(channel)] + total / 2) / total);
+  };
+  return Rgb(mean(0), mean(1), mean(2));
+}
+
+void QuantizedPalette(const Raster& raster, std::size_t maxColors, IndexedImage& image,
+                      ColorIndex& index) {
+  std::vector<ColorCount> colors = Histogram(raster);
+  const std::vector<Box> boxes = MedianCut(colors, maxColors);
+  image.palette.clear();
+  index.clear();
+  for (const Box& box : boxes) {
+    const auto entry = std::uint8_t(image.palette.size());
+    image.palette.push_back(MeanColor(colors, box));
+    for (std::size_t i = box.begin; i < box.end; ++i) index.emplace(colors[i].color, entry);
+  }
+}
+
+}  // namespace
+
+IndexedImage ToIndexedImage(const Raster& raster, int maxColors) {
+  const auto limit = std::size_t(std::clamp(maxColors, 2, 256));
+  IndexedImage image{raster.Width(), raster.Height(), {}, {}};
+  ColorIndex index;
+  if (!ExactPalette(raster, limit, image, index)) QuantizedPalette(raster, limit, image, index);
+  MapPixels(raster, index, image);
+  return image;
+}
+
+}  // namespace folio

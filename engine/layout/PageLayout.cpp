@@ -1,0 +1,49 @@
+#include "engine/layout/PageLayout.h"
+
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace folio {
+
+namespace {
+
+std::string NoWholeCellMessage(std::int64_t pitch, std::int32_t width, std::int32_t height) {
+  return std::to_string(pitch) + " 像素高的字在 " + std::to_string(width) + " × " +
+         std::to_string(height) +
+         " 像素的图片上放不下一个完整的字符格。请把图片放大，或选用小一些的字体。";
+}
+
+}  // namespace
+
+Result<PageLayout> ComputePageLayout(std::int32_t imageWidth, std::int32_t imageHeight,
+                                     std::int32_t fontHeight, bool showPageNumbers) {
+  if (fontHeight == 0) {
+    return Error{"字体的高度是 0，无法排版。请在字体中选择一个字号。"};
+  }
+  // Widened so that no setting, however odd, can overflow the arithmetic;
+  // division truncates toward zero as the layout has always done.
+  const std::int64_t height = fontHeight;
+  const std::int64_t cellsPerRow = std::llabs(imageWidth / height);
+  const std::int64_t rowsPerPage = std::llabs(imageHeight / height);
+  const std::int64_t pitch = std::llabs(height);
+  if (cellsPerRow == 0 || rowsPerPage == 0) {
+    return Error{NoWholeCellMessage(pitch, imageWidth, imageHeight)};
+  }
+  const std::int64_t rowBytes = 2 * cellsPerRow;
+  std::int64_t pageBytes = rowsPerPage * rowBytes;
+  if (showPageNumbers && rowBytes > kPageMarkBytes) pageBytes -= kPageMarkBytes;
+  if (pageBytes > std::numeric_limits<std::int32_t>::max()) {
+    return Error{"图片相对于字体太大，一页放得下的文字超出了程序能处理的范围。"};
+  }
+  return PageLayout{static_cast<std::int32_t>(cellsPerRow), static_cast<std::int32_t>(rowBytes),
+                    static_cast<std::int32_t>(rowsPerPage), static_cast<std::int32_t>(pageBytes),
+                    static_cast<std::int32_t>(pitch)};
+}
+
+Result<PageLayout> ComputePageLayout(const BookSettings& settings) {
+  return ComputePageLayout(settings.imageWidth, settings.imageHeight, settings.fontSpec.lfHeight,
+                           settings.showPageNumbers);
+}
+
+}  // namespace folio

@@ -1,0 +1,109 @@
+#include "engine/run/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/run/LeftoverStaging.h"
+#include "engine/run/LocalFolderLock.h"
+#include "engine/run/StagingName.h"
+#include "engine/text/Cp936Codec.h"
+
+namespace folio {
+namespace {
+
+std::string Reason(int error) { return std::strerror(error); }
+
+Error FileError(const char* what, std::string_view path, int error) {
+  return Error{std::string(what) + "“" + DisplayPath(path) + "”：" + Reason(error)};
+}
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes = bytes.subspan(std::size_t(written));
+  }
+  return true;
+}
+
+class LocalFiles final : public FileSystem {
+ public:
+  Status CreateFolder(const std::string& path) override {
+    const std::string native = NativePath(path);
+    if (::mkdir(native.c_str(), 0777) == 0) return Ok();
+    const int error = errno;
+    struct stat info;
+    if (error == EEXIST && ::stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return Ok();
+    return FileError("无法创建文件夹", path, error);
+  }
+
+  bool FolderExists(const std::string& path) const override {
+    struct stat info;
+    return ::stat(NativePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  }
+
+  // Staged beside its place, so that the rename never crosses a device.
+  Status WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) override {
+    Result<std::string> staged = Stage(NativePath(path).parent_path(), path, bytes);
+    if (!staged) return staged.GetError();
+    return PlaceFile(*staged, path);
+  }
+
+  Result<std::string> StageFile(const std::string& stagingFolder, const std::string& path,
+                                std::span<const std::uint8_t> bytes) override {
+    return Stage(NativePath(stagingFolder), path, bytes);
+  }
+
+  Status PlaceFile(const std::string& staged, const std::string& path) override {
+    if (::rename(staged.c_str(), NativePath(path).c_str()) == 0) return Ok();
+    const int error = errno;
+    ::unlink(staged.c_str());
+    return FileError("无法写入文件", path, error);
+  }
+
+  void DropFile(const std::string& staged) override { ::unlink(staged.c_str()); }
+
+  Result<FolderLock> LockFolder(const std::string& folder) override {
+    return LockLocalFolder(folder);
+  }
+
+  void RemoveLeftovers(const std::string& folder) override {
+    RemoveLeftoverStaging(NativePath(folder));
+  }
+
+ private:
+  static Result<std::string> Stage(const std::filesystem::path& folder, const std::string& path,
+                                   std::span<const std::uint8_t> bytes) {
+    const std::string staged = StagingNameFor(folder, NativePath(path));
+    const int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return FileError("无法写入文件", path, errno);
+    const bool written = WriteAll(fd, bytes);
+    int error = written ? 0 : errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+      ::unlink(staged.c_str());
+      return FileError("无法写入文件", path, error);
+    }
+    return staged;
+  }
+};
+
+}  // namespace
+
+FileSystem& LocalFileSystem() {
+  static LocalFiles files;
+  return files;
+}
+
+std::filesystem::path NativePath(std::string_view path) { return Cp936ToUtf8(path); }
+
+std::string DisplayPath(std::string_view path) { return Cp936ToUtf8(path); }
+
+}  // namespace folio

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/image/ImageEncoder.h"
+#include "engine/run/FolderLock.h"
+#include "engine/settings/Result.h"
+
+namespace folio {
+
+// Every change the engine makes on disk goes through here, and so does the
+// encoding of the files' bytes, the other step of storing a page that can
+// fail for reasons outside the run: tests stand in a disk that fills up, a
+// folder that refuses to be made or an encoder that gives up. Paths are the
+// engine's code page 936 bytes; they become UTF-8 file names only inside.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // The picture as the bytes of a file of `format` (see EncodeImage). Called
+  // from any of the run's threads at once.
+  virtual Result<ImageBytes> Encode(const Raster& raster, ImageFormat format) const {
+    return EncodeImage(raster, format);
+  }
+
+  // Makes one folder; its parent must exist. A folder already there is fine.
+  virtual Status CreateFolder(const std::string& path) = 0;
+
+  // Whether `path` is a folder now, or a link to one. Called from any of the
+  // run's threads at once.
+  virtual bool FolderExists(const std::string& path) const = 0;
+
+  // Puts `bytes` at `path`, replacing a file already there. Either all bytes
+  // arrive or the old state stays: no partial file is left under `path`.
+  virtual Status WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
+
+  // WriteFile in two steps, for a run that makes its files on several
+  // threads but lets them appear one by one in order. StageFile may run on
+  // any thread: it puts the bytes under a hidden name of its own in
+  // `stagingFolder` (which must exist; `path`'s folder may not yet) and gives
+  // that name back. PlaceFile then gives them their name `path`, replacing a
+  // file already there, and DropFile discards them; after either the staged
+  // name is gone. Placing renames, which cannot cross from one file system to
+  // another: staged in a folder on another file system than `path`'s, the
+  // file is not placed (and is gone). Messages name `path`.
+  virtual Result<std::string> StageFile(const std::string& stagingFolder, const std::string& path,
+                                        std::span<const std::uint8_t> bytes) = 0;
+  virtual Status PlaceFile(const std::string& staged, const std::string& path) = 0;
+  virtual void DropFile(const std::string& staged) = 0;
+
+  // Takes the book folder `folder` for one run until the lock goes: while
+  // it is held, a run into the same folder, from this program or another, is
+  // refused in words naming the folder. Two runs at once would splice their
+  // pages into one book. A file system that keeps no locks gives a lock not
+  // held, and the run goes on unguarded, as runs always did there.
+  virtual Result<FolderLock> LockFolder(const std::string& folder) = 0;
+
+  // Removes the files that runs which can no longer place them (killed
+  // before they could drop them) left staged in the book folder `folder`
+  // and its page sub-folders; nothing else. For the run that holds the
+  // folder's lock, before it stages anything.
+  virtual void RemoveLeftovers(const std::string& folder) = 0;
+};
+
+// The machine's own file system.
+FileSystem& LocalFileSystem();
+
+// The file name the operating system receives for an engine path.
+std::filesystem::path NativePath(std::string_view path);
+
+// A path as the user reads it in a message (UTF-8).
+std::string DisplayPath(std::string_view path);
+
+}  // namespace folio

@@ -1,0 +1,82 @@
+#include "engine/run/MakeBook.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "engine/font/Font.h"
+#include "engine/layout/PageCutting.h"
+#include "engine/layout/PageFilePath.h"
+#include "engine/layout/PageLayout.h"
+#include "engine/run/PageFileChecks.h"
+#include "engine/run/PageWriter.h"
+#include "engine/run/ResourceShortage.h"
+#include "engine/run/SavePage.h"
+#include "engine/text/BookText.h"
+
+namespace folio {
+namespace {
+
+int RunThreads(const RunOptions& options) {
+  if (options.jobs > 0) return options.jobs;
+  return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+// The book text, its full pages, then the last page; false when stopped
+// before the last page.
+bool MakePages(const LineSource& lines, const BookSettings& settings, const ProgressSink& progress,
+               const PageLayout& layout, PageWriter& renderer, const std::atomic<bool>* stop) {
+  const std::string bookText =
+      BuildBookText(lines, settings, [&progress](std::int32_t line, std::int32_t lineCount) {
+        if (progress) progress(TextStep(line, lineCount));
+      });
+  std::int32_t fullPageCount = 0;
+  if (bookText.size() > std::size_t(layout.pageBytes)) {
+    fullPageCount = renderer.MakeFullPages(1, bookText);
+  }
+  if (stop && stop->load()) return false;
+  const std::int32_t lastPage = fullPageCount + 1;
+  renderer.RenderLastPage(LastPageText(LastPageSlice(bookText, fullPageCount, layout), lastPage),
+                          lastPage);
+  return true;
+}
+
+}  // namespace
+
+Status CheckBookSettings(const BookSettings& settings) {
+  if (const Result<PageLayout> layout = ComputePageLayout(settings); !layout) {
+    return layout.GetError();
+  }
+  if (const Status format = CheckPageFormat(settings); !format) return format;
+  if (const Status limits = CheckBookFolderLimits(settings); !limits) return limits;
+  if (settings.font.HasFace()) return Ok();
+  if (const Result<Font> font = MakeFont(settings.fontSpec, settings.fontFile); !font)
+    return font.GetError();
+  return Ok();
+}
+
+Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings,
+                           const ProgressSink& progress, const RunEnd& end,
+                           const RunOptions& options) {
+  const Result<PageLayout> layout = ComputePageLayout(settings);
+  if (!layout) return layout.GetError();
+  FileSystem& files = options.files ? *options.files : LocalFileSystem();
+  // Held to the end: the book folder is this run's alone.
+  const Result<FolderLock> folder = files.LockFolder(settings.bookFolder);
+  if (!folder) return folder.GetError();
+  // Only the run that holds the folder can tell what dead runs left from
+  // what a run at work is staging.
+  if (folder->Held()) files.RemoveLeftovers(settings.bookFolder);
+
+  PageWriter renderer(settings, *layout, progress, files, RunThreads(options), options.stop);
+  bool lastPageMade = false;
+  const std::optional<std::string> shortage = ResourceShortage([&] {
+    lastPageMade = MakePages(lines, settings, progress, *layout, renderer, options.stop);
+  });
+  RunReport report = renderer.Report();
+  report.brokenOff = shortage;
+  if (!lastPageMade && !shortage) report.stopped = true;
+  if (end) end(report);
+  return report;
+}
+
+}  // namespace folio

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+#include "engine/run/FileSystem.h"
+#include "engine/run/Progress.h"
+#include "engine/run/RunReport.h"
+#include "engine/settings/BookSettings.h"
+#include "engine/settings/Result.h"
+#include "engine/text/LineSource.h"
+
+namespace folio {
+
+// Told once, when the last page has been made, how the run went. The window
+// shows EndMessage(report) in its message box; the command line prints it.
+using RunEnd = std::function<void(const RunReport& report)>;
+
+struct RunOptions {
+  // Threads that draw and encode pages; 0 means one for each core. Files,
+  // sub-folders and progress come out the same for any number.
+  int jobs = 0;
+  FileSystem* files = nullptr;  // nullptr: the machine's own
+  // Set from any thread, or a signal handler, to end the run early: the
+  // pages already begun are finished and stored, no page after them is made
+  // (not even the last), and the report says it was stopped.
+  const std::atomic<bool>* stop = nullptr;
+};
+
+// What a run needs that the wizard's limits do not ensure: a whole
+// character cell on the picture, an encoder for the format and a Chinese
+// font for the face. Checked before anything is written, so that a run that
+// cannot make a single page is refused in one message instead of failing
+// page by page.
+Status CheckBookSettings(const BookSettings& settings);
+
+// The book-making run: every line through the deletion rules and the cell
+// alignment into one book text, the full pages it holds, then the last page
+// (with only its page mark when nothing is left for it). Progress comes
+// after every line and every full page. Refused, before the disk is touched,
+// when the settings leave no whole character cell.
+Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings,
+                           const ProgressSink& progress, const RunEnd& end,
+                           const RunOptions& options = {});
+
+}  // namespace folio

@@ -1,0 +1,139 @@
+#include "engine/run/PageWriter.h"
+
+#include <utility>
+
+#include "engine/draw/PageDrawing.h"
+#include "engine/font/FontFace.h"
+#include "engine/layout/PageCutting.h"
+#include "engine/layout/PageFilePath.h"
+#include "engine/run/InOrderWork.h"
+#include "engine/run/SavePage.h"
+#include "engine/run/StagedFile.h"
+
+namespace folio {
+namespace {
+
+// Pages waiting for their turn to be placed, per thread: enough to keep
+// every thread busy while one page takes longer than the others.
+constexpr int kPagesInFlightPerThread = 4;
+
+}  // namespace
+
+PageWriter::PageWriter(const BookSettings& settings, const PageLayout& layout,
+                       ProgressSink progress, FileSystem& files, int threads,
+                       const std::atomic<bool>* stop)
+    : settings_(settings),
+      layout_(layout),
+      progress_(std::move(progress)),
+      files_(files),
+      threads_(threads),
+      stop_(stop) {}
+
+std::int32_t PageWriter::MakeFullPages(std::int32_t firstPage, std::string_view bookText) {
+  const auto count = static_cast<std::int32_t>(bookText.size() / std::size_t(layout_.pageBytes));
+  const Result<const FontFace*> face = RunFace();
+  const std::int32_t made = RunInOrder<Result<StagedFile>>(
+      count, threads_, kPagesInFlightPerThread * threads_,
+      [&](std::int32_t i) {
+        const std::int32_t pageNumber = firstPage + i;
+        const std::string text = FullPageText(FullPageSlice(bookText, i + 1, layout_), pageNumber);
+        return Stage(pageNumber, DrawFullPage(text, pageNumber, face));
+      },
+      [&](std::int32_t i, Result<StagedFile>& page) {
+        StorePage(firstPage + i, page);
+        if (progress_) progress_(PagesStep(i, count));
+      },
+      stop_);
+  if (made < count) {
+    report_.stopped = true;
+    return made;
+  }
+  if (progress_) progress_(PagesDoneStep(count));
+  return count;
+}
+
+void PageWriter::RenderPage(std::string_view pageText, std::int32_t pageNumber) {
+  Result<StagedFile> page = Stage(pageNumber, DrawFullPage(pageText, pageNumber, RunFace()));
+  StorePage(pageNumber, page);
+}
+
+void PageWriter::RenderLastPage(std::string_view pageText, std::int32_t pageNumber) {
+  const Result<Font> pageFont = MakeFont(settings_.fontSpec, settings_.fontFile);
+  if (!pageFont) {
+    Result<StagedFile> failed = pageFont.GetError();
+    StorePage(pageNumber, failed);
+    return;
+  }
+  const Result<ImageBytes> image =
+      DrawAndEncode(LastPageRows(pageText, layout_), *pageFont->Face(), pageNumber);
+  Result<StagedFile> page = Stage(pageNumber, image);
+  StorePage(pageNumber, page);
+}
+
+// The run's font as the make-book command made it; a run started without
+// one gets a font made from the description once, not the pages failing one
+// by one.
+Result<const FontFace*> PageWriter::RunFace() {
+  if (settings_.font.HasFace()) return settings_.font.Face();
+  if (!ownFont_.HasFace() && !fontError_) {
+    Result<Font> made = MakeFont(settings_.fontSpec, settings_.fontFile);
+    if (made) {
+      ownFont_ = std::move(made.Value());
+    } else {
+      fontError_ = made.GetError();
+    }
+  }
+  if (fontError_) return *fontError_;
+  return ownFont_.Face();
+}
+
+Result<ImageBytes> PageWriter::DrawFullPage(std::string_view pageText, std::int32_t pageNumber,
+                                            const Result<const FontFace*>& face) const {
+  if (!face) return face.GetError();
+  return DrawAndEncode(FullPageRows(pageText, layout_), **face, pageNumber);
+}
+
+// Runs on any of the run's threads: it touches neither the disk nor the
+// report.
+Result<ImageBytes> PageWriter::DrawAndEncode(const std::vector<std::string_view>& rows,
+                                             const FontFace& face, std::int32_t pageNumber) const {
+  const PageFile file = PageFilePath(settings_, pageNumber);
+  return EncodePage(DrawPage(rows, settings_, layout_, face), file.path, files_);
+}
+
+// On any of the run's threads: the file waits under a hidden name in the
+// folder it goes to, so that placing it renames it within that folder,
+// whatever file system the folder is on (a sub-folder may be a link to
+// another disk). Sub-folders are made in page order, so a page's own may
+// not exist yet; the page then waits in the book folder, which exists from
+// the start and is where that sub-folder will be made.
+Result<StagedFile> PageWriter::Stage(std::int32_t pageNumber,
+                                     const Result<ImageBytes>& image) const {
+  if (!image) return image.GetError();
+  const PageFile file = PageFilePath(settings_, pageNumber);
+  const std::string& folder = files_.FolderExists(file.folder) ? file.folder : settings_.bookFolder;
+  Result<std::string> staged = files_.StageFile(folder, file.path, *image);
+  if (!staged) return staged.GetError();
+  return StagedFile(files_, std::move(staged.Value()));
+}
+
+// In page order. The page's sub-folder comes first, so that it exists before
+// any of its files; a folder that cannot be made fails its page with the
+// folder's reason.
+void PageWriter::StorePage(std::int32_t pageNumber, Result<StagedFile>& page) {
+  const PageFile file = PageFilePath(settings_, pageNumber);
+  if (!file.newFolder.empty()) {
+    const Status made = files_.CreateFolder(file.newFolder);
+    if (!made) {
+      report_.Record(pageNumber, file.path, made);
+      return;
+    }
+  }
+  if (!page) {
+    report_.Record(pageNumber, file.path, page.GetError());
+    return;
+  }
+  report_.Record(pageNumber, file.path, page.Value().PlaceAt(file.path));
+}
+
+}  // namespace folio

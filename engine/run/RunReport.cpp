@@ -1,0 +1,26 @@
+#include "engine/run/RunReport.h"
+
+namespace folio {
+
+void RunReport::Record(std::int32_t page, const std::string& path, const Status& stored) {
+  ++pagesMade;
+  if (stored) {
+    ++pagesWritten;
+    return;
+  }
+  ++pagesFailed;
+  if (!firstFailure) firstFailure = PageFailure{page, path, stored.GetError().message};
+}
+
+std::string EndMessage(const RunReport& report) {
+  const std::string made = "只做了前 " + std::to_string(report.pagesMade) + " 张图片";
+  std::string message = report.brokenOff ? "制作中断：" + *report.brokenOff + "，" + made
+                        : report.stopped ? "制作已中断：" + made
+                                         : "制作完毕";
+  if (report.pagesFailed == 0 || !report.firstFailure) return message;
+  return message + "\n\n共 " + std::to_string(report.pagesMade) + " 张图片，其中 " +
+         std::to_string(report.pagesFailed) + " 张没能保存。第一张是第 " +
+         std::to_string(report.firstFailure->page) + " 页：" + report.firstFailure->reason;
+}
+
+}  // namespace folio

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/settings/Result.h"
+
+namespace folio {
+
+// The first page that could not be stored, and why (UTF-8).
+struct PageFailure {
+  std::int32_t page = 0;
+  std::string path;  // code page 936, as composed
+  std::string reason;
+};
+
+// How a run went. Pages that fail still count as made, as the titles count
+// them, but they are counted here apart from the written ones.
+struct RunReport {
+  std::int32_t pagesMade = 0;
+  std::int32_t pagesWritten = 0;
+  std::int32_t pagesFailed = 0;
+  std::optional<PageFailure> firstFailure;
+  bool stopped = false;  // asked to stop before the last page was made
+  // Why the run ended before its last page without being asked to: the
+  // machine ran out of memory or threads (UTF-8).
+  std::optional<std::string> brokenOff;
+
+  void Record(std::int32_t page, const std::string& path, const Status& stored);
+};
+
+// What the user is told at the end of a run: "制作完毕" (or that it was
+// stopped or broke off, why, and after how many pages), and when pages could not be stored, how
+// many and why the first one failed.
+std::string EndMessage(const RunReport& report);
+
+}  // namespace folio

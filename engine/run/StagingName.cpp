@@ -1,0 +1,68 @@
+#include "engine/run/StagingName.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <charconv>
+#include <limits>
+#include <string>
+
+#include "engine/image/ImageFormat.h"
+#include "engine/text/Cp936Codec.h"
+
+namespace folio {
+namespace {
+
+constexpr std::string_view kPart = ".part-";
+constexpr std::size_t kPageNumberDigits = 6;
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() &&
+         std::ranges::all_of(text, [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+// A decimal number as StagingNameFor writes one: digits without a leading
+// zero, at least 1, within `max`.
+std::optional<long long> Counted(std::string_view text, long long max) {
+  if (!AllDigits(text) || text.front() == '0') return std::nullopt;
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || value > max) return std::nullopt;
+  return value;
+}
+
+// "NNNNNN.ext": six or more digits and the format, which ends in an
+// extension an encoder writes. The format is read as the engine wrote it,
+// in code page 936.
+bool IsPageFileName(std::string_view name) {
+  const auto format =
+      std::ranges::find_if(name, [](unsigned char c) { return std::isdigit(c) == 0; });
+  return std::size_t(format - name.begin()) >= kPageNumberDigits &&
+         FindImageFormat(Utf8ToCp936(std::string_view(format, name.end()))).has_value();
+}
+
+}  // namespace
+
+std::filesystem::path StagingNameFor(const std::filesystem::path& folder,
+                                     const std::filesystem::path& native) {
+  static std::atomic<unsigned> counter{0};
+  return folder / ("." + native.filename().string() + std::string(kPart) +
+                   std::to_string(::getpid()) + "-" + std::to_string(++counter));
+}
+
+std::optional<pid_t> StagingOwner(std::string_view fileName) {
+  if (!fileName.starts_with('.')) return std::nullopt;
+  const std::size_t part = fileName.rfind(kPart);
+  if (part == std::string_view::npos) return std::nullopt;
+  const std::string_view numbers = fileName.substr(part + kPart.size());
+  const std::size_t dash = numbers.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  const auto pid = Counted(numbers.substr(0, dash), std::numeric_limits<pid_t>::max());
+  const auto count = Counted(numbers.substr(dash + 1), std::numeric_limits<unsigned>::max());
+  if (!pid || !count || !IsPageFileName(fileName.substr(1, part - 1))) return std::nullopt;
+  return pid_t(*pid);
+}
+
+}  // namespace folio

@@ -1,0 +1,35 @@
+#include "engine/text/BookText.h"
+
+#include "engine/text/TextPreparation.h"
+
+namespace folio {
+
+namespace {
+
+// The most a text of `bytes` bytes can become once aligned to cells: a line
+// of n bytes grows to at most 1.5 n + 2, and every line but the last has a
+// line break that is dropped.
+std::size_t MostCellBytes(std::size_t bytes) { return 2 * bytes + 2; }
+
+}  // namespace
+
+// Room for the whole book text is made at the start when the source knows
+// its size. Room a large string never touches takes no memory, but a string
+// that doubles copies itself, and for a moment holds its text twice beside
+// the novel's.
+std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
+                          const LineProgress& afterLine) {
+  std::string bookText;
+  std::string buffer;
+  const std::int32_t lineCount = lines.LineCount();
+  if (const std::size_t held = lines.HeldBytes(); held != 0) {
+    bookText.reserve(MostCellBytes(held));
+  }
+  for (std::int32_t i = 0; i < lineCount; ++i) {
+    AppendCells(bookText, FilterLine(lines.Read(i, buffer), settings));
+    if (afterLine) afterLine(i, lineCount);
+  }
+  return bookText;
+}
+
+}  // namespace folio

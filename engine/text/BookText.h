@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/settings/BookSettings.h"
+#include "engine/text/LineSource.h"
+
+namespace folio {
+
+// Called after line `line` (from 0) of `lineCount` has joined the book text.
+using LineProgress = std::function<void(std::int32_t line, std::int32_t lineCount)>;
+
+// The book text: every line of `lines` in order, emptied when a deletion rule
+// matches it, aligned to cells, joined with nothing between. Its length is
+// even.
+std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
+                          const LineProgress& afterLine = {});
+
+}  // namespace folio

@@ -1,0 +1,193 @@
+#include "engine/text/TextEncoding.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "engine/text/CharsetGuess.h"
+#include "engine/text/Cp936Codec.h"
+#include "engine/text/Gb18030Codec.h"
+#include "engine/text/PlainlyText.h"
+#include "engine/text/TextCodec.h"
+#include "engine/text/Utf8.h"
+
+namespace folio {
+
+namespace {
+
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+
+// uchardet and the judgement of UTF-8 read this much: past a few hundred
+// characters their answer no longer changes, and a novel of 200 MB would
+// take seconds.
+constexpr std::size_t kSampleBytes = 64 * 1024;
+
+enum class Utf8Kind { Invalid, Ascii, MultiByte };
+
+Utf8Kind ReadAsUtf8(std::string_view bytes) {
+  bool multiByte = false;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    if (!ReadUtf8(bytes, pos)) return Utf8Kind::Invalid;
+    multiByte = true;
+  }
+  return multiByte ? Utf8Kind::MultiByte : Utf8Kind::Ascii;
+}
+
+// A byte-order mark before bytes that are not UTF-8 does not make them
+// UTF-8: read as such they would turn into replacement characters and be
+// lost on the next save, while code page 936 keeps every byte. A UTF-16 mark
+// decides alone: no text in code page 936 starts with FF or FE FF.
+std::optional<TextEncoding> MarkedEncoding(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Bom)) {
+    return ReadAsUtf8(bytes.substr(kUtf8Bom.size())) == Utf8Kind::Invalid
+               ? TextEncoding::Cp936
+               : TextEncoding::Utf8WithBom;
+  }
+  if (bytes.starts_with(kUtf16LeBom)) return TextEncoding::Utf16LeWithBom;
+  if (bytes.starts_with(kUtf16BeBom)) return TextEncoding::Utf16BeWithBom;
+  return std::nullopt;
+}
+
+// The part of the text that tells its encoding: from a little before its
+// first byte beyond ASCII (a long English preface says nothing, the word that
+// holds the byte does), at most kSampleBytes. Its end may cut a character.
+std::string_view Sample(std::string_view bytes) {
+  constexpr std::size_t kBefore = 256;
+  const std::size_t first = static_cast<std::size_t>(
+      std::find_if(bytes.begin(), bytes.end(),
+                   [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; }) -
+      bytes.begin());
+  return bytes.substr(first - std::min(first, kBefore), kSampleBytes);
+}
+
+// uchardet 0.0.7 names no UTF-16 without a mark; its line breaks and spaces
+// show it. No text of one-byte characters holds NUL, while in UTF-16 a line
+// break is 0D 00 0A 00 in little-endian order and 00 0D 00 0A in big-endian,
+// and U+0900, U+0A00, U+0D00 and U+2000, which the other order would make of
+// them, stand in no novel. The whole text must then be UTF-16 without fault.
+std::optional<TextEncoding> Utf16ByLineBreaks(std::string_view bytes) {
+  if (bytes.size() % 2 != 0) return std::nullopt;
+  const auto isBreakOrSpace = [](char byte) {
+    return byte == '\t' || byte == '\n' || byte == '\r' || byte == ' ';
+  };
+  std::size_t littleEndian = 0;
+  std::size_t bigEndian = 0;
+  const std::string_view sample = bytes.substr(0, kSampleBytes);
+  for (std::size_t i = 0; i + 1 < sample.size(); i += 2) {
+    littleEndian += isBreakOrSpace(sample[i]) && sample[i + 1] == '\0';
+    bigEndian += sample[i] == '\0' && isBreakOrSpace(sample[i + 1]);
+  }
+  std::optional<TextEncoding> encoding;
+  if (littleEndian > bigEndian) encoding = TextEncoding::Utf16Le;
+  if (bigEndian > littleEndian) encoding = TextEncoding::Utf16Be;
+  if (!encoding || DecodeText(bytes, *encoding).invalid != 0) return std::nullopt;
+  return encoding;
+}
+
+// Big5 and GBK share most of their byte ranges, so uchardet's statistics
+// tell them apart; its word is taken only for bytes that are Big5 and not
+// GBK text (Big5's commonest characters fall in GBK's user-defined area,
+// where it has none).
+bool IsBig5(std::string_view bytes, const std::string& guess) {
+  return guess == "BIG5" && !IsCleanCp936(bytes) &&
+         DecodeText(bytes, TextEncoding::Big5).invalid == 0;
+}
+
+// Bytes that are not UTF-8 text: what uchardet says among the Chinese
+// encodings, GBK unless it is plainly something else.
+TextEncoding LegacyEncoding(std::string_view bytes) {
+  if (IsBig5(bytes, GuessCharset(Sample(bytes)))) return TextEncoding::Big5;
+  return HoldsFourByteSequences(bytes) ? TextEncoding::Gb18030 : TextEncoding::Cp936;
+}
+
+bool IsUtf8Text(std::string_view bytes) {
+  return IsPlainlyText(Sample(bytes)) || !IsCleanCp936(bytes);
+}
+
+}  // namespace
+
+TextEncoding DetectEncoding(std::string_view bytes) {
+  if (const auto marked = MarkedEncoding(bytes)) return *marked;
+  if (const auto utf16 = Utf16ByLineBreaks(bytes)) return *utf16;
+  switch (ReadAsUtf8(bytes)) {
+    case Utf8Kind::Ascii:
+      return TextEncoding::Cp936;
+    case Utf8Kind::MultiByte:
+      if (IsUtf8Text(bytes)) return TextEncoding::Utf8;
+      break;
+    case Utf8Kind::Invalid:
+      break;
+  }
+  return LegacyEncoding(bytes);
+}
+
+TextEncoding SettleByMark(TextEncoding named, std::string_view bytes) {
+  switch (named) {
+    case TextEncoding::Utf8:
+      return bytes.starts_with(kUtf8Bom) ? TextEncoding::Utf8WithBom : named;
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16Be:
+      if (bytes.starts_with(kUtf16LeBom)) return TextEncoding::Utf16LeWithBom;
+      if (bytes.starts_with(kUtf16BeBom)) return TextEncoding::Utf16BeWithBom;
+      return named;
+    default:
+      return named;
+  }
+}
+
+std::string_view ByteOrderMark(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Utf8WithBom:
+      return kUtf8Bom;
+    case TextEncoding::Utf16LeWithBom:
+      return kUtf16LeBom;
+    case TextEncoding::Utf16BeWithBom:
+      return kUtf16BeBom;
+    default:
+      return {};
+  }
+}
+
+std::string_view EncodingName(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Cp936:
+      return "GBK";
+    case TextEncoding::Gb18030:
+      return "GB18030";
+    case TextEncoding::Big5:
+      return "Big5";
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8WithBom:
+      return "UTF-8";
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16LeWithBom:
+      return "UTF-16LE";
+    case TextEncoding::Utf16Be:
+    case TextEncoding::Utf16BeWithBom:
+      return "UTF-16BE";
+  }
+  return {};
+}
+
+std::optional<TextEncoding> EncodingNamed(std::string_view name) {
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  static constexpr std::pair<std::string_view, TextEncoding> kNames[] = {
+      {"gbk", TextEncoding::Cp936},        {"gb18030", TextEncoding::Gb18030},
+      {"big5", TextEncoding::Big5},        {"utf-8", TextEncoding::Utf8},
+      {"utf-16", TextEncoding::Utf16Le},   {"utf-16le", TextEncoding::Utf16Le},
+      {"utf-16be", TextEncoding::Utf16Be},
+  };
+  for (const auto& [known, encoding] : kNames) {
+    if (lower == known) return encoding;
+  }
+  return std::nullopt;
+}
+
+}  // namespace folio

@@ -1,0 +1,72 @@
+#include "engine/text/TextPreparation.h"
+
+#include "engine/settings/BookDefaults.h"
+#include "engine/text/Cp936.h"
+
+namespace folio {
+
+namespace {
+
+// A "starts" rule looks at the start alone, not along a line that may be
+// megabytes long.
+bool RuleMatches(std::string_view line, std::string_view kind, std::string_view text) {
+  if (kind == kRuleKindStarts) return line.starts_with(text);
+  return FindAtCharacterBoundary(line, text) != std::string_view::npos;
+}
+
+}  // namespace
+
+// The whole line, zero bytes included: what follows one is drawn like the
+// rest, so a rule must see it too.
+std::size_t FindAtCharacterBoundary(std::string_view line, std::string_view needle) {
+  if (needle.empty()) return 0;
+  for (std::size_t pos = 0; pos < line.size(); pos += CharacterBytes(line, pos)) {
+    if (line.substr(pos).starts_with(needle)) return pos;
+  }
+  return std::string_view::npos;
+}
+
+std::string_view FilterLine(std::string_view line, const BookSettings& settings) {
+  if (line.empty()) return {};
+  for (int i = 0; i < settings.ruleCount && i < kMaxDeleteRules; ++i) {
+    if (RuleMatches(line, settings.ruleKinds[i], settings.ruleTexts[i])) return {};
+  }
+  return line;
+}
+
+std::string AlignToCells(std::string_view line) {
+  std::string result;
+  result.reserve(line.size() + line.size() / 2 + 2);
+  AppendCells(result, line);
+  return result;
+}
+
+// No reserve here: appended line by line to a whole book, growing by
+// doubling keeps the appends linear.
+void AppendCells(std::string& result, std::string_view line) {
+  const std::size_t start = result.size();
+  int singleRun = 0;
+  int doubleRun = 0;
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80) {
+      if (singleRun % 2 != 0) result += ' ';
+      singleRun = 0;
+      ++doubleRun;
+      result += c;
+    } else if (byte <= 0x0D) {
+      // Tabs, line breaks and other control bytes take no cell.
+    } else {
+      // A double-byte run of odd length ended on a lead byte whose trail byte
+      // is this one: it completes that cell, so it counts into the run.
+      if (doubleRun % 2 != 0) ++singleRun;
+      doubleRun = 0;
+      ++singleRun;
+      result += c;
+    }
+  }
+  if (singleRun % 2 != 0) result += ' ';
+  if ((result.size() - start) % 2 != 0) result += ' ';
+}
+
+}  // namespace folio

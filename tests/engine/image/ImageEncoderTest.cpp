@@ -1,0 +1,209 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/image/ImageEncoder.h"
+#include "support/ImageDecoders.h"
+
+namespace folio {
+namespace {
+
+using test::Compare;
+using test::Difference;
+using ::testing::HasSubstr;
+
+constexpr ColorRef kPaper = Rgb(250, 240, 200);
+constexpr ColorRef kInk = Rgb(20, 40, 160);
+
+ColorRef Blend(ColorRef from, ColorRef to, int level, int levels) {
+  const auto mix = [&](std::uint8_t a, std::uint8_t b) {
+    return std::uint8_t(a + (b - a) * level / levels);
+  };
+  return Rgb(mix(RedOf(from), RedOf(to)), mix(GreenOf(from), GreenOf(to)),
+             mix(BlueOf(from), BlueOf(to)));
+}
+
+// A page as the renderer makes one: paper, ink strokes in 12-pixel cells with
+// grey-level edges between the two colours, and marks in two corners that
+// show a swapped channel or a flipped picture.
+Raster StrokesPage(int width, int height, ColorRef paper, ColorRef ink) {
+  Raster page(width, height, paper);
+  for (int top = 3; top + 12 <= height; top += 12) {
+    for (int left = 3; left + 12 <= width; left += 12) {
+      const int seed = left * 7 + top * 13;
+      page.FillRect(left + 1, top + 2 + seed % 7, left + 11, top + 3 + seed % 7, ink);
+      page.FillRect(left + 2 + seed % 5, top + 1, left + 3 + seed % 5, top + 11, ink);
+      page.FillRect(left + 3 + seed % 5, top + 1, left + 4 + seed % 5, top + 11,
+                    Blend(ink, paper, seed % 8, 8));
+    }
+  }
+  return page;
+}
+
+Raster TextPage(int width, int height) {
+  Raster page = StrokesPage(width, height, kPaper, kInk);
+  page.SetPixel(0, 0, Rgb(255, 0, 0));
+  page.SetPixel(width - 1, height - 1, Rgb(0, 255, 0));
+  return page;
+}
+
+// The number of colour components in a baseline JPEG's frame header.
+int JpegComponents(const ImageBytes& jpeg) {
+  for (std::size_t i = 0; i + 9 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) return jpeg[i + 9];
+  }
+  return 0;
+}
+
+struct Codec {
+  const char* name;
+  Result<ImageBytes> (*encode)(const Raster&);
+  std::optional<Raster> (*decode)(test::Bytes, std::string*);
+};
+
+const Codec kLosslessCodecs[] = {
+    {"BMP", EncodeBmp, test::DecodeBmp},
+    {"GIF", EncodeGif, test::DecodeGif},
+    {"TIFF", EncodeTiff, test::DecodeTiff},
+    {"PNG", EncodePng, test::DecodePng},
+};
+
+std::optional<Raster> RoundTrip(const Codec& codec, const Raster& raster) {
+  const Result<ImageBytes> bytes = codec.encode(raster);
+  if (!bytes) {
+    ADD_FAILURE() << codec.name << ": " << bytes.GetError().message;
+    return std::nullopt;
+  }
+  std::string why;
+  std::optional<Raster> decoded = codec.decode(*bytes, &why);
+  if (!decoded) ADD_FAILURE() << codec.name << " does not decode: " << why;
+  return decoded;
+}
+
+struct Size {
+  int width, height;
+};
+
+// Widths that leave every remainder of a 3-byte pixel row against 4-byte
+// row alignment, and a page of the default size.
+const Size kSizes[] = {{1, 1}, {2, 3}, {3, 2}, {4, 1}, {21, 20}, {176, 224}};
+
+TEST(ImageEncoder, LosslessFormatsGiveBackEveryPixel) {
+  for (const Codec& codec : kLosslessCodecs) {
+    for (const Size size : kSizes) {
+      const Raster page = TextPage(size.width, size.height);
+      const std::optional<Raster> back = RoundTrip(codec, page);
+      if (!back) continue;
+      ASSERT_EQ(back->Width(), size.width) << codec.name;
+      ASSERT_EQ(back->Height(), size.height) << codec.name;
+      EXPECT_EQ(Compare(page, *back).largest, 0)
+          << codec.name << " " << size.width << "x" << size.height;
+    }
+  }
+}
+
+TEST(ImageEncoder, JpegStaysCloseToThePage) {
+  const Codec jpeg{"JPEG", EncodeJpeg, test::DecodeJpeg};
+  for (const Size size : kSizes) {
+    const Raster page = TextPage(size.width, size.height);
+    const std::optional<Raster> back = RoundTrip(jpeg, page);
+    if (!back) continue;
+    ASSERT_EQ(back->Width(), size.width);
+    ASSERT_EQ(back->Height(), size.height);
+    // Ringing around the strokes costs a few levels; a swapped channel or a
+    // wrong row stride costs tens.
+    EXPECT_LT(Compare(page, *back).mean, 8.0) << size.width << "x" << size.height;
+  }
+}
+
+TEST(ImageEncoder, LargeOddSizedPages) {
+  const Raster page = TextPage(1999, 2001);
+  for (const Codec& codec : {kLosslessCodecs[0], kLosslessCodecs[2], kLosslessCodecs[3]}) {
+    const std::optional<Raster> back = RoundTrip(codec, page);
+    if (back) {
+      EXPECT_EQ(Compare(page, *back).largest, 0) << codec.name;
+    }
+  }
+  const std::optional<Raster> jpeg = RoundTrip({"JPEG", EncodeJpeg, test::DecodeJpeg}, page);
+  if (jpeg) {
+    EXPECT_LT(Compare(page, *jpeg).mean, 8.0);
+  }
+}
+
+TEST(ImageEncoder, GifWithMoreThan256ColoursComesBackClose) {
+  // A smooth wash of 3072 colours, as a coloured background would be.
+  Raster page(64, 48);
+  for (int y = 0; y < page.Height(); ++y) {
+    for (int x = 0; x < page.Width(); ++x) {
+      page.SetPixel(x, y, Rgb(std::uint8_t(x * 4), std::uint8_t(y * 5), std::uint8_t(x + y)));
+    }
+  }
+  const std::optional<Raster> back = RoundTrip({"GIF", EncodeGif, test::DecodeGif}, page);
+  ASSERT_TRUE(back);
+  const Difference difference = Compare(page, *back);
+  EXPECT_LT(difference.mean, 3.0);
+  EXPECT_LT(difference.largest, 16);
+}
+
+TEST(ImageEncoder, FileDetails) {
+  const Raster page = TextPage(21, 20);
+  const Result<ImageBytes> gif = EncodeGif(page);
+  ASSERT_TRUE(gif);
+  EXPECT_EQ(std::string(gif->begin(), gif->begin() + 6), "GIF89a");
+
+  const Result<ImageBytes> png = EncodePng(page);
+  ASSERT_TRUE(png);
+  EXPECT_EQ((*png)[24], 8) << "bit depth";
+  EXPECT_EQ((*png)[25], 2) << "colour type: RGB without alpha";
+}
+
+// Grey text on grey paper needs one channel, and gets it; a single coloured
+// pixel needs all three.
+TEST(ImageEncoder, APageWithoutColourIsWrittenInOneChannel) {
+  Raster grey = StrokesPage(40, 30, Rgb(255, 255, 255), Rgb(60, 60, 60));
+  ASSERT_TRUE(grey.IsGrey());
+  const Result<ImageBytes> greyPng = EncodePng(grey);
+  const Result<ImageBytes> greyJpeg = EncodeJpeg(grey);
+  ASSERT_TRUE(greyPng && greyJpeg);
+  EXPECT_EQ((*greyPng)[25], 0) << "colour type: grey";
+  EXPECT_EQ(JpegComponents(*greyJpeg), 1);
+  const std::optional<Raster> back = test::DecodePng(*greyPng);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(Compare(grey, *back).largest, 0);
+  const std::optional<Raster> backJpeg = test::DecodeJpeg(*greyJpeg);
+  ASSERT_TRUE(backJpeg);
+  EXPECT_LT(Compare(grey, *backJpeg).mean, 8.0);
+
+  grey.SetPixel(39, 29, Rgb(255, 255, 254));
+  ASSERT_FALSE(grey.IsGrey());
+  EXPECT_EQ((*EncodePng(grey))[25], 2) << "colour type: RGB";
+  EXPECT_EQ(JpegComponents(*EncodeJpeg(grey)), 3);
+}
+
+TEST(ImageEncoder, SamePageSameBytes) {
+  const Raster page = TextPage(40, 30);
+  for (const ImageFormat format : {ImageFormat::kBmp, ImageFormat::kJpeg, ImageFormat::kGif,
+                                   ImageFormat::kTiff, ImageFormat::kPng}) {
+    const Result<ImageBytes> first = EncodeImage(page, format);
+    const Result<ImageBytes> second = EncodeImage(page, format);
+    ASSERT_TRUE(first && second) << ImageFormatName(format);
+    EXPECT_EQ(*first, *second) << ImageFormatName(format);
+  }
+}
+
+TEST(ImageEncoder, TooWideForTheFormatFailsWithTheReason) {
+  const Raster wide(65536, 1);
+  const Result<ImageBytes> jpeg = EncodeJpeg(wide);
+  ASSERT_FALSE(jpeg);
+  EXPECT_THAT(jpeg.GetError().message, HasSubstr("JPEG"));
+  EXPECT_THAT(jpeg.GetError().message, HasSubstr("65500"));
+
+  const Result<ImageBytes> gif = EncodeGif(wide);
+  ASSERT_FALSE(gif);
+  EXPECT_THAT(gif.GetError().message, HasSubstr("GIF"));
+  EXPECT_THAT(gif.GetError().message, HasSubstr("65535"));
+}
+
+}  // namespace
+}  // namespace folio

@@ -1,0 +1,64 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "engine/layout/PageLayout.h"
+#include "engine/settings/BookDefaults.h"
+
+namespace folio {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(PageLayout, DefaultsGiveFourteenCellsEighteenRowsAnd498Bytes) {
+  const Result<PageLayout> layout = ComputePageLayout(DefaultBookSettings());
+  ASSERT_TRUE(layout);
+  EXPECT_EQ(*layout, (PageLayout{14, 28, 18, 498, 12}));
+}
+
+TEST(PageLayout, Arithmetic) {
+  struct Case {
+    const char* what;
+    std::int32_t width, height, fontHeight;
+    bool numbers;
+    PageLayout expected;
+  } cases[] = {
+      {"positive height as negative", 176, 224, 12, true, {14, 28, 18, 498, 12}},
+      {"page numbers off", 176, 224, -12, false, {14, 28, 18, 504, 12}},
+      {"three cells: nothing held back", 36, 224, -12, true, {3, 6, 18, 108, 12}},
+      {"four cells: six bytes held back", 48, 224, -12, true, {4, 8, 18, 138, 12}},
+      {"truncation toward zero", 47, 35, -12, false, {3, 6, 2, 12, 12}},
+      {"one cell, one row", 20, 20, -20, true, {1, 2, 1, 2, 20}},
+      {"largest picture, tiny font", 2000, 2000, -1, true, {2000, 4000, 2000, 7999994, 1}},
+  };
+  for (const Case& c : cases) {
+    const Result<PageLayout> layout = ComputePageLayout(c.width, c.height, c.fontHeight, c.numbers);
+    ASSERT_TRUE(layout) << c.what;
+    EXPECT_EQ(*layout, c.expected) << c.what;
+  }
+}
+
+TEST(PageLayout, RefusesSettingsThatLeaveNoWholeCell) {
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    std::int32_t width, height, fontHeight;
+    const char* says;
+  } cases[] = {
+      {20, 20, -40, "40 像素高的字在 20 × 20 像素的图片上放不下"},
+      {100, 20, -21, "21 像素高的字在 100 × 20 像素"},  // fits across, not down
+      {20, 100, 21, "21 像素高的字在 20 × 100 像素"},   // fits down, not across
+      {176, 224, 0, "高度是 0"},
+      {2000, 2000, kMin, "放不下"},
+      {kMax, kMax, 1, "超出了程序能处理的范围"},
+  };
+  for (const Case& c : cases) {
+    const Result<PageLayout> layout = ComputePageLayout(c.width, c.height, c.fontHeight, true);
+    ASSERT_FALSE(layout) << c.says;
+    EXPECT_THAT(layout.GetError().message, HasSubstr(c.says));
+  }
+}
+
+}  // namespace
+}  // namespace folio

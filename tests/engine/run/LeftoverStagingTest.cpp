@@ -1,0 +1,118 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/run/FileSystem.h"
+#include "engine/run/StagingName.h"
+
+namespace folio {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(StagingName, OnlyTheNamesStagingGivesTellTheirProcess) {
+  const std::string own = StagingNameFor("book", "book/000001.Jpg").filename().string();
+  EXPECT_EQ(StagingOwner(own), ::getpid()) << own;
+  const struct {
+    const char* name;
+    std::optional<pid_t> owner;
+  } cases[] = {
+      {".000001.Jpg.part-123-4", 123},
+      {".1234567.Png.part-9-1", 9},   // a book of more than 999,999 pages
+      {".000001x.tiff.part-5-2", 5},  // a format typed with text before its dot
+      {".000001.Jpg.part-abc", std::nullopt},
+      {".000001.Jpg.part-123", std::nullopt},
+      {".000001.Jpg.part-123-", std::nullopt},
+      {".000001.Jpg.part-123-4x", std::nullopt},
+      {".000001.Jpg.part-0123-4", std::nullopt},
+      {".000001.Jpg.part--4", std::nullopt},
+      {".000001.Jpg.part-99999999999-4", std::nullopt},
+      {"000001.Jpg.part-123-4", std::nullopt},   // not hidden: the user's
+      {".00001.Jpg.part-123-4", std::nullopt},   // five digits: no page of ours
+      {".000001.txt.part-123-4", std::nullopt},  // no format a page is written in
+      {".notes.part-123-4", std::nullopt},
+      {".000001.Jpg", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StagingOwner(c.name), c.owner) << c.name;
+}
+
+// A process that has ended, so that its PID names no one (until the system
+// hands the number out again, which it does only after going round).
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+class LeftoverStagingTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "folio-leftovers-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    book_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(book_); }
+
+  void Put(const std::string& name) const {
+    fs::create_directories((book_ / name).parent_path());
+    std::ofstream(book_ / name) << "bytes";
+  }
+
+  std::set<std::string> Left() const {
+    std::set<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(book_)) {
+      if (!entry.is_directory()) left.insert(fs::relative(entry.path(), book_).string());
+    }
+    return left;
+  }
+
+  fs::path book_;
+};
+
+// What a killed run left staged goes, in the book folder and in its page
+// sub-folders; what a run still alive is staging stays, and so does every
+// file that only looks like a staged one.
+TEST_F(LeftoverStagingTest, TheStagedFilesOfEndedRunsGoAndNothingElse) {
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string alive = std::to_string(::getpid());
+  const std::set<std::string> leftovers = {
+      ".000001.Jpg.part-" + ended + "-1",
+      "1/.000002.Jpg.part-" + ended + "-2",
+      "12/.002301.Png.part-" + ended + "-3",
+      // The PID of a process that started after the file was written: the
+      // number went round and the one that staged it is gone.
+      ".000004.Jpg.part-" + alive + "-2",
+  };
+  const std::set<std::string> kept = {
+      ".000003.Jpg.part-" + alive + "-1",  // a live run's
+      ".000001.Jpg.part-abc",
+      "000001.Jpg",
+      "notes.txt",
+      "1/000002.Jpg",
+      "misc/.000001.Jpg.part-" + ended + "-4",  // no page sub-folder
+      "01/.000001.Jpg.part-" + ended + "-5",    // nor is this
+  };
+  for (const std::string& name : leftovers) Put(name);
+  for (const std::string& name : kept) Put(name);
+  const timespec longAgo[2] = {{978307200, 0}, {978307200, 0}};  // 2001
+  ASSERT_EQ(
+      ::utimensat(AT_FDCWD, (book_ / (".000004.Jpg.part-" + alive + "-2")).c_str(), longAgo, 0), 0);
+  fs::create_directory(book_ / (".000005.Jpg.part-" + ended + "-6"));  // a folder, not a file
+
+  LocalFileSystem().RemoveLeftovers(book_.string());
+
+  EXPECT_EQ(Left(), kept);
+  EXPECT_TRUE(fs::is_directory(book_ / (".000005.Jpg.part-" + ended + "-6")));
+}
+
+}  // namespace
+}  // namespace folio

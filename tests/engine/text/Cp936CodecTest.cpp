@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/text/Cp936Codec.h"
+#include "support/Bytes.h"
+
+namespace folio {
+namespace {
+
+using test::Hex;
+using test::ToHex;
+
+void ExpectRoundTrip(const std::string& bytes) {
+  EXPECT_EQ(ToHex(Utf16ToCp936(Cp936ToUtf16(bytes))), ToHex(bytes));
+  EXPECT_EQ(ToHex(Utf8ToCp936(Cp936ToUtf8(bytes))), ToHex(bytes));
+}
+
+TEST(Cp936Codec, DecodesCharactersAndEscapesWhatIsNotText) {
+  struct Case {
+    const char* bytes;
+    std::u16string text;
+  } cases[] = {
+      {"", u""},
+      {"61 00 62", std::u16string(u"a\0b", 3)},
+      {"D6 D0 CE C4", u"中文"},
+      {"80", u"€"},
+      {"81 40", u"丂"},          // trail byte below 0x80
+      {"81", u"\xDC81"},         // lone lead byte at the end
+      {"81 7F", u"\xDC81\x7F"},  // lead byte before a byte that cannot trail it
+      {"81 30 41",
+       u"\xDC81"
+       u"0A"},
+      {"D7 FA", u"\xDCD7\xDCFA"},  // unassigned pair stays one unit
+      {"D7 FA D6 D0", u"\xDCD7\xDCFA中"},
+      {"FF D6 D0", u"\xDCFF中"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(Cp936ToUtf16(Hex(c.bytes)), c.text);
+    ExpectRoundTrip(Hex(c.bytes));
+  }
+}
+
+TEST(Cp936Codec, EveryOneAndTwoByteSequenceRoundTrips) {
+  for (int first = 0; first < 256; ++first) {
+    const std::string single(1, static_cast<char>(first));
+    ASSERT_EQ(Utf16ToCp936(Cp936ToUtf16(single)), single) << first;
+    for (int second = 0; second < 256; ++second) {
+      const std::string pair = single + static_cast<char>(second);
+      ASSERT_EQ(Utf16ToCp936(Cp936ToUtf16(pair)), pair) << first << " " << second;
+      ASSERT_EQ(Utf8ToCp936(Cp936ToUtf8(pair)), pair) << first << " " << second;
+    }
+  }
+}
+
+TEST(Cp936Codec, RandomBytesRoundTrip) {
+  std::mt19937 random(936);
+  for (int i = 0; i < 2000; ++i) {
+    std::string bytes(random() % 64, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    ExpectRoundTrip(bytes);
+  }
+}
+
+TEST(Cp936Codec, EscapesTravelThroughUtf8AsTheirSurrogateForm) {
+  EXPECT_EQ(ToHex(Cp936ToUtf8(Hex("FF"))), "ED B3 BF");
+  EXPECT_EQ(ToHex(Cp936ToUtf8(Hex("D6 D0 80"))), "E4 B8 AD E2 82 AC");
+}
+
+TEST(Cp936Codec, CharactersThatCodePage936LacksBecomeQuestionMarks) {
+  struct Case {
+    std::string utf8;
+    const char* bytes;
+    std::size_t unmappable;
+  } cases[] = {
+      {"中文abc", "D6 D0 CE C4 61 62 63", 0},
+      {"€", "80", 0},
+      {"ก", "3F", 1},                   // Thai: not in code page 936
+      {"a😀b", "61 3F 62", 1},           // beyond the BMP
+      {"\xE4\xB8", "3F 3F", 2},         // truncated UTF-8: each byte counts
+      {"\xED\xA0\x80", "3F 3F 3F", 3},  // a surrogate that is no escape
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    std::size_t unmappable = 0;
+    EXPECT_EQ(ToHex(Utf8ToCp936(c.utf8, &unmappable)), c.bytes);
+    EXPECT_EQ(unmappable, c.unmappable);
+  }
+  std::size_t unmappable = 1;
+  EXPECT_EQ(Utf16ToCp936(u"\xD800x\xDFFF", &unmappable), "?x?");
+  EXPECT_EQ(unmappable, 3u) << "counts add to what the caller had";
+}
+
+TEST(Cp936Codec, CountsWhatBytesHoldAsCodePage936) {
+  struct Case {
+    const char* bytes;
+    Cp936Census census;
+    bool clean;
+  } cases[] = {
+      {"", {0, 0}, true},
+      {"D6 D0 CE C4 0D 0A", {4, 0}, true},
+      {"80 81 40", {2, 0}, true},  // the euro sign, a GBK extension character
+      {"D6 D0 FF 81", {3, 2}, false},
+      {"A4 40 A4 A4", {3, 1}, false},  // Big5's 一 falls in a user-defined area
+  };
+  for (const Case& c : cases) {
+    const Cp936Census census = CountCp936(Hex(c.bytes));
+    EXPECT_EQ(census.characters, c.census.characters) << c.bytes;
+    EXPECT_EQ(census.stray, c.census.stray) << c.bytes;
+    EXPECT_EQ(IsCleanCp936(Hex(c.bytes)), c.clean) << c.bytes;
+  }
+}
+
+}  // namespace
+}  // namespace folio

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/text/Cp936Codec.h"
+#include "engine/text/TextEncoding.h"
+#include "engine/text/Utf8.h"
+#include "support/Bytes.h"
+#include "support/Fixtures.h"
+
+namespace folio {
+namespace {
+
+using test::Hex;
+
+bool IsValidUtf8(std::string_view bytes) {
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    if (!ReadUtf8(bytes, pos)) return false;
+  }
+  return true;
+}
+
+TEST(TextEncoding, AByteOrderMarkDecides) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    TextEncoding expected;
+  } cases[] = {
+      {"UTF-8 mark", "\xEF\xBB\xBFhello", TextEncoding::Utf8WithBom},
+      {"UTF-8 mark alone", "\xEF\xBB\xBF", TextEncoding::Utf8WithBom},
+      {"UTF-8 mark before GBK", "\xEF\xBB\xBF" + Hex("D6 D0"), TextEncoding::Cp936},
+      {"UTF-16LE mark", Hex("FF FE 2D 4E 87 65 0D 00 0A 00"), TextEncoding::Utf16LeWithBom},
+      {"UTF-16BE mark", Hex("FE FF 4E 2D 65 87 00 0D 00 0A"), TextEncoding::Utf16BeWithBom},
+      {"UTF-16LE mark alone", Hex("FF FE"), TextEncoding::Utf16LeWithBom},
+      {"UTF-16LE mark, odd length", Hex("FF FE 2D 4E 87"), TextEncoding::Utf16LeWithBom},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DetectEncoding(c.bytes), c.expected) << c.what;
+}
+
+TEST(TextEncoding, WithoutAMarkTheBytesDecide) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    TextEncoding expected;
+  } cases[] = {
+      {"empty", "", TextEncoding::Cp936},
+      {"pure ASCII", "Chapter 1\r\n", TextEncoding::Cp936},
+      {"GBK Chinese", Hex("D6 D0 CE C4 0D 0A"), TextEncoding::Cp936},
+      {"UTF-8 Chinese", "第一回\r\n", TextEncoding::Utf8},
+      {"GBK holding a valid UTF-8 pair", Hex("C3 A9 D6 D0 CE C4"), TextEncoding::Cp936},
+      {"overlong form", "\xC0\xAF", TextEncoding::Cp936},
+      {"encoded surrogate", "\xED\xA0\x80", TextEncoding::Cp936},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", TextEncoding::Cp936},
+      {"truncated at the end", "中\xE6\x96", TextEncoding::Cp936},
+      {"four-byte character", "a😀", TextEncoding::Utf8},
+      {"UTF-16LE lines", Hex("2D 4E 87 65 0D 00 0A 00 00 4E 0D 00 0A 00"), TextEncoding::Utf16Le},
+      {"UTF-16BE lines", Hex("4E 2D 65 87 00 0D 00 0A 4E 00 00 0D 00 0A"), TextEncoding::Utf16Be},
+      {"UTF-16 English", Hex("48 00 69 00 20 00 21 00"), TextEncoding::Utf16Le},
+      {"NUL bytes in GBK", Hex("D6 D0 00 0D 00 0A D6"), TextEncoding::Cp936},
+      // 藏文ཀ，扩展𠀀: a Tibetan letter and an ideograph beyond the BMP in four bytes
+      {"GB18030 four-byte characters", Hex("B2 D8 CE C4 81 32 EE 38 A3 AC C0 A9 D5 B9 95 32 82 36"),
+       TextEncoding::Gb18030},
+      {"Big5 passage", test::ReadFixture("hongloumeng-opening.big5.txt"), TextEncoding::Big5},
+      {"its first line", test::ReadFixture("hongloumeng-opening.big5.txt").substr(0, 42),
+       TextEncoding::Big5},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DetectEncoding(c.bytes), c.expected) << c.what;
+}
+
+// GBK words whose bytes are valid UTF-8 by accident, all among the most
+// common two-character words of 红楼梦 and 三国演义 (645 of their 20,000
+// commonest are; every one is read as GBK).
+TEST(TextEncoding, ShortGbkTextsThatAreValidUtf8AreGbk) {
+  const char* words[] = {
+      "茅台", "太太", "什么", "丫头", "却说", "一时", "小丫", "笑曰", "也没", "谁知",
+      "未知", "一一", "细细", "微微", "远远", "默默", "爷爷", "小小", "谢曰", "一路",
+      "一位", "小路", "陆逊", "司徒", "石头", "太平", "叹息", "摇头", "壮士", "微笑",
+  };
+  for (const char* word : words) {
+    const std::string gbk = Utf8ToCp936(word);
+    ASSERT_TRUE(IsValidUtf8(gbk)) << word << " is not such a word";
+    EXPECT_EQ(DetectEncoding(gbk), TextEncoding::Cp936) << word;
+  }
+}
+
+TEST(TextEncoding, ShortUtf8TextsAreUtf8) {
+  const char* texts[] = {
+      "你好",  // also valid GBK: 浣犲ソ
+      "中文", "第一回", "“你好”", "——",     "iPhone手机", "😀",      "①②③",
+      "café", "naïve",  "Привет", "Ελλάδα", "한국어",     "日本語",
+  };
+  for (const char* text : texts) {
+    EXPECT_EQ(DetectEncoding(text), TextEncoding::Utf8) << text;
+  }
+}
+
+// The novels the project is measured on, as they are and in each encoding.
+TEST(TextEncoding, RealNovelsAreReadAsWhatTheyAre) {
+  const std::filesystem::path corpus = FOLIO_CORPUS_DIR;
+  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  const std::pair<const char*, TextEncoding> files[] = {
+      {"hongloumeng.gbk.txt", TextEncoding::Cp936},
+      {"hongloumeng.utf8.txt", TextEncoding::Utf8},
+      {"sanguoyanyi.gbk.txt", TextEncoding::Cp936},
+      {"sanguoyanyi.utf8.txt", TextEncoding::Utf8},
+  };
+  for (const auto& [name, expected] : files) {
+    std::ifstream in(corpus / name, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(bytes.empty()) << name;
+    EXPECT_EQ(DetectEncoding(bytes), expected) << name;
+  }
+}
+
+TEST(TextEncoding, NamesAndMarks) {
+  struct Case {
+    const char* name;
+    std::optional<TextEncoding> encoding;
+  } cases[] = {
+      {"gbk", TextEncoding::Cp936},
+      {"GB18030", TextEncoding::Gb18030},
+      {"Big5", TextEncoding::Big5},
+      {"utf-8", TextEncoding::Utf8},
+      {"UTF-16", TextEncoding::Utf16Le},
+      {"utf-16le", TextEncoding::Utf16Le},
+      {"utf-16be", TextEncoding::Utf16Be},
+      {"latin1", std::nullopt},
+      {"auto", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EncodingNamed(c.name), c.encoding) << c.name;
+
+  EXPECT_EQ(SettleByMark(TextEncoding::Utf16Le, Hex("FE FF 00 41")), TextEncoding::Utf16BeWithBom);
+  EXPECT_EQ(SettleByMark(TextEncoding::Utf16Be, Hex("FF FE 41 00")), TextEncoding::Utf16LeWithBom);
+  EXPECT_EQ(SettleByMark(TextEncoding::Utf16Be, Hex("00 41")), TextEncoding::Utf16Be);
+  EXPECT_EQ(SettleByMark(TextEncoding::Utf8,
+                         "\xEF\xBB\xBF"
+                         "a"),
+            TextEncoding::Utf8WithBom);
+  EXPECT_EQ(SettleByMark(TextEncoding::Cp936, Hex("FF FE")), TextEncoding::Cp936);
+  EXPECT_EQ(EncodingName(TextEncoding::Utf16BeWithBom), "UTF-16BE");
+  EXPECT_EQ(ByteOrderMark(TextEncoding::Utf16LeWithBom), "\xFF\xFE");
+}
+
+}  // namespace
+}  // namespace folio
