@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <ranges>
 #include <vector>
 
 #include "engine/run/FileSystem.h"
@@ -26,7 +25,7 @@ Status MakeBookFolder(const std::string& bookFolder) {
     const int error = errno;
     struct stat info;
     if (error == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
-    for (const std::filesystem::path& folder : made | std::views::reverse) ::rmdir(folder.c_str());
+    for (auto folder = made.rbegin(); folder != made.rend(); ++folder) ::rmdir(folder->c_str());
     return Error{"无法创建书籍文件夹“" + DisplayPath(bookFolder) + "”：" + std::strerror(error)};
   }
   return Ok();
