@@ -4,12 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <ranges>
 #include <vector>
 
+#include "engine/run/DisplayPath.h"
 #include "engine/run/FileSystem.h"
+#include "engine/run/SystemReason.h"
 
 namespace folio::cli {
 
@@ -27,7 +28,7 @@ Status MakeBookFolder(const std::string& bookFolder) {
     struct stat info;
     if (error == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
     for (const std::filesystem::path& folder : made | std::views::reverse) ::rmdir(folder.c_str());
-    return Error{"无法创建书籍文件夹“" + DisplayPath(bookFolder) + "”：" + std::strerror(error)};
+    return Error{"无法创建书籍文件夹“" + DisplayPath(bookFolder) + "”：" + SystemReason(error)};
   }
   return Ok();
 }
