@@ -124,8 +124,9 @@ DocumentFileContent ReadRegular(int fd, const QString& path, qint64 limit, qint6
 }  // namespace
 
 DocumentFileContent ReadDocumentFile(const QString& path, qint64 limit, const PipeWait& wait) {
-  // Devices and sockets are refused before they are opened: opening some
-  // devices already does something, and a socket cannot be opened at all.
+  // Folders, devices and sockets are refused before they are opened:
+  // opening some devices already does something, and a socket cannot be
+  // opened at all.
   const std::optional<FileKind> kind = KindOfPath(path);
   if (kind && kind != FileKind::Regular && kind != FileKind::Pipe) {
     return {{}, NotADocument(path, *kind)};
