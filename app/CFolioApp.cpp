@@ -77,11 +77,11 @@ std::optional<int> CFolioApp::InitInstance(const QStringList& arguments) {
   switch (line.action) {
     case CommandLine::Action::Register:
       keepProfile_ = false;
-      return ReportAsked(QStringLiteral("The program could not be registered with the desktop:"),
+      return ReportAsked(QStringLiteral("无法把本程序登记到桌面："),
                          RegisterWithDesktop(folders, applicationFilePath()));
     case CommandLine::Action::Unregister:
       keepProfile_ = false;
-      return ReportAsked(QStringLiteral("The program could not be unregistered from the desktop:"),
+      return ReportAsked(QStringLiteral("无法取消本程序在桌面上的登记："),
                          UnregisterFromDesktop(folders));
     case CommandLine::Action::Invalid:
       keepProfile_ = false;

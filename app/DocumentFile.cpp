@@ -12,6 +12,7 @@
 #include <cerrno>
 
 #include "app/FileKind.h"
+#include "qtcommon/SystemReasonText.h"
 
 namespace folio {
 
@@ -25,7 +26,7 @@ QString Failure(const QString& what, const QString& path, const QString& reason)
 }
 
 QString CannotOpen(const QString& path, const QString& reason) {
-  return Failure(QStringLiteral("Cannot open %1.\n%2"), path, reason);
+  return Failure(QStringLiteral("无法打开 %1：%2。"), path, reason);
 }
 
 // A refusal of what is no document, in the user's words.
@@ -91,7 +92,7 @@ ReadResult ReadToEnd(int fd, qint64 limit, qint64 expectedSize, const PipeWait& 
 DocumentFileContent ReadPipe(int fd, const QString& path, qint64 limit, const PipeWait& wait) {
   const QString name = QDir::toNativeSeparators(path);
   ReadResult read = ReadToEnd(fd, limit, 0, wait);
-  if (read.error != 0) return {{}, CannotOpen(path, qt_error_string(read.error))};
+  if (read.error != 0) return {{}, CannotOpen(path, systemReason(read.error))};
   if (read.givenUp) {
     return {{},
             QStringLiteral("没有打开 %1：等这个管道送来文字时取消了，已经送来的 %2 字节没有用。")
@@ -114,7 +115,7 @@ DocumentFileContent ReadRegular(int fd, const QString& path, qint64 limit, qint6
   if (size > limit) return {{}, TooLarge()};
   ReadResult read = ReadToEnd(fd, limit, size, {});
   if (read.error != 0) {
-    return {{}, Failure(QStringLiteral("Cannot read %1.\n%2"), path, qt_error_string(read.error))};
+    return {{}, Failure(QStringLiteral("无法读取 %1：%2。"), path, systemReason(read.error))};
   }
   if (read.tooLong) return {{}, TooLarge()};
   return {read.bytes, {}};
@@ -123,12 +124,10 @@ DocumentFileContent ReadRegular(int fd, const QString& path, qint64 limit, qint6
 }  // namespace
 
 DocumentFileContent ReadDocumentFile(const QString& path, qint64 limit, const PipeWait& wait) {
-  // Devices and sockets are refused before they are opened: opening some
-  // devices already does something, and a socket cannot be opened at all.
+  // Folders, devices and sockets are refused before they are opened:
+  // opening some devices already does something, and a socket cannot be
+  // opened at all.
   const std::optional<FileKind> kind = KindOfPath(path);
-  if (kind == FileKind::Folder) {
-    return {{}, CannotOpen(path, QStringLiteral("It is a folder, not a file."))};
-  }
   if (kind && kind != FileKind::Regular && kind != FileKind::Pipe) {
     return {{}, NotADocument(path, *kind)};
   }
@@ -137,9 +136,9 @@ DocumentFileContent ReadDocumentFile(const QString& path, qint64 limit, const Pi
   // empty at once and is refused below.
   const FileDescriptor fd(
       ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) return {{}, CannotOpen(path, qt_error_string(errno))};
+  if (fd.get() < 0) return {{}, CannotOpen(path, systemReason(errno))};
   struct stat status {};
-  if (::fstat(fd.get(), &status) != 0) return {{}, CannotOpen(path, qt_error_string(errno))};
+  if (::fstat(fd.get(), &status) != 0) return {{}, CannotOpen(path, systemReason(errno))};
   switch (KindOfMode(status.st_mode)) {
     case FileKind::Regular:
       return ReadRegular(fd.get(), path, limit, status.st_size);
@@ -151,7 +150,7 @@ DocumentFileContent ReadDocumentFile(const QString& path, qint64 limit, const Pi
 }
 
 std::optional<QString> WriteDocumentFile(const QString& path, const QByteArray& bytes) {
-  const QString cannotSave = QStringLiteral("Cannot save %1.\n%2");
+  const QString cannotSave = QStringLiteral("无法保存到 %1：%2。");
   // The temporary file would take the place of a pipe or a device: the
   // program reading the pipe would never get the text, and a device would be
   // gone.
@@ -161,13 +160,13 @@ std::optional<QString> WriteDocumentFile(const QString& path, const QByteArray& 
         .arg(QDir::toNativeSeparators(path), KindName(*kind));
   }
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return Failure(cannotSave, path, file.errorString());
+  if (!file.open(QIODevice::WriteOnly)) return Failure(cannotSave, path, fileErrorReason(file));
   if (file.write(bytes) != bytes.size()) {
-    const QString reason = file.errorString();
+    const QString reason = fileErrorReason(file);
     file.cancelWriting();
     return Failure(cannotSave, path, reason);
   }
-  if (!file.commit()) return Failure(cannotSave, path, file.errorString());
+  if (!file.commit()) return Failure(cannotSave, path, fileErrorReason(file));
   return std::nullopt;
 }
 

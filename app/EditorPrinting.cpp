@@ -27,7 +27,7 @@ bool EditorPrinting::PrintTo(QPrinter& printer) const {
   if (Render(printer)) return true;
   const QString where =
       printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-  ShowMessage(window_, QStringLiteral("Printing on %1 failed; nothing was printed.").arg(where));
+  ShowMessage(window_, QStringLiteral("无法在 %1 上打印，什么也没有打印出来。").arg(where));
   return false;
 }
 

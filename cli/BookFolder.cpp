@@ -4,11 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "engine/run/DisplayPath.h"
 #include "engine/run/FileSystem.h"
+#include "engine/run/SystemReason.h"
 
 namespace folio::cli {
 
@@ -26,7 +27,7 @@ Status MakeBookFolder(const std::string& bookFolder) {
     struct stat info;
     if (error == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
     for (auto folder = made.rbegin(); folder != made.rend(); ++folder) ::rmdir(folder->c_str());
-    return Error{"无法创建书籍文件夹“" + DisplayPath(bookFolder) + "”：" + std::strerror(error)};
+    return Error{"无法创建书籍文件夹“" + DisplayPath(bookFolder) + "”：" + SystemReason(error)};
   }
   return Ok();
 }

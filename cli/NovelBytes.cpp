@@ -6,10 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "engine/run/SystemReason.h"
 
 namespace folio::cli {
 
@@ -88,7 +89,7 @@ std::optional<std::string> ReadToEnd(int fd, std::size_t limit) {
 }
 
 Error ReadError(const std::string& what) {
-  return Error{"读取" + what + "时出错：" + std::strerror(errno)};
+  return Error{"读取" + what + "时出错：" + SystemReason(errno)};
 }
 
 }  // namespace
@@ -100,7 +101,7 @@ Result<std::string> ReadNovelBytes(const std::string& path, std::size_t limit) {
     return std::move(*bytes);
   }
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Error{"无法打开文件 " + path + "：" + std::strerror(errno)};
+  if (fd < 0) return Error{"无法打开文件 " + path + "：" + SystemReason(errno)};
   std::optional<std::string> bytes = ReadToEnd(fd, limit);
   const int error = errno;
   ::close(fd);

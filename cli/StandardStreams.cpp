@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <iostream>
+
+#include "engine/run/SystemReason.h"
 
 namespace folio::cli {
 
@@ -32,7 +33,7 @@ MissingStreams HoldMissingStandardStreams() {
 
 Status CheckStandardInput(const std::string& novel, const MissingStreams& missing) {
   if (novel != "-" || !missing.input) return Ok();
-  return Error{"读取标准输入时出错：" + std::string(std::strerror(EBADF))};
+  return Error{"读取标准输入时出错：" + SystemReason(EBADF)};
 }
 
 bool WriteStandardOutput(const std::string& text, const MissingStreams& missing) {
@@ -41,7 +42,7 @@ bool WriteStandardOutput(const std::string& text, const MissingStreams& missing)
   const int error = errno;
   if (missing.output || error == EPIPE) return false;
   std::cerr << "folio-make: 无法把结果写到标准输出";
-  if (error != 0) std::cerr << "：" << std::strerror(error);
+  if (error != 0) std::cerr << "：" << SystemReason(error);
   std::cerr << "。\n" << std::flush;
   return false;
 }

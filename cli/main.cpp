@@ -17,7 +17,7 @@
 #include "cli/StandardStreams.h"
 #include "engine/font/FontFace.h"
 #include "engine/font/FontLookup.h"
-#include "engine/run/FileSystem.h"
+#include "engine/run/DisplayPath.h"
 #include "engine/run/MakeBook.h"
 #include "engine/run/WriteSignals.h"
 #include "engine/text/Cp936Codec.h"

@@ -1,5 +1,11 @@
 #include "qtcommon/MessageBoxes.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
+#include <QStyle>
+
 #include "qtcommon/ProgramName.h"
 
 namespace folio {
@@ -11,11 +17,31 @@ MessageHook& Hook() {
   return hook;
 }
 
+// Room in a caption for the window's icon and the frame's buttons (close,
+// and on some desktops minimise and maximise), each about as wide as the
+// title bar is high.
+constexpr int kCaptionButtons = 4;
+
+// A box is as wide as its text and buttons; one with a short text would be
+// narrower than its caption, which the frame then cuts to "F…". A spacer
+// across the box's grid keeps it at least as wide as the caption needs.
+void widenForCaption(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  const QFontMetrics caption(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+  const int buttons =
+      kCaptionButtons * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+  const int width = caption.horizontalAdvance(box.windowTitle()) + buttons;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 QMessageBox::StandardButton Ask(QWidget* parent, const QString& text,
                                 QMessageBox::StandardButtons buttons,
                                 QMessageBox::Icon icon = QMessageBox::NoIcon) {
   if (Hook()) return Hook()(text);
   QMessageBox box(icon, kAppName, text, buttons, parent);
+  widenForCaption(box);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

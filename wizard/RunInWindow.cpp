@@ -7,9 +7,11 @@
 #include <QTimer>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "engine/run/MakeBook.h"
+#include "engine/run/SystemReason.h"
 #include "qtcommon/MessageBoxes.h"
 
 namespace folio {
@@ -100,6 +102,9 @@ RunOutcome RunOnWorker(const LineSource& lines, const BookSettings& settings, La
           MakeBook(lines, settings, [&latest](const ProgressStep& step) { latest.Put(step); }, {});
     } catch (const std::bad_alloc&) {
       outcome.failure = QStringLiteral("内存不足，制作中断。已写出的图片保留在书籍文件夹中。");
+    } catch (const std::system_error& error) {
+      outcome.failure =
+          QStringLiteral("制作中断：%1").arg(QString::fromStdString(SystemReason(error.code())));
     } catch (const std::exception& error) {
       outcome.failure = QStringLiteral("制作中断：%1").arg(QString::fromUtf8(error.what()));
     }

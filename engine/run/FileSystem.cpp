@@ -5,20 +5,19 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
+#include "engine/run/DisplayPath.h"
 #include "engine/run/LeftoverStaging.h"
 #include "engine/run/LocalFolderLock.h"
 #include "engine/run/StagingName.h"
+#include "engine/run/SystemReason.h"
 #include "engine/text/Cp936Codec.h"
 
 namespace folio {
 namespace {
 
-std::string Reason(int error) { return std::strerror(error); }
-
 Error FileError(const char* what, std::string_view path, int error) {
-  return Error{std::string(what) + "“" + DisplayPath(path) + "”：" + Reason(error)};
+  return Error{std::string(what) + "“" + DisplayPath(path) + "”：" + SystemReason(error)};
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -103,7 +102,5 @@ FileSystem& LocalFileSystem() {
 }
 
 std::filesystem::path NativePath(std::string_view path) { return Cp936ToUtf8(path); }
-
-std::string DisplayPath(std::string_view path) { return Cp936ToUtf8(path); }
 
 }  // namespace folio

@@ -72,7 +72,4 @@ FileSystem& LocalFileSystem();
 // The file name the operating system receives for an engine path.
 std::filesystem::path NativePath(std::string_view path);
 
-// A path as the user reads it in a message (UTF-8).
-std::string DisplayPath(std::string_view path);
-
 }  // namespace folio

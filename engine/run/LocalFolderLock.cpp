@@ -5,16 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
+#include "engine/run/DisplayPath.h"
 #include "engine/run/FileSystem.h"
+#include "engine/run/SystemReason.h"
 
 namespace folio {
 
 Result<FolderLock> LockLocalFolder(const std::string& folder) {
   const int fd = ::open(NativePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    return Error{"无法打开书籍文件夹“" + DisplayPath(folder) + "”：" + std::strerror(errno)};
+    return Error{"无法打开书籍文件夹“" + DisplayPath(folder) + "”：" + SystemReason(errno)};
   }
   int locked = 0;
   do {

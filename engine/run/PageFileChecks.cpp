@@ -5,9 +5,11 @@
 #include <string_view>
 
 #include "engine/layout/PageFilePath.h"
+#include "engine/run/DisplayPath.h"
 #include "engine/run/FileSystem.h"
 #include "engine/run/SavePage.h"
 #include "engine/text/Cp936.h"
+#include "engine/text/Cp936Codec.h"
 
 namespace folio {
 namespace {
@@ -45,7 +47,7 @@ Status CheckPageFormat(const BookSettings& settings) {
   // Character by character: a "\" may be the second byte of a Chinese one.
   for (std::size_t i = 0; i < format.size(); i += CharacterBytes(format, i)) {
     if (format[i] == '/' || format[i] == '\\') {
-      return Error{"图片格式“" + DisplayPath(format) + "”里有“" + std::string(1, format[i]) +
+      return Error{"图片格式“" + Cp936ToUtf8(format) + "”里有“" + std::string(1, format[i]) +
                    "”：图片格式只是图片文件名末尾的扩展名，例如 .Jpg，不能含有文件夹。"};
     }
   }
@@ -61,14 +63,15 @@ Status CheckBookFolderLimits(const BookSettings& settings) {
                  std::to_string(NAME_MAX) + " 字节（一个汉字占 3 个字节）。"};
   }
   if (LongestStagedName(formatBytes) > NAME_MAX) {
-    return Error{"图片格式“" + DisplayPath(settings.imageFormat) +
+    return Error{"图片格式“" + Cp936ToUtf8(settings.imageFormat) +
                  "”太长，图片文件名会超过系统允许的 " + std::to_string(NAME_MAX) + " 字节。"};
   }
   const std::size_t longest = folder.size() + LongestTail(formatBytes);
   if (longest >= PATH_MAX) {
-    return Error{"书籍文件夹的路径“" + folder + "”太长：它有 " + std::to_string(folder.size()) +
-                 " 字节，加上子文件夹和图片的文件名最多有 " + std::to_string(longest) +
-                 " 字节，超过了系统允许的 " + std::to_string(PATH_MAX - 1) + " 字节。"};
+    return Error{"书籍文件夹的路径“" + DisplayPath(settings.bookFolder) + "”太长：它有 " +
+                 std::to_string(folder.size()) + " 字节，加上子文件夹和图片的文件名最多有 " +
+                 std::to_string(longest) + " 字节，超过了系统允许的 " +
+                 std::to_string(PATH_MAX - 1) + " 字节。"};
   }
   return Ok();
 }

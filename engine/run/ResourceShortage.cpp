@@ -3,6 +3,8 @@
 #include <new>
 #include <system_error>
 
+#include "engine/run/SystemReason.h"
+
 namespace folio {
 
 std::optional<std::string> ResourceShortage(const std::function<void()>& work) {
@@ -11,7 +13,7 @@ std::optional<std::string> ResourceShortage(const std::function<void()>& work) {
   } catch (const std::bad_alloc&) {
     return "内存不足";
   } catch (const std::system_error& error) {
-    return "系统资源不足（" + error.code().message() + "）";
+    return "系统资源不足（" + SystemReason(error.code()) + "）";
   }
   return std::nullopt;
 }

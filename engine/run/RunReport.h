@@ -8,11 +8,11 @@
 
 namespace folio {
 
-// The first page that could not be stored, and why (UTF-8).
+// The first page that could not be stored, and why.
 struct PageFailure {
   std::int32_t page = 0;
-  std::string path;  // code page 936, as composed
-  std::string reason;
+  std::string path;    // code page 936, as composed, with its "//" joins
+  std::string reason;  // UTF-8, naming the file as DisplayPath shows it
 };
 
 // How a run went. Pages that fail still count as made, as the titles count

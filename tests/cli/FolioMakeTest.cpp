@@ -403,8 +403,10 @@ TEST_F(FolioMakeTest, RefusedRunsWriteNothing) {
        "书籍文件夹的路径在第 8 个字节（0xFF）处不是 UTF-8 文字",
        ""},
       {{"novel.txt", "-o", "书籍/ก"}, "书籍文件夹的路径含有 GBK 中没有的字符", ""},
-      {{"missing.txt", "-o", "书籍/书名"}, "无法打开文件 missing.txt", ""},
-      {{"novel.txt", "-o", "novel.txt/书名"}, "无法创建书籍文件夹“novel.txt/书名”", ""},
+      {{"missing.txt", "-o", "书籍/书名"}, "无法打开文件 missing.txt：文件或文件夹不存在", ""},
+      {{"novel.txt", "-o", "novel.txt/书名"},
+       "无法创建书籍文件夹“novel.txt/书名”：已有同名的文件或文件夹",
+       ""},
       {{"novel.txt", "-o", "新/../novel.txt/书名"}, "无法创建书籍文件夹“新/../novel.txt/书名”", ""},
       {{"novel.txt", "-o", "书籍/书名"},
        "找不到能显示中文的字体",
@@ -557,7 +559,9 @@ TEST_F(FolioMakeTest, PagesThatCannotBeStoredEndWithStatusOneAndTheReport) {
   Write("book/1", "a file where the first sub-folder belongs");
   const Run run = FolioMake(With({"novel.txt", "-o", "book"}));
   EXPECT_EQ(run.status, 1);
-  EXPECT_THAT(run.err, HasSubstr("其中 2 张没能保存。第一张是第 1 页：无法创建文件夹"));
+  // The sub-folder as the user writes it, though the run joins it with "//".
+  EXPECT_THAT(run.err, HasSubstr("其中 2 张没能保存。第一张是第 1 页：无法创建文件夹“book/1”："
+                                 "已有同名的文件或文件夹\n"));
   const std::size_t written = Tree("book").size() - 1;
   EXPECT_GE(written, 1u);
   EXPECT_EQ(run.out, "已写出 " + std::to_string(written) + " 张图片，放在 “book”。\n");
@@ -576,14 +580,13 @@ TEST_F(FolioMakeTest, ANovelThatCannotBeReadIsRefusedWithTheSystemsReason) {
     std::string told;
   };
   const Case cases[] = {
-      {"a folder on standard input", "-", folder,
-       std::string("读取标准输入时出错：") + std::strerror(EISDIR)},
-      {"standard input closed", "-", ChildProcess::kClosed,
-       std::string("读取标准输入时出错：") + std::strerror(EBADF)},
+      {"a folder on standard input", "-", folder, "读取标准输入时出错：它是文件夹，不是文件"},
+      {"standard input closed", "-", ChildProcess::kClosed, "读取标准输入时出错：文件没有打开"},
+      // A reason without words of the program's own is the system's.
       {"a connection reset midway", "-", reset,
        std::string("读取标准输入时出错：") + std::strerror(ECONNRESET)},
       {"a folder as the novel", "folder", ChildProcess::kClosed,
-       std::string("读取文件 folder 时出错：") + std::strerror(EISDIR)},
+       "读取文件 folder 时出错：它是文件夹，不是文件"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -608,7 +611,7 @@ TEST_F(FolioMakeTest, PagesOverTheFileSizeLimitFailAsOnAFullDisk) {
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.status, 1);
   EXPECT_THAT(run.err, HasSubstr("张没能保存。第一张是第 1 页"));
-  EXPECT_THAT(run.err, HasSubstr(std::strerror(EFBIG)));
+  EXPECT_THAT(run.err, HasSubstr("：文件太大"));
   EXPECT_EQ(run.out, "已写出 0 张图片，放在 “book”。\n");
   EXPECT_THAT(HiddenFiles(), ::testing::IsEmpty());
 }
@@ -693,7 +696,7 @@ TEST_F(FolioMakeTest, StandardStreamsThatRefuseOutputDoNotEndTheRun) {
        {.out = full},
        1,
        "",
-       std::string("folio-make: 无法把结果写到标准输出：") + std::strerror(ENOSPC) + "。\n"},
+       "folio-make: 无法把结果写到标准输出：磁盘已满。\n"},
       {"error closed", "emoji.txt", {.err = ChildProcess::kClosed}, 0, told, ""},
       {"error read by no one", "emoji.txt", {.err = gone[1]}, 0, told, ""},
   };

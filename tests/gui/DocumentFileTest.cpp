@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -261,6 +262,7 @@ class DocumentFileTest : public QObject {
     QTest::newRow("/dev/null") << "/dev/null" << QStringLiteral("它是字符设备");
     QTest::newRow("/dev/zero, which never ends") << "/dev/zero" << QStringLiteral("它是字符设备");
     QTest::newRow("socket") << Path("socket") << QStringLiteral("它是套接字");
+    QTest::newRow("folder") << QDir::tempPath() << QStringLiteral("它是文件夹");
   }
   void whatIsNoTextFileIsRefusedInWords() {
     QFETCH(QString, path);
@@ -418,12 +420,10 @@ class DocumentFileTest : public QObject {
     folio::CMainFrame frame;
     MessageRecorder messages;
     QVERIFY(!frame.Document()->OnOpenDocument(Path("missing.fol")));
-    QCOMPARE(messages.texts.size(), 1);
-    QVERIFY(messages.texts[0].contains(Path("missing.fol")));
-    // The reason in the program's language, as Qt's Chinese texts give it.
-    QVERIFY2(messages.texts[0].contains(QStringLiteral("此文件或目录不存在")) ||
-                 messages.texts[0].contains(QStringLiteral("No such file")),
-             qPrintable(messages.texts[0]));
+    // The reason in the program's language, whatever the machine's.
+    QCOMPARE(
+        messages.texts,
+        QStringList{QStringLiteral("无法打开 %1：文件或文件夹不存在。").arg(Path("missing.fol"))});
   }
 
   void aFailedSaveIsReportedAndKeepsTheDocumentModified() {
@@ -433,8 +433,8 @@ class DocumentFileTest : public QObject {
     MessageRecorder messages;
     const QString path = Path("no-such-folder/out.fol");
     QVERIFY(!frame.Document()->OnSaveDocument(path));
-    QCOMPARE(messages.texts.size(), 1);
-    QVERIFY(messages.texts[0].contains(path));
+    QCOMPARE(messages.texts,
+             QStringList{QStringLiteral("无法保存到 %1：文件或文件夹不存在。").arg(path)});
     QVERIFY(frame.Document()->IsModified());
     QCOMPARE(frame.Document()->Title(), folio::kUntitled);
   }

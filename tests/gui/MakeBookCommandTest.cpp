@@ -316,13 +316,11 @@ class MakeBookCommandTest : public QObject {
                        }};
     frame.Action(folio::kIdMakeBook)->trigger();
     QCOMPARE(script.Left(), 0);
-    QCOMPARE(messages.texts.size(), 1);
-    QVERIFY2(
-        messages.texts[0].startsWith(
-            QStringLiteral(
-                "制作完毕\n\n共 1 张图片，其中 1 张没能保存。第一张是第 1 页：无法创建文件夹“") +
-            root.path() + QStringLiteral("/书//1”")),
-        qPrintable(messages.texts[0]));
+    // The sub-folder as the user writes it, though the run joins it with "//".
+    QCOMPARE(messages.texts,
+             QStringList{QStringLiteral("制作完毕\n\n共 1 张图片，其中 1 张没能保存。第一张是第 1 "
+                                        "页：无法创建文件夹“") +
+                         root.path() + QStringLiteral("/书/1”：已有同名的文件或文件夹")});
   }
 };
 

@@ -191,7 +191,8 @@ class StartUpTest : public QObject {
         << QStringList{"/pt", path, "NoSuchPrinter", "drv", "port"} << path
         << QStringLiteral("这台电脑没有名为“NoSuchPrinter”的打印机。");
     QTest::newRow("/p with a missing file")
-        << QStringList{"/p", missing} << missing << QStringLiteral("Cannot open %1.").arg(missing);
+        << QStringList{"/p", missing} << missing
+        << QStringLiteral("无法打开 %1：文件或文件夹不存在。").arg(missing);
     QTest::newRow("/p with a FIFO that no one writes to")
         << QStringList{"/p", fifo} << fifo << QStringLiteral("无法打开 %1：").arg(fifo);
   }

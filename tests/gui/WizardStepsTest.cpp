@@ -253,10 +253,8 @@ class WizardStepsTest : public QObject {
     MessageRecorder messages;
     Click(&blocked, 1004);
     QVERIFY(!blocked.proceed);
-    QCOMPARE(messages.texts.size(), 1);
-    QVERIFY2(messages.texts[0].startsWith(QStringLiteral("无法创建文件夹“") + root.path() +
-                                          QStringLiteral("/file/书籍”：")),
-             qPrintable(messages.texts[0]));
+    QCOMPARE(messages.texts, QStringList{QStringLiteral("无法创建文件夹“") + root.path() +
+                                         QStringLiteral("/file/书籍”：路径中有一段不是文件夹")});
   }
 
   void stepOnesChooserSetsNameAndPathAndItsCancelKeepsThem() {

@@ -3,12 +3,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <mutex>
 #include <string>
 
+#include "engine/run/DisplayPath.h"
 #include "engine/run/FileSystem.h"
+#include "engine/run/SystemReason.h"
 
 namespace folio::test {
 
@@ -74,7 +75,7 @@ class FaultyFileSystem : public FileSystem {
   }
 
   static Error DiskFull(const std::string& path) {
-    return Error{"无法写入文件“" + DisplayPath(path) + "”：" + std::strerror(ENOSPC)};
+    return Error{"无法写入文件“" + DisplayPath(path) + "”：" + SystemReason(ENOSPC)};
   }
 
   FileSystem& disk_;

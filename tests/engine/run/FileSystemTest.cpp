@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -62,18 +61,34 @@ TEST_F(LocalFileSystemTest, WriteReplacesAnOldFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1);
 }
 
+// In Chinese, whatever the machine's language, and with the path as the
+// user would write it: one slash where the engine joins with two.
 TEST_F(LocalFileSystemTest, FailuresNameThePathAndTheReason) {
-  const Status folder = LocalFileSystem().CreateFolder(Path("missing/\xCA\xE9"));  // 书
-  ASSERT_FALSE(folder);
-  EXPECT_NE(folder.GetError().message.find("missing/书"), std::string::npos);
-  EXPECT_NE(folder.GetError().message.find("No such file"), std::string::npos);
-
-  const Status file = LocalFileSystem().WriteFile(Path("missing/1.Jpg"), Bytes("x"));
-  ASSERT_FALSE(file);
-  EXPECT_NE(file.GetError().message.find("1.Jpg"), std::string::npos);
-
-  ASSERT_TRUE(LocalFileSystem().WriteFile(Path("file"), Bytes("x")));
-  EXPECT_FALSE(LocalFileSystem().CreateFolder(Path("file"))) << "a file is not a folder";
+  FileSystem& files = LocalFileSystem();
+  ASSERT_TRUE(files.WriteFile(Path("file"), Bytes("x")));
+  ASSERT_TRUE(files.CreateFolder(Path("folder")));
+  const std::string root = root_.string();
+  struct Case {
+    const char* what;
+    Status failed;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a folder in a missing one", files.CreateFolder(Path("missing//\xCA\xE9")),  // 书
+       "无法创建文件夹“" + root + "/missing/书”：文件或文件夹不存在"},
+      {"a folder where a file is", files.CreateFolder(Path("file")),
+       "无法创建文件夹“" + root + "/file”：已有同名的文件或文件夹"},
+      {"a folder in a file", files.CreateFolder(Path("file//2")),
+       "无法创建文件夹“" + root + "/file/2”：路径中有一段不是文件夹"},
+      {"a file in a missing folder", files.WriteFile(Path("missing//1.Jpg"), Bytes("x")),
+       "无法写入文件“" + root + "/missing/1.Jpg”：文件或文件夹不存在"},
+      {"a file where a folder is", files.WriteFile(Path("folder"), Bytes("x")),
+       "无法写入文件“" + root + "/folder”：它是文件夹，不是文件"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_FALSE(c.failed) << c.what;
+    EXPECT_EQ(c.failed.GetError().message, c.message) << c.what;
+  }
 }
 
 // A run stages pages in the book folder before their sub-folder exists, and
@@ -96,7 +111,7 @@ TEST_F(LocalFileSystemTest, StagedFilesAreHiddenUntilPlacedAndGoneAfterwards) {
   files.DropFile(*dropped);
   const Status nowhere = files.PlaceFile(*misplaced, book + "//9//000003.Jpg");
   ASSERT_FALSE(nowhere);
-  EXPECT_NE(nowhere.GetError().message.find("9//000003.Jpg"), std::string::npos);
+  EXPECT_NE(nowhere.GetError().message.find("book/9/000003.Jpg"), std::string::npos);
 
   EXPECT_EQ(ReadAll(root_ / "book" / "1" / "000001.Jpg"), "one");
   std::vector<std::string> left;
@@ -108,7 +123,7 @@ TEST_F(LocalFileSystemTest, StagedFilesAreHiddenUntilPlacedAndGoneAfterwards) {
 
   const Result<std::string> noFolder = files.StageFile(Path("none"), book + "//1.Jpg", Bytes("x"));
   ASSERT_FALSE(noFolder);
-  EXPECT_NE(noFolder.GetError().message.find("book//1.Jpg"), std::string::npos);
+  EXPECT_NE(noFolder.GetError().message.find("book/1.Jpg"), std::string::npos);
 }
 
 TEST_F(LocalFileSystemTest, FolderExistsFollowsLinksAndNothingElseIsAFolder) {
@@ -138,7 +153,7 @@ TEST_F(LocalFileSystemTest, AStagedFileIsPlacedWithinItsFileSystemOnly) {
   ASSERT_TRUE(far);
   const Status crossed = files.PlaceFile(*far, book + "//2//000001.Jpg");
   ASSERT_FALSE(crossed);
-  EXPECT_NE(crossed.GetError().message.find(std::strerror(EXDEV)), std::string::npos);
+  EXPECT_NE(crossed.GetError().message.find("不能跨文件系统移动"), std::string::npos);
 
   const Result<std::string> near =
       files.StageFile(book + "//2", book + "//2//000002.Jpg", Bytes("near"));

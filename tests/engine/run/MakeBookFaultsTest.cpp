@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -132,7 +131,7 @@ TEST_F(MakeBookFaultsTest, TheReportTellsExactlyWhatIsOnTheDisk) {
       {"a disk full after five and a half pages",
        [&](test::FaultyFileSystem& disk) { disk.bytesBeforeFull = 5 * pageBytes + pageBytes / 2; },
        {1, 2, 3, 4, 5},
-       std::strerror(ENOSPC)},
+       "：磁盘已满"},
       {"an encoder that gives up after four pictures",
        [](test::FaultyFileSystem& disk) { disk.encodesBeforeFailure = 4; },
        {1, 2, 3, 4},
@@ -143,7 +142,7 @@ TEST_F(MakeBookFaultsTest, TheReportTellsExactlyWhatIsOnTheDisk) {
          planted_.insert((BookFolder() / "2").lexically_normal());
        },
        {1, 2, 3, 7, 8, 9, 10, 11},
-       "无法创建文件夹"},
+       "无法创建文件夹“" + BookFolder().string() + "/2”：已有同名的文件或文件夹"},
   };
   for (const Case& c : cases) {
     for (const int jobs : {1, 3}) {
@@ -168,8 +167,10 @@ TEST_F(MakeBookFaultsTest, TheReportTellsExactlyWhatIsOnTheDisk) {
       while (pages.count(firstMissing)) ++firstMissing;
       EXPECT_EQ(report->firstFailure->page, firstMissing);
       EXPECT_THAT(report->firstFailure->reason, HasSubstr(c.reason));
-      EXPECT_THAT(EndMessage(*report),
-                  HasSubstr("其中 " + std::to_string(report->pagesFailed) + " 张没能保存"));
+      EXPECT_THAT(
+          EndMessage(*report),
+          HasSubstr("其中 " + std::to_string(report->pagesFailed) + " 张没能保存。第一张是第 " +
+                    std::to_string(firstMissing) + " 页：" + report->firstFailure->reason));
     }
   }
 }
@@ -218,7 +219,7 @@ TEST_F(MakeBookFaultsTest, ASubFolderLinkedToAnotherFileSystemGetsItsPages) {
       while (pages.count(firstMissing)) ++firstMissing;
       ASSERT_TRUE(report->firstFailure);
       EXPECT_EQ(report->firstFailure->page, firstMissing);
-      EXPECT_THAT(report->firstFailure->reason, HasSubstr(std::strerror(ENOSPC)));
+      EXPECT_THAT(report->firstFailure->reason, HasSubstr("：磁盘已满"));
     }
   }
 }
@@ -241,7 +242,7 @@ TEST_F(MakeBookFaultsTest, AWriteTheSystemCutsShortLeavesNothingBehind) {
     EXPECT_EQ(report->pagesWritten, 0);
     EXPECT_EQ(report->pagesFailed, kPages);
     EXPECT_EQ(report->firstFailure->page, 1);
-    EXPECT_THAT(report->firstFailure->reason, HasSubstr(std::strerror(EFBIG)));
+    EXPECT_THAT(report->firstFailure->reason, HasSubstr("：文件太大"));
   }
 }
 
@@ -260,7 +261,7 @@ TEST_F(MakeBookFaultsTest, RunningOutOfMemoryOrThreadsEndsTheRunWithThePagesBefo
       {"threads",
        std::make_exception_ptr(
            std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again))),
-       "制作中断：系统资源不足（"},
+       "制作中断：系统资源不足（资源暂时不可用），"},
   };
   for (const Case& c : cases) {
     for (const int jobs : {1, 3}) {

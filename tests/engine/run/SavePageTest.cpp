@@ -93,7 +93,7 @@ TEST_F(SavePageTest, WithoutAnEncoderNothingIsWrittenAndTheMessageSaysWhatWorks)
 TEST_F(SavePageTest, AMissingFolderIsReportedWithThePath) {
   const Status saved = SavePage(Page(), Path("missing//000001.Jpg"));
   ASSERT_FALSE(saved);
-  EXPECT_THAT(saved.GetError().message, HasSubstr("missing//000001.Jpg"));
+  EXPECT_THAT(saved.GetError().message, HasSubstr("/missing/000001.Jpg”：文件或文件夹不存在"));
   EXPECT_EQ(FileCount(), 0u);
 }
 
@@ -126,7 +126,7 @@ TEST(SavePage, AnEncoderFailureWritesNothingAndNamesThePathAndTheReason) {
   test::MemoryFileSystem files;
   const Status saved = SavePage(Raster(65536, 1), "\xCA\xE9//000001.Jpg", files);
   ASSERT_FALSE(saved);
-  EXPECT_THAT(saved.GetError().message, HasSubstr("书//000001.Jpg"));
+  EXPECT_THAT(saved.GetError().message, HasSubstr("“书/000001.Jpg”"));
   EXPECT_THAT(saved.GetError().message, HasSubstr("JPEG"));
   EXPECT_TRUE(files.log.empty());
 }
