@@ -1,14 +1,14 @@
 #include "wizard/MakeBookWizard.h"
 
-#include "wizard/CStep1.h"
-#include "wizard/CStep2.h"
-#include "wizard/CStep3.h"
+#include "wizard/BookStep.h"
+#include "wizard/DeleteRulesStep.h"
+#include "wizard/PictureStep.h"
 
 namespace folio {
 
 namespace {
 
-void CopyRules(const CStep2& step, BookSettings& settings) {
+void CopyRules(const DeleteRulesStep& step, BookSettings& settings) {
   settings.ruleCount = step.ruleCount;
   for (int i = 0; i < step.ruleCount; ++i) {
     settings.ruleKinds.at(i) = step.kinds.at(i);
@@ -20,9 +20,9 @@ void CopyRules(const CStep2& step, BookSettings& settings) {
 
 bool RunMakeBookWizard(QWidget* owner, BookSettings& settings,
                        std::shared_ptr<const LineSource> previewLines) {
-  CStep1 step1;
-  CStep2 step2;
-  CStep3 step3(std::move(previewLines));
+  BookStep step1;
+  DeleteRulesStep step2;
+  PictureStep step3(std::move(previewLines));
   // Shown over the window they belong to.
   for (WizardStep* step : {static_cast<WizardStep*>(&step1), static_cast<WizardStep*>(&step2),
                            static_cast<WizardStep*>(&step3)}) {
@@ -55,7 +55,7 @@ bool RunMakeBookWizard(QWidget* owner, BookSettings& settings,
           state = State::kStep2;
           break;
         }
-        step3.CopyInto(settings);
+        step3.picture.copyInto(settings);
         return true;
     }
   }

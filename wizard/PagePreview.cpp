@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "engine/draw/FirstPage.h"
+#include "engine/settings/BookDefaults.h"
 #include "engine/text/CutCells.h"
 #include "engine/text/TextLineSource.h"
 
@@ -34,6 +35,12 @@ PagePreview::PagePreview(std::shared_ptr<const LineSource> lines, QWidget* paren
     : QWidget(parent),
       lines_(lines ? std::move(lines) : std::make_shared<TextLineSource>(std::string())),
       font_(Error{}) {}
+
+QSize PagePreview::sizeHint() const {
+  const BookSettings defaults = DefaultBookSettings();
+  const int padding = 2 * fontMetrics().height();
+  return {defaults.imageWidth + padding, defaults.imageHeight + padding};
+}
 
 Result<const FontFace*> PagePreview::FaceFor(const BookSettings& settings) {
   if (!fontDescription_ || *fontDescription_ != settings.fontSpec ||

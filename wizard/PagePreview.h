@@ -30,6 +30,10 @@ class PagePreview : public QWidget {
   const QString& Problem() const { return problem_; }
   const QString& Hint() const { return hint_; }
 
+  // Room for a page of the default size pixel for pixel, with a line of text
+  // around it.
+  QSize sizeHint() const override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 

@@ -1,38 +1,26 @@
 #include "wizard/WizardStep.h"
 
-#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPushButton>
-#include <cmath>
 
 namespace folio {
 
 namespace {
 
-// The dialog font's average character width and height, in the way dialog
-// units are defined: a quarter and an eighth of them.
+// The typeface first, the application's font where it is not installed.
 QFont DialogFont(const QString& family, const QFont& base) {
   QFont font = base;
   font.setFamilies({family, base.family()});
   return font;
 }
 
-double AverageCharacterWidth(const QFontMetricsF& metrics) {
-  static const QString kAlphabet =
-      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  return metrics.horizontalAdvance(kAlphabet) / kAlphabet.size();
-}
-
 }  // namespace
 
-WizardStep::WizardStep(const QString& caption, int width, int height, const QString& fontFamily)
-    : QDialog(nullptr) {
+WizardStep::WizardStep(const QString& caption, const QString& fontFamily) : QDialog(nullptr) {
   setWindowTitle(caption);
   setFont(DialogFont(fontFamily, font()));
-  const QFontMetricsF metrics(font());
-  unitX_ = AverageCharacterWidth(metrics) / 4;
-  unitY_ = metrics.height() / 8;
-  setFixedSize(Pixels(0, 0, width, height).size());
 }
 
 void WizardStep::ShowFields() {
@@ -50,6 +38,24 @@ void WizardStep::reject() {
   proceed = false;
   forward = false;
   QDialog::reject();
+}
+
+// Qt's platform window appends " — " and the application's display name to
+// every title that does not end with it, when the window is made (and, on
+// some platforms, each time it is shown). A step's caption is its whole
+// title: the display name is put aside while the step's window takes it.
+void WizardStep::setVisible(bool visible) {
+  if (!visible) {
+    QDialog::setVisible(false);
+    return;
+  }
+  // The layout fixes the step's size before its window is made: set on a
+  // window, the size would be sent to a platform that may not take it.
+  if (layout()) layout()->activate();
+  const QString displayName = QGuiApplication::applicationDisplayName();
+  QGuiApplication::setApplicationDisplayName(QString());
+  QDialog::setVisible(true);
+  QGuiApplication::setApplicationDisplayName(displayName);
 }
 
 void WizardStep::showEvent(QShowEvent* event) {
@@ -78,25 +84,11 @@ void WizardStep::Leave(bool proceedTo, bool forwardTo, bool read) {
   }
 }
 
-QRect WizardStep::Pixels(int x, int y, int width, int height) const {
-  const auto left = int(std::lround(x * unitX_));
-  const auto top = int(std::lround(y * unitY_));
-  return QRect(left, top, int(std::lround((x + width) * unitX_)) - left,
-               int(std::lround((y + height) * unitY_)) - top);
-}
-
-void WizardStep::Place(QWidget* widget, int id, int x, int y, int width, int height) {
-  if (id != 0) widget->setObjectName(QString::number(id));
-  widget->setGeometry(Pixels(x, y, width, height));
-}
-
-QPushButton* WizardStep::AddButton(const QString& text, int id, int x, int y, int width,
-                                   int height) {
-  auto* button = new QPushButton(text, this);
+QPushButton* WizardStep::AddButton(const QString& text, int id) {
+  auto* button = withId(new QPushButton(text, this), id);
   // Qt would make the first such button the dialog's default, which Enter
   // in any field presses; a step has no default button.
   button->setAutoDefault(false);
-  Place(button, id, x, y, width, height);
   return button;
 }
 

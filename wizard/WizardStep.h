@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QRect>
 
 #include "wizard/DataExchange.h"
 
@@ -10,11 +9,14 @@ class QPushButton;
 namespace folio {
 
 // What the three steps of the make-book wizard share: how the user left the
-// step, the exchange between its fields and controls, and the placement of
-// its controls in dialog units.
+// step, the exchange between its fields and controls, its caption and font,
+// and its buttons.
 //
 // A step closes only through its own buttons. Esc and the close box mean
 // 取消; Enter presses the focused button, if any, and never another one.
+//
+// A step lays its controls out with Qt's layouts, so that each is as large
+// as its text needs, and it keeps the size they give it.
 class WizardStep : public QDialog {
   Q_OBJECT
 
@@ -30,10 +32,11 @@ class WizardStep : public QDialog {
   bool ReadControls();
 
   void reject() override;
+  void setVisible(bool visible) override;
 
  protected:
-  // `width` × `height` dialog units, in the given typeface and point size.
-  WizardStep(const QString& caption, int width, int height, const QString& fontFamily);
+  // The caption and the typeface the step's texts are shown in.
+  WizardStep(const QString& caption, const QString& fontFamily);
 
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -45,15 +48,16 @@ class WizardStep : public QDialog {
   // and a refused value keeps the step open.
   void Leave(bool proceedTo, bool forwardTo, bool read);
 
-  // Puts `widget`, named after its control id (0: no id), at a rectangle
-  // given in dialog units.
-  void Place(QWidget* widget, int id, int x, int y, int width, int height);
-  QPushButton* AddButton(const QString& text, int id, int x, int y, int width, int height);
-  QRect Pixels(int x, int y, int width, int height) const;
-
- private:
-  double unitX_;
-  double unitY_;
+  // A button named after its control id, pressed only when clicked or
+  // focused, never by Enter in a field.
+  QPushButton* AddButton(const QString& text, int id);
 };
+
+// `control`, named after its control id, by which the tests find it.
+template <typename Control>
+Control* withId(Control* control, int id) {
+  control->setObjectName(QString::number(id));
+  return control;
+}
 
 }  // namespace folio

@@ -8,22 +8,31 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlatformSurfaceEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
+#include <QWindow>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "engine/text/Cp936Codec.h"
 #include "engine/text/TextLineSource.h"
 #include "gui/GuiTestFiles.h"
 #include "gui/GuiTestMain.h"
 #include "gui/ModalScript.h"
-#include "wizard/CStep1.h"
-#include "wizard/CStep2.h"
-#include "wizard/CStep3.h"
+#include "qtcommon/ProgramName.h"
+#include "wizard/BookStep.h"
 #include "wizard/DataExchange.h"
+#include "wizard/DeleteRulesStep.h"
 #include "wizard/LogFontConversion.h"
 #include "wizard/PagePreview.h"
+#include "wizard/PictureStep.h"
 
 using folio::test::ById;
 using folio::test::Click;
@@ -57,6 +66,83 @@ QStringList Buttons(const QWidget& dialog) {
   return buttons;
 }
 
+// The control ids Tab goes through, from the first.
+QStringList TabOrder(QWidget& step) {
+  QStringList ids;
+  for (QWidget* widget = step.nextInFocusChain(); widget != &step;
+       widget = widget->nextInFocusChain()) {
+    bool isId = false;
+    widget->objectName().toInt(&isId);
+    if (isId && (widget->focusPolicy() & Qt::TabFocus)) ids << widget->objectName();
+  }
+  return ids;
+}
+
+std::unique_ptr<folio::WizardStep> MakeStep(int number) {
+  switch (number) {
+    case 1:
+      return std::make_unique<folio::BookStep>();
+    case 2:
+      return std::make_unique<folio::DeleteRulesStep>();
+    default:
+      return std::make_unique<folio::PictureStep>();
+  }
+}
+
+// The width a label, check box or button gives its text, beside the width
+// the text needs in the control's font; nothing for other controls.
+std::optional<std::pair<int, int>> TextRoom(const QWidget* control) {
+  const auto needed = [control](const QString& text) {
+    return control->fontMetrics().horizontalAdvance(text);
+  };
+  if (const auto* label = qobject_cast<const QLabel*>(control)) {
+    return std::pair{label->contentsRect().width(), needed(label->text())};
+  }
+  const auto* button = qobject_cast<const QAbstractButton*>(control);
+  if (!button) return std::nullopt;
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  const QStyle::SubElement contents = qobject_cast<const QCheckBox*>(button)
+                                          ? QStyle::SE_CheckBoxContents
+                                          : QStyle::SE_PushButtonContents;
+  return std::pair{button->style()->subElementRect(contents, &option, button).width(),
+                   needed(button->text())};
+}
+
+QString TextOf(const QWidget* control) {
+  if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
+  return control->objectName() + u' ' + QString::fromLatin1(control->metaObject()->className());
+}
+
+// Each title a window made while it watches is given on the platform, with
+// the application's display name at that moment, as "title|name".
+class PlatformTitles : public QObject {
+ public:
+  PlatformTitles() { qApp->installEventFilter(this); }
+  ~PlatformTitles() override { qApp->removeEventFilter(this); }
+
+  QStringList given;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* window = qobject_cast<QWindow*>(object);
+    if (window && event->type() == QEvent::PlatformSurface &&
+        static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+            QPlatformSurfaceEvent::SurfaceCreated) {
+      Record(window->title());
+      connect(window, &QWindow::windowTitleChanged, this, &PlatformTitles::Record);
+    }
+    return false;
+  }
+
+ private:
+  void Record(const QString& title) {
+    given << title + u'|' + QGuiApplication::applicationDisplayName();
+  }
+};
+
 }  // namespace
 
 class WizardStepsTest : public QObject {
@@ -64,7 +150,7 @@ class WizardStepsTest : public QObject {
 
  private slots:
   void stepOneProposesTheWorkingDirectorysBooksFolder() {
-    folio::CStep1 step;
+    folio::BookStep step;
     step.ShowFields();
     QCOMPARE(step.windowTitle(), QStringLiteral("第一步——设置路径"));
     QCOMPARE(Labels(step), (QStringList{"书名", "路径"}));
@@ -75,7 +161,7 @@ class WizardStepsTest : public QObject {
   }
 
   void stepTwoStartsWithAnEmptyList() {
-    folio::CStep2 step;
+    folio::DeleteRulesStep step;
     step.ShowFields();
     QCOMPARE(step.windowTitle(), QStringLiteral("第二步——文本设置"));
     QCOMPARE(Labels(step), (QStringList{"删除满足以下条件的行", "已经设定删除", "行"}));
@@ -89,14 +175,14 @@ class WizardStepsTest : public QObject {
   }
 
   void stepThreeOffersTheDefaultPicture() {
-    folio::CStep3 step;
+    folio::PictureStep step;
     step.ShowFields();
     QCOMPARE(step.windowTitle(), QStringLiteral("第三步——图像设置"));
     QCOMPARE(Labels(step), (QStringList{"背景颜色", "文字颜色", "字体设置", "图片尺寸: X ", "Y",
                                         "文字偏移: X ", "Y", "图片存储格式", "张", "第一页预览"}));
     QCOMPARE(Buttons(step), (QStringList{"1003 设置", "1004 设置", "1005 设置", "1007 上一步",
                                          "1008 开始制作", "1009 取消", "1016 字体文件…"}));
-    QCOMPARE(step.fontFile, std::string());
+    QCOMPARE(step.picture.fontFile, std::string());
     QCOMPARE(
         Items(ById<QComboBox>(&step, 1006)),
         (QStringList{".Bmp", ".Emf", ".Exif", ".Gif", ".Jpeg", ".Jpg", ".Png", ".Tiff", ".Wmf"}));
@@ -107,10 +193,96 @@ class WizardStepsTest : public QObject {
     QCOMPARE(ById<QCheckBox>(&step, 1014)->text(),
              QStringLiteral("使用子文件夹，每个文件存储图片："));
     QVERIFY(ById<QCheckBox>(&step, 1014)->isChecked());
-    QCOMPARE(step.textColor, folio::ColorRef(0));
-    QCOMPARE(step.backgroundColor, folio::ColorRef(0xFFFFFF));
-    QCOMPARE(step.fontSpec.lfHeight, -12);
-    QCOMPARE(step.fontSpec.lfFaceName, Gbk("宋体"));
+    QCOMPARE(step.picture.textColor, folio::ColorRef(0));
+    QCOMPARE(step.picture.backgroundColor, folio::ColorRef(0xFFFFFF));
+    QCOMPARE(step.picture.fontSpec.lfHeight, -12);
+    QCOMPARE(step.picture.fontSpec.lfFaceName, Gbk("宋体"));
+  }
+
+  void tabGoesThroughTheControlsInTheirOrder() {
+    const QList<QStringList> orders{
+        {"1000", "1001", "1003", "1004", "1005"},
+        {"1006", "1000", "1003", "1004", "1005", "1007", "1008", "1009"},
+        {"1003", "1004", "1005", "1000", "1001", "1011", "1012", "1006", "1013", "1014", "1015",
+         "1007", "1008", "1009", "1016"}};
+    for (int number = 1; number <= 3; ++number) {
+      const std::unique_ptr<folio::WizardStep> step = MakeStep(number);
+      QCOMPARE(TabOrder(*step), orders[number - 1]);
+    }
+  }
+
+  // Laid out from their texts, the controls show them whole in the fonts
+  // the locale brings (ctest runs this in the C locale and in zh_CN, whose
+  // fonts are wider), and none covers another.
+  void everyStepShowsItsWholeTexts_data() {
+    QTest::addColumn<int>("number");
+    QTest::newRow("第一步") << 1;
+    QTest::newRow("第二步") << 2;
+    QTest::newRow("第三步") << 3;
+  }
+  void everyStepShowsItsWholeTexts() {
+    QFETCH(int, number);
+    const std::unique_ptr<folio::WizardStep> step = MakeStep(number);
+    step->show();
+    const QList<QWidget*> controls = step->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QStringList cut;
+    int texts = 0;
+    for (const QWidget* control : controls) {
+      if (!control->isVisibleTo(step.get())) continue;
+      const auto room = TextRoom(control);
+      // A field is as wide as the values it is meant for; the rest are as
+      // large as Qt says their texts need.
+      const bool sizedByText = room || qobject_cast<const QComboBox*>(control);
+      const QSize hint = control->sizeHint();
+      if ((sizedByText && control->width() < hint.width()) || control->height() < hint.height()) {
+        cut << QStringLiteral("%1: %2 × %3 of %4 × %5")
+                   .arg(TextOf(control))
+                   .arg(control->width())
+                   .arg(control->height())
+                   .arg(hint.width())
+                   .arg(hint.height());
+      }
+      if (!room) continue;
+      ++texts;
+      if (room->first < room->second) {
+        cut << QStringLiteral("%1: text %2 of %3 pixels")
+                   .arg(TextOf(control))
+                   .arg(room->first)
+                   .arg(room->second);
+      }
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    QCOMPARE(texts, Labels(*step).size() + step->findChildren<QAbstractButton*>().size());
+
+    QStringList overlaps;
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+      if (!step->rect().contains(controls[i]->geometry())) overlaps << TextOf(controls[i]);
+      for (qsizetype j = i + 1; j < controls.size(); ++j) {
+        if (controls[i]->geometry().intersects(controls[j]->geometry())) {
+          overlaps << TextOf(controls[i]) + QStringLiteral(" / ") + TextOf(controls[j]);
+        }
+      }
+    }
+    QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(QStringLiteral("; "))));
+  }
+
+  // Qt adds " — " and the application's display name to the title a window
+  // is made with, unless that name is empty: each step's window is made
+  // without it, so that its caption is its whole title, and the program
+  // keeps its name for its other windows.
+  void eachStepsCaptionIsItsWholeTitle() {
+    const QStringList captions{QStringLiteral("第一步——设置路径"),
+                               QStringLiteral("第二步——文本设置"),
+                               QStringLiteral("第三步——图像设置")};
+    for (int number = 1; number <= 3; ++number) {
+      PlatformTitles titles;
+      const std::unique_ptr<folio::WizardStep> step = MakeStep(number);
+      step->show();
+      QVERIFY2(titles.given.contains(captions[number - 1] + u'|'),
+               qPrintable(titles.given.join(u' ')));
+      for (const QString& given : titles.given) QVERIFY2(given.endsWith(u'|'), qPrintable(given));
+      QCOMPARE(QGuiApplication::applicationDisplayName(), folio::kAppName);
+    }
   }
 
   void stepThreeRefusesValuesOutOfRange_data() {
@@ -141,7 +313,7 @@ class WizardStepsTest : public QObject {
     QFETCH(QString, message);
     QFETCH(int, widthAfter);
     QFETCH(bool, offsetYRead);
-    folio::CStep3 step;
+    folio::PictureStep step;
     step.ShowFields();
     // Sub-folders off: the number is read and checked all the same.
     ById<QCheckBox>(&step, 1014)->setChecked(false);
@@ -151,14 +323,14 @@ class WizardStepsTest : public QObject {
     QVERIFY(!step.ReadControls());
     QCOMPARE(messages.texts, QStringList{message});
     QCOMPARE(step.focusWidget(), ById(&step, id));
-    QCOMPARE(step.imageWidth, widthAfter);
+    QCOMPARE(step.picture.imageWidth, widthAfter);
     // Read up to the refused field; the fields after it keep their values.
-    QCOMPARE(step.textOffsetY, offsetYRead ? 50 : 3);
-    QCOMPARE(step.useSubfolders, id != 1015);
+    QCOMPARE(step.picture.textOffsetY, offsetYRead ? 50 : 3);
+    QCOMPARE(step.picture.useSubfolders, id != 1015);
   }
 
   void stepThreeReadsWhatTheNumbersBeginWith() {
-    folio::CStep3 step;
+    folio::PictureStep step;
     step.ShowFields();
     SetText(&step, 1000, QStringLiteral("  300px"));
     SetText(&step, 1011, QStringLiteral("-100"));
@@ -168,11 +340,11 @@ class WizardStepsTest : public QObject {
     MessageRecorder messages;
     QVERIFY(step.ReadControls());
     QCOMPARE(messages.texts, QStringList());
-    QCOMPARE(step.imageWidth, 300);
-    QCOMPARE(step.textOffsetX, -100);
-    QCOMPARE(step.textOffsetY, 7);
-    QCOMPARE(step.imageFormat, std::string(".J"));
-    QVERIFY(!step.showPageNumbers);
+    QCOMPARE(step.picture.imageWidth, 300);
+    QCOMPARE(step.picture.textOffsetX, -100);
+    QCOMPARE(step.picture.textOffsetY, 7);
+    QCOMPARE(step.picture.imageFormat, std::string(".J"));
+    QVERIFY(!step.picture.showPageNumbers);
     // Shown again, a format selects the first item that begins with it.
     step.ShowFields();
     QCOMPARE(Text(&step, 1006), QStringLiteral(".Jpeg"));
@@ -201,7 +373,7 @@ class WizardStepsTest : public QObject {
   }
 
   void numberFieldsTakeOnlyDigitsFromTheKeyboard() {
-    folio::CStep3 step;
+    folio::PictureStep step;
     step.ShowFields();
     auto* offset = ById<QLineEdit>(&step, 1011);
     offset->clear();
@@ -214,7 +386,7 @@ class WizardStepsTest : public QObject {
   }
 
   void textFieldsRefuseTypingBeyondTheirBytes() {
-    folio::CStep1 step;
+    folio::BookStep step;
     step.ShowFields();
     auto* name = ById<QLineEdit>(&step, 1000);
     name->setText(QString(29, u'书'));  // 58 bytes
@@ -226,7 +398,7 @@ class WizardStepsTest : public QObject {
   }
 
   void stepOneRefusesANameOfMoreThan60Bytes() {
-    folio::CStep1 step;
+    folio::BookStep step;
     step.ShowFields();
     // Only the program itself, from the file chooser, can put one there.
     SetText(&step, 1000, QString(31, u'书'));
@@ -238,7 +410,7 @@ class WizardStepsTest : public QObject {
 
   void stepOneMakesBothFoldersOrSaysWhyNot() {
     QTemporaryDir root;
-    folio::CStep1 step;
+    folio::BookStep step;
     step.ShowFields();
     SetText(&step, 1001, root.path() + QStringLiteral("/书籍"));
     Click(&step, 1004);
@@ -247,7 +419,7 @@ class WizardStepsTest : public QObject {
     QVERIFY(QFileInfo(root.path() + QStringLiteral("/书籍/书名")).isDir());
 
     folio::test::WriteFile(root.path() + QStringLiteral("/file"), "x");
-    folio::CStep1 blocked;
+    folio::BookStep blocked;
     blocked.ShowFields();
     SetText(&blocked, 1001, root.path() + QStringLiteral("/file/书籍"));
     MessageRecorder messages;
@@ -259,7 +431,7 @@ class WizardStepsTest : public QObject {
 
   void stepOnesChooserSetsNameAndPathAndItsCancelKeepsThem() {
     QTemporaryDir root;
-    folio::CStep1 step;
+    folio::BookStep step;
     step.ShowFields();
     QString filter;
     QString proposed;
@@ -287,7 +459,7 @@ class WizardStepsTest : public QObject {
   }
 
   void stepTwoBuildsTheRuleList() {
-    folio::CStep2 step;
+    folio::DeleteRulesStep step;
     step.ShowFields();
     MessageRecorder messages;
     SetText(&step, 1000, QStringLiteral("广告"));
@@ -318,7 +490,7 @@ class WizardStepsTest : public QObject {
   }
 
   void stepTwoRefusesA21stRuleAndAnOverlongKind() {
-    folio::CStep2 step;
+    folio::DeleteRulesStep step;
     step.ShowFields();
     MessageRecorder messages;
     SetText(&step, 1000, QStringLiteral("x"));
@@ -354,8 +526,8 @@ class WizardStepsTest : public QObject {
     QFETCH(int, height);
     QFETCH(QString, format);
     QFETCH(QString, messageStart);
-    folio::CStep3 step;
-    step.fontSpec.lfHeight = height;
+    folio::PictureStep step;
+    step.picture.fontSpec.lfHeight = height;
     step.ShowFields();
     SetText(&step, 1006, format);
     MessageRecorder messages;
@@ -366,7 +538,7 @@ class WizardStepsTest : public QObject {
   }
 
   void coloursAndFontComeFromTheirChoosersAndACancelKeepsThem() {
-    folio::CStep3 step;
+    folio::PictureStep step;
     step.ShowFields();
     {
       ModalScript script{[](QWidget* dialog) {
@@ -380,8 +552,8 @@ class WizardStepsTest : public QObject {
       Click(&step, 1003);
       QCOMPARE(script.Left(), 0);
     }
-    QCOMPARE(step.textColor, folio::Rgb(0x12, 0x34, 0x56));
-    QCOMPARE(step.backgroundColor, folio::ColorRef(0xFFFFFF));
+    QCOMPARE(step.picture.textColor, folio::Rgb(0x12, 0x34, 0x56));
+    QCOMPARE(step.picture.backgroundColor, folio::ColorRef(0xFFFFFF));
 
     QFont chosen(QStringLiteral("WenQuanYi Zen Hei"));
     chosen.setPointSize(12);
@@ -401,16 +573,35 @@ class WizardStepsTest : public QObject {
       QCOMPARE(script.Left(), 0);
     }
     // The chooser offers the family's own styles: this one's boldest is 500.
-    QCOMPARE(step.fontSpec, folio::FromQFont(confirmed, folio::CStep3().fontSpec));
-    QCOMPARE(step.fontSpec.lfFaceName, std::string("WenQuanYi Zen Hei"));
-    QCOMPARE(step.fontSpec.lfHeight, -16);
-    QCOMPARE(step.fontSpec.lfUnderline, 1);
-    QCOMPARE(step.fontSpec.lfCharSet, 134);
+    QCOMPARE(step.picture.fontSpec,
+             folio::FromQFont(confirmed, folio::PictureStep().picture.fontSpec));
+    QCOMPARE(step.picture.fontSpec.lfFaceName, std::string("WenQuanYi Zen Hei"));
+    QCOMPARE(step.picture.fontSpec.lfHeight, -16);
+    QCOMPARE(step.picture.fontSpec.lfUnderline, 1);
+    QCOMPARE(step.picture.fontSpec.lfCharSet, 134);
+  }
+
+  // The pages are Chinese text: the font chooser's sample is Chinese too.
+  void theFontChooserShowsAChineseSample() {
+    folio::PictureStep step;
+    step.ShowFields();
+    QString sample;
+    {
+      ModalScript script{[&sample](QWidget* dialog) {
+        const auto* edit =
+            dialog->findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
+        if (edit) sample = edit->text();
+        qobject_cast<QDialog*>(dialog)->reject();
+      }};
+      Click(&step, 1005);
+      QCOMPARE(script.Left(), 0);
+    }
+    QCOMPARE(sample, QStringLiteral("中文范例 AaBbYyZz"));
   }
 
   void thePreviewDrawsTheFirstPageAsTheValuesStand() {
     auto lines = std::make_shared<folio::TextLineSource>(Gbk("第一回 甄士隐梦幻识通灵"));
-    folio::CStep3 step(lines);
+    folio::PictureStep step(lines);
     step.show();
     const QImage first = step.Preview().Page();
     QCOMPARE(first.size(), QSize(176, 224));
@@ -432,7 +623,7 @@ class WizardStepsTest : public QObject {
   // the installed fonts.
   void aFontFileOfTheUsersOwnDrawsThePages() {
     auto lines = std::make_shared<folio::TextLineSource>(Gbk("第一回 甄士隐梦幻识通灵"));
-    folio::CStep3 step(lines);
+    folio::PictureStep step(lines);
     step.show();
     const QImage installed = step.Preview().Page();
     const QString kai = QStringLiteral("/usr/share/fonts/truetype/arphic/ukai.ttc");
@@ -446,10 +637,10 @@ class WizardStepsTest : public QObject {
       QCOMPARE(script.Left(), 0);
     };
     choose(kai);
-    QCOMPARE(step.fontFile, kai.toStdString());
+    QCOMPARE(step.picture.fontFile, kai.toStdString());
     QTRY_VERIFY(step.Preview().Page() != installed);
     folio::BookSettings settings;
-    step.CopyInto(settings);
+    step.picture.copyInto(settings);
     QCOMPARE(settings.fontFile, kai.toStdString());
 
     MessageRecorder messages;
@@ -462,20 +653,20 @@ class WizardStepsTest : public QObject {
     choose(notAFont);
     QCOMPARE(messages.texts.size(), 1);
     QVERIFY2(messages.texts[0].contains(notAFont), qPrintable(messages.texts[0]));
-    QCOMPARE(step.fontFile, kai.toStdString());
+    QCOMPARE(step.picture.fontFile, kai.toStdString());
 
     {
       ModalScript script{[](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); }};
       Click(&step, 1005);
     }
-    QCOMPARE(step.fontFile, std::string());
+    QCOMPARE(step.picture.fontFile, std::string());
   }
 
   // A phone's 240 × 320: the layout keeps its 20 characters a row, and the
   // preview says what the picture cuts off them and what would hold them.
   void thePreviewTellsWhatThePictureCutsOffTheCharacters() {
     auto lines = std::make_shared<folio::TextLineSource>(Gbk("第一回 甄士隐梦幻识通灵"));
-    folio::CStep3 step(lines);
+    folio::PictureStep step(lines);
     step.show();
     QCOMPARE(step.Preview().Hint(), QString());
     SetText(&step, 1000, QStringLiteral("240"));

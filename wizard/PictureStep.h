@@ -1,15 +1,17 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
-#include "engine/settings/BookSettings.h"
 #include "engine/text/LineSource.h"
+#include "wizard/PictureSettings.h"
 #include "wizard/WizardStep.h"
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTimer;
@@ -21,30 +23,16 @@ class PagePreview;
 // Step 3 of the make-book wizard: how the pages look and how they are
 // stored, with the book's first page drawn as the values would make it.
 // 开始制作 ends the wizard and starts the run.
-class CStep3 : public WizardStep {
+class PictureStep : public WizardStep {
   Q_OBJECT
 
  public:
   // `previewLines`: the start of the text, for the first page's preview.
-  explicit CStep3(std::shared_ptr<const LineSource> previewLines = nullptr);
+  explicit PictureStep(std::shared_ptr<const LineSource> previewLines = nullptr);
 
-  ColorRef textColor;
-  ColorRef backgroundColor;
-  LogFont fontSpec;
-  // A font file of the user's own drawn instead of fontSpec's face; empty
-  // unless 字体文件 chose one, and emptied again when 设置 chooses a font.
-  std::string fontFile;
-  std::int32_t imageWidth;
-  std::int32_t imageHeight;
-  std::int32_t textOffsetX;
-  std::int32_t textOffsetY;
-  std::string imageFormat;
-  bool showPageNumbers;
-  bool useSubfolders;
-  std::int32_t imagesPerFolder;
-
-  // The picture's values into the settings the run reads.
-  void CopyInto(BookSettings& settings) const;
+  // The values the step shows and reads; the run's settings take them when
+  // the wizard ends with 开始制作.
+  PictureSettings picture;
 
   const PagePreview& Preview() const { return *preview_; }
 
@@ -53,7 +41,16 @@ class CStep3 : public WizardStep {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void PlaceControls();
+  // The rows of controls, made in the order in which Tab goes through them.
+  QLayout* makeColorRow();
+  // A label, a number, "Y" and a number in a row of `grid`.
+  std::pair<QLineEdit*, QLineEdit*> addNumberPair(QGridLayout& grid, int row, const QString& label,
+                                                  int xId, int yId);
+  void addFormatRow(QGridLayout& grid, int row);
+  QLayout* makeFolderRow();
+  QLayout* makeButtonRow();
+  // A number field that redraws the preview as it is typed in.
+  QLineEdit* addNumberEdit(int id);
   void OnChooseColor(ColorRef& color);
   void OnChooseFont();
   void OnChooseFontFile();

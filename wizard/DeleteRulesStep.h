@@ -15,11 +15,11 @@ namespace folio {
 // Step 2 of the make-book wizard: the rules that delete lines from the text,
 // up to 20, kept in the order they were added. Its buttons leave the step
 // without reading what was typed but not added.
-class CStep2 : public WizardStep {
+class DeleteRulesStep : public WizardStep {
   Q_OBJECT
 
  public:
-  CStep2();
+  DeleteRulesStep();
 
   // The rule being typed (code page 936).
   std::string ruleKind;

@@ -1,8 +1,10 @@
-#include "wizard/CStep1.h"
+#include "wizard/BookStep.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 #include "engine/settings/BookDefaults.h"
 #include "qtcommon/Cp936Text.h"
 #include "qtcommon/MessageBoxes.h"
+#include "wizard/ControlWidths.h"
 
 namespace folio {
 
@@ -38,31 +41,48 @@ QString ChooseBookFile(QWidget* parent, const QString& startFolder) {
 
 }  // namespace
 
-CStep1::CStep1()
-    : WizardStep(QStringLiteral("第一步——设置路径"), 342, 79, QStringLiteral("MS Shell Dlg")),
+BookStep::BookStep()
+    : WizardStep(QStringLiteral("第一步——设置路径"), QStringLiteral("MS Shell Dlg")),
       bookName(kDefaultBookName),
       bookPath(ToCp936(QDir::currentPath()) + '/' + std::string(kBooksFolderName)),
       bookFolder(bookPath + '/' + bookName) {
-  nameEdit_ = AddEdit(this);
-  Place(nameEdit_, 1000, 39, 15, 147, 14);
-  pathEdit_ = AddEdit(this);
-  Place(pathEdit_, 1001, 38, 39, 269, 14);
-  Place(new QLabel(QStringLiteral("书名"), this), 0, 17, 18, 17, 8);
-  Place(new QLabel(QStringLiteral("路径"), this), 0, 18, 41, 17, 8);
-  connect(AddButton(QStringLiteral("设置"), 1003, 311, 39, 24, 14), &QPushButton::clicked, this,
-          &CStep1::OnChooseFolder);
-  connect(AddButton(QStringLiteral("下一步"), 1004, 197, 59, 50, 14), &QPushButton::clicked, this,
-          &CStep1::OnNext);
-  connect(AddButton(QStringLiteral("取消"), 1005, 257, 59, 50, 14), &QPushButton::clicked, this,
-          [this] { Leave(false, false, false); });
+  // Made in the order in which Tab goes through them.
+  nameEdit_ = withId(AddEdit(this), 1000);
+  pathEdit_ = withId(AddEdit(this), 1001);
+  auto* nameLabel = new QLabel(QStringLiteral("书名"), this);
+  auto* pathLabel = new QLabel(QStringLiteral("路径"), this);
+  QPushButton* choose = AddButton(QStringLiteral("设置"), 1003);
+  QPushButton* next = AddButton(QStringLiteral("下一步"), 1004);
+  QPushButton* cancel = AddButton(QStringLiteral("取消"), 1005);
+  connect(choose, &QPushButton::clicked, this, &BookStep::OnChooseFolder);
+  connect(next, &QPushButton::clicked, this, &BookStep::OnNext);
+  connect(cancel, &QPushButton::clicked, this, [this] { Leave(false, false, false); });
+
+  // About as wide as the fields always were: 20 characters of a name, 38 of
+  // a path.
+  nameEdit_->setFixedWidth(widthForText(nameEdit_, QString(20, u'书')));
+  pathEdit_->setMinimumWidth(widthForText(pathEdit_, QString(38, u'书')));
+  giveSameWidth({next, cancel});
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(next);
+  buttons->addWidget(cancel);
+  auto* grid = new QGridLayout(this);
+  grid->setSizeConstraint(QLayout::SetFixedSize);
+  grid->addWidget(nameLabel, 0, 0);
+  grid->addWidget(nameEdit_, 0, 1, Qt::AlignLeft);
+  grid->addWidget(pathLabel, 1, 0);
+  grid->addWidget(pathEdit_, 1, 1);
+  grid->addWidget(choose, 1, 2);
+  grid->addLayout(buttons, 2, 1);
 }
 
-void CStep1::ExchangeData(DataExchange& exchange) {
+void BookStep::ExchangeData(DataExchange& exchange) {
   exchange.Text(nameEdit_, bookName, kMaxBookNameBytes);
   exchange.Text(pathEdit_, bookPath, kMaxBookPathBytes);
 }
 
-void CStep1::OnChooseFolder() {
+void BookStep::OnChooseFolder() {
   const QString chosen = ChooseBookFile(this, pathEdit_->text());
   // A cancelled chooser leaves the name and path as they were.
   if (chosen.isEmpty()) return;
@@ -73,14 +93,14 @@ void CStep1::OnChooseFolder() {
   ShowFields();
 }
 
-void CStep1::OnNext() {
+void BookStep::OnNext() {
   if (!ReadControls()) return;
   bookFolder = bookPath + '/' + bookName;
   if (!CreateBookFolders()) return;
   Leave(true, true, false);
 }
 
-bool CStep1::CreateBookFolders() {
+bool BookStep::CreateBookFolders() {
   for (const std::string& folder : {bookPath, bookFolder}) {
     if (const Status made = LocalFileSystem().CreateFolder(folder); !made) {
       ShowWarning(this, QString::fromStdString(made.GetError().message));

@@ -12,12 +12,12 @@ namespace folio {
 // Step 1 of the make-book wizard: the book's name and the folder in which
 // its own folder is made. 下一步 makes both folders and hands over the book
 // folder.
-class CStep1 : public WizardStep {
+class BookStep : public WizardStep {
   Q_OBJECT
 
  public:
   // Proposes "书籍/书名" under the working directory as it is now.
-  CStep1();
+  BookStep();
 
   // The book's name and the folder under which its folder is made (code
   // page 936).

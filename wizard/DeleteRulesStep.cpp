@@ -1,0 +1,127 @@
+#include "wizard/DeleteRulesStep.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "engine/settings/BookDefaults.h"
+#include "qtcommon/Cp936Text.h"
+#include "qtcommon/MessageBoxes.h"
+#include "wizard/ControlWidths.h"
+
+namespace folio {
+
+namespace {
+
+// The shown count is read like any number field, within the list's size.
+constexpr IntRange kRuleCountRange{0, kMaxDeleteRules};
+
+QComboBox* MakeKindBox(QWidget* parent) {
+  auto* box = new QComboBox(parent);
+  box->setEditable(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  // In the list's sorted order.
+  box->addItems({FromCp936(kRuleKindContains), FromCp936(kRuleKindStarts)});
+  return box;
+}
+
+// A field that shows the count as a label would, with no frame and no focus.
+QLineEdit* makeCountEdit(QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setReadOnly(true);
+  edit->setFrame(false);
+  edit->setFocusPolicy(Qt::NoFocus);
+  QPalette plain = edit->palette();
+  plain.setColor(QPalette::Base, plain.color(QPalette::Window));
+  edit->setPalette(plain);
+  edit->setFixedWidth(widthForText(edit, QStringLiteral("000")));
+  return edit;
+}
+
+}  // namespace
+
+DeleteRulesStep::DeleteRulesStep()
+    : WizardStep(QStringLiteral("第二步——文本设置"), QStringLiteral("MS Shell Dlg")),
+      ruleKind(kRuleKindContains) {
+  // Made in the order in which Tab goes through them.
+  auto* heading = new QLabel(QStringLiteral("删除满足以下条件的行"), this);
+  kindBox_ = withId(MakeKindBox(this), 1006);
+  textEdit_ = withId(new QLineEdit(this), 1000);
+  QPushButton* clear = AddButton(QStringLiteral("清空"), 1003);
+  QPushButton* remove = AddButton(QStringLiteral("删除"), 1004);
+  QPushButton* apply = AddButton(QStringLiteral("应用"), 1005);
+  auto* countBefore = new QLabel(QStringLiteral("已经设定删除"), this);
+  countEdit_ = withId(makeCountEdit(this), 1001);
+  auto* countAfter = new QLabel(QStringLiteral("行"), this);
+  QPushButton* back = AddButton(QStringLiteral("上一步"), 1007);
+  QPushButton* next = AddButton(QStringLiteral("下一步"), 1008);
+  QPushButton* cancel = AddButton(QStringLiteral("取消"), 1009);
+  connect(clear, &QPushButton::clicked, this, &DeleteRulesStep::OnClearRules);
+  connect(remove, &QPushButton::clicked, this, [this] { OnAddRule(true); });
+  connect(apply, &QPushButton::clicked, this, [this] { OnAddRule(false); });
+  connect(back, &QPushButton::clicked, this, [this] { Leave(true, false, false); });
+  connect(next, &QPushButton::clicked, this, [this] { Leave(true, true, false); });
+  connect(cancel, &QPushButton::clicked, this, [this] { Leave(false, false, false); });
+
+  // About as wide as the field always was: 40 characters of a rule.
+  textEdit_->setMinimumWidth(widthForText(textEdit_, QString(40, u'书')));
+  auto* rule = new QHBoxLayout;
+  rule->addWidget(kindBox_);
+  rule->addWidget(textEdit_, 1);
+  auto* count = new QHBoxLayout;
+  count->addWidget(countBefore);
+  count->addWidget(countEdit_);
+  count->addWidget(countAfter);
+  // Two rows of buttons in the same three columns, the count left of them.
+  giveSameWidth({clear, remove, apply, back, next, cancel});
+  auto* buttons = new QGridLayout;
+  buttons->setColumnStretch(0, 1);
+  buttons->addLayout(count, 0, 1);
+  buttons->addWidget(clear, 0, 2);
+  buttons->addWidget(remove, 0, 3);
+  buttons->addWidget(apply, 0, 4);
+  buttons->addWidget(back, 1, 2);
+  buttons->addWidget(next, 1, 3);
+  buttons->addWidget(cancel, 1, 4);
+  auto* column = new QVBoxLayout(this);
+  column->setSizeConstraint(QLayout::SetFixedSize);
+  column->addWidget(heading);
+  column->addLayout(rule);
+  column->addLayout(buttons);
+}
+
+void DeleteRulesStep::ExchangeData(DataExchange& exchange) {
+  exchange.Text(kindBox_, ruleKind, kMaxRuleKindBytes);
+  exchange.Text(textEdit_, ruleText, kMaxRuleTextBytes);
+  exchange.Integer(countEdit_, ruleCountShown, kRuleCountRange);
+}
+
+void DeleteRulesStep::OnAddRule(bool emptyTextAfter) {
+  if (!ReadControls()) return;
+  if (ruleText.empty()) {
+    ShowMessage(this, QStringLiteral("文本不能为空！"));
+    return;
+  }
+  if (ruleCount >= kMaxDeleteRules) {
+    ShowMessage(this, QStringLiteral("最多只能设定 %1 条删除规则。").arg(kMaxDeleteRules));
+    return;
+  }
+  kinds.at(ruleCount) = ruleKind;
+  texts.at(ruleCount) = ruleText;
+  ruleCountShown = ++ruleCount;
+  if (emptyTextAfter) ruleText.clear();
+  ShowFields();
+}
+
+void DeleteRulesStep::OnClearRules() {
+  ReadControls();
+  ruleText.clear();
+  ruleCount = 0;
+  ruleCountShown = 0;
+  ShowFields();
+}
+
+}  // namespace folio

@@ -1,0 +1,326 @@
+#include "wizard/PictureStep.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <tuple>
+
+#include "engine/font/Font.h"
+#include "engine/font/FontFace.h"
+#include "engine/layout/PageLayout.h"
+#include "engine/run/PageFileChecks.h"
+#include "engine/settings/BookDefaults.h"
+#include "qtcommon/Cp936Text.h"
+#include "qtcommon/MessageBoxes.h"
+#include "wizard/ControlWidths.h"
+#include "wizard/FieldEdits.h"
+#include "wizard/LogFontConversion.h"
+#include "wizard/PagePreview.h"
+
+namespace folio {
+
+namespace {
+
+// The colour choosers of the program share one row of custom colours for
+// as long as it runs; it starts white, whatever Qt kept from elsewhere.
+void StartCustomColorsWhite() {
+  static const bool started = [] {
+    for (int i = 0; i < QColorDialog::customCount(); ++i) {
+      QColorDialog::setCustomColor(i, Qt::white);
+    }
+    return true;
+  }();
+  (void)started;
+}
+
+QColor ToQColor(ColorRef color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
+
+ColorRef FromQColor(const QColor& color) {
+  return Rgb(std::uint8_t(color.red()), std::uint8_t(color.green()), std::uint8_t(color.blue()));
+}
+
+// The font files FreeType draws, in an open chooser that starts where the
+// last one was found.
+QString ChooseFontFile(QWidget* parent, const QString& last) {
+  QFileDialog dialog(parent, QStringLiteral("字体文件"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters({QStringLiteral("字体文件 (*.ttf *.otf *.ttc *.otc *.TTF *.OTF *.TTC)"),
+                         QStringLiteral("所有文件 (*)")});
+  if (!last.isEmpty()) dialog.selectFile(last);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
+QComboBox* MakeFormatBox(QWidget* parent) {
+  auto* box = new QComboBox(parent);
+  box->setEditable(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  for (const std::string_view format : kOfferedImageFormats) box->addItem(FromCp936(format));
+  return box;
+}
+
+// Qt's chooser shows "AaBbYyZz", which says little of a face for Chinese
+// pages. Its sample is a field it names; a chooser of the platform's own
+// has none, and keeps its sample.
+void showChineseSample(QFontDialog& chooser) {
+  auto* sample = chooser.findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
+  if (!sample) return;
+  sample->setText(QFontDatabase::writingSystemSample(QFontDatabase::SimplifiedChinese) +
+                  QStringLiteral(" AaBbYyZz"));
+}
+
+// Room for six digits: more than the longest number a field takes ("-100",
+// "6000"), and about as wide as the fields always were.
+constexpr int kNumberDigits = 6;
+
+// The columns of the size, offset and format rows; the next one takes
+// what width is left.
+constexpr int kNumberColumns = 4;
+
+}  // namespace
+
+PictureStep::PictureStep(std::shared_ptr<const LineSource> previewLines)
+    : WizardStep(QStringLiteral("第三步——图像设置"), QStringLiteral("Microsoft Sans Serif")),
+      picture(PictureSettings::from(DefaultBookSettings())) {
+  StartCustomColorsWhite();
+  preview_ = new PagePreview(std::move(previewLines), this);
+  previewTimer_ = new QTimer(this);
+  previewTimer_->setSingleShot(true);
+  previewTimer_->setInterval(60);
+  connect(previewTimer_, &QTimer::timeout, this, &PictureStep::UpdatePreview);
+
+  // The values on the left, their rows spread over the preview's height as
+  // they always were; size, offset and format in columns: the labels, the
+  // first values, the "Y"s and the second values.
+  auto* values = new QGridLayout;
+  values->setColumnStretch(kNumberColumns, 1);
+  values->addLayout(makeColorRow(), 0, 0, 1, -1);
+  std::tie(widthEdit_, heightEdit_) =
+      addNumberPair(*values, 2, QStringLiteral("图片尺寸: X "), 1000, 1001);
+  std::tie(offsetXEdit_, offsetYEdit_) =
+      addNumberPair(*values, 4, QStringLiteral("文字偏移: X "), 1011, 1012);
+  addFormatRow(*values, 6);
+  values->addLayout(makeFolderRow(), 8, 0, 1, -1);
+  values->addLayout(makeButtonRow(), 10, 0, 1, -1);
+  for (int gap = 1; gap < values->rowCount(); gap += 2) {
+    values->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), gap, 0);
+  }
+  auto* previewColumn = new QVBoxLayout;
+  previewColumn->addWidget(new QLabel(QStringLiteral("第一页预览"), this));
+  previewColumn->addWidget(preview_, 1);
+  auto* columns = new QHBoxLayout(this);
+  columns->setSizeConstraint(QLayout::SetFixedSize);
+  columns->addLayout(values);
+  columns->addLayout(previewColumn);
+}
+
+void PictureStep::showEvent(QShowEvent* event) {
+  WizardStep::showEvent(event);
+  UpdatePreview();
+}
+
+QLayout* PictureStep::makeColorRow() {
+  auto* row = new QHBoxLayout;
+  const auto addChooser = [this, row](const QString& label, int id) {
+    if (row->count() != 0) row->addStretch();
+    row->addWidget(new QLabel(label, this));
+    QPushButton* button = AddButton(QStringLiteral("设置"), id);
+    row->addWidget(button);
+    return button;
+  };
+  connect(addChooser(QStringLiteral("背景颜色"), 1003), &QPushButton::clicked, this,
+          [this] { OnChooseColor(picture.backgroundColor); });
+  connect(addChooser(QStringLiteral("文字颜色"), 1004), &QPushButton::clicked, this,
+          [this] { OnChooseColor(picture.textColor); });
+  fontButton_ = addChooser(QStringLiteral("字体设置"), 1005);
+  connect(fontButton_, &QPushButton::clicked, this, &PictureStep::OnChooseFont);
+  return row;
+}
+
+std::pair<QLineEdit*, QLineEdit*> PictureStep::addNumberPair(QGridLayout& grid, int row,
+                                                             const QString& label, int xId,
+                                                             int yId) {
+  grid.addWidget(new QLabel(label, this), row, 0);
+  QLineEdit* x = addNumberEdit(xId);
+  grid.addWidget(x, row, 1);
+  grid.addWidget(new QLabel(QStringLiteral("Y"), this), row, 2);
+  QLineEdit* y = addNumberEdit(yId);
+  grid.addWidget(y, row, 3);
+  return {x, y};
+}
+
+void PictureStep::addFormatRow(QGridLayout& grid, int row) {
+  grid.addWidget(new QLabel(QStringLiteral("图片存储格式"), this), row, 0);
+  formatBox_ = withId(MakeFormatBox(this), 1006);
+  grid.addWidget(formatBox_, row, 1);
+  pageNumbersBox_ = withId(new QCheckBox(QStringLiteral("显示页码"), this), 1013);
+  connect(pageNumbersBox_, &QCheckBox::toggled, this, &PictureStep::SchedulePreview);
+  grid.addWidget(pageNumbersBox_, row, 2, 1, 2);
+}
+
+QLayout* PictureStep::makeFolderRow() {
+  auto* row = new QHBoxLayout;
+  subfoldersBox_ =
+      withId(new QCheckBox(QStringLiteral("使用子文件夹，每个文件存储图片："), this), 1014);
+  row->addWidget(subfoldersBox_);
+  perFolderEdit_ = addNumberEdit(1015);
+  row->addWidget(perFolderEdit_);
+  row->addWidget(new QLabel(QStringLiteral("张"), this));
+  row->addStretch();
+  return row;
+}
+
+// 字体文件… comes last for Tab, as it always did, but first in the row.
+QLayout* PictureStep::makeButtonRow() {
+  QPushButton* back = AddButton(QStringLiteral("上一步"), 1007);
+  QPushButton* start = AddButton(QStringLiteral("开始制作"), 1008);
+  QPushButton* cancel = AddButton(QStringLiteral("取消"), 1009);
+  fontFileButton_ = AddButton(QStringLiteral("字体文件…"), 1016);
+  connect(back, &QPushButton::clicked, this, [this] { Leave(true, false, true); });
+  connect(start, &QPushButton::clicked, this, &PictureStep::OnStart);
+  connect(cancel, &QPushButton::clicked, this, [this] { Leave(false, false, false); });
+  connect(fontFileButton_, &QPushButton::clicked, this, &PictureStep::OnChooseFontFile);
+  giveSameWidth({fontFileButton_, back, start, cancel});
+  auto* row = new QHBoxLayout;
+  for (QPushButton* button : {fontFileButton_, back, start, cancel}) row->addWidget(button);
+  return row;
+}
+
+QLineEdit* PictureStep::addNumberEdit(int id) {
+  auto* edit = withId(new DigitsOnlyEdit(this), id);
+  edit->setFixedWidth(widthForText(edit, QString(kNumberDigits, u'0')));
+  connect(edit, &QLineEdit::textChanged, this, &PictureStep::SchedulePreview);
+  return edit;
+}
+
+void PictureStep::ExchangeData(DataExchange& exchange) {
+  exchange.Integer(widthEdit_, picture.imageWidth, kImageSizeRange);
+  exchange.Integer(heightEdit_, picture.imageHeight, kImageSizeRange);
+  exchange.Integer(offsetXEdit_, picture.textOffsetX, kTextOffsetRange);
+  exchange.Integer(offsetYEdit_, picture.textOffsetY, kTextOffsetRange);
+  exchange.Text(formatBox_, picture.imageFormat, kMaxImageFormatBytes);
+  exchange.Check(pageNumbersBox_, picture.showPageNumbers);
+  exchange.Check(subfoldersBox_, picture.useSubfolders);
+  exchange.Integer(perFolderEdit_, picture.imagesPerFolder, kImagesPerFolderRange);
+}
+
+void PictureStep::OnChooseColor(ColorRef& color) {
+  const QColor chosen = QColorDialog::getColor(ToQColor(color), this, QStringLiteral("颜色"));
+  // A cancelled chooser gives no colour, and the colour stays.
+  if (!chosen.isValid()) return;
+  color = FromQColor(chosen);
+  SchedulePreview();
+}
+
+void PictureStep::OnChooseFont() {
+  QFont initial = ToQFont(picture.fontSpec);
+  // A Windows name such as 宋体 is no family here: the chooser opens on the
+  // family the pages are really drawn with.
+  if (!QFontDatabase::hasFamily(initial.family())) {
+    if (const auto face = FontFace::Open(picture.fontSpec)) {
+      initial.setFamily(QString::fromStdString((*face)->Family()));
+    }
+  }
+  QFontDialog chooser(initial, this);
+  chooser.setWindowTitle(QStringLiteral("字体"));
+  showChineseSample(chooser);
+  if (chooser.exec() != QDialog::Accepted) return;
+  picture.fontSpec = FromQFont(chooser.selectedFont(), picture.fontSpec);
+  SetFontFile({});
+  SchedulePreview();
+}
+
+// A font of the user's own that is not installed: its file is drawn with,
+// at the size and style 设置 chose, the installed fonts filling in what it
+// lacks. A file that is no font is refused and the font stays.
+void PictureStep::OnChooseFontFile() {
+  const QString path = ChooseFontFile(this, QString::fromStdString(picture.fontFile));
+  if (path.isEmpty()) return;
+  const std::string file = path.toStdString();
+  if (const Result<Font> font = MakeFont(picture.fontSpec, file); !font) {
+    ShowWarning(this, QString::fromStdString(font.GetError().message));
+    return;
+  }
+  SetFontFile(file);
+  SchedulePreview();
+}
+
+void PictureStep::SetFontFile(const std::string& file) {
+  picture.fontFile = file;
+  fontFileButton_->setToolTip(QString::fromStdString(file));
+}
+
+void PictureStep::OnStart() {
+  if (!ReadControls() || !CheckRunCanStart()) return;
+  Leave(true, true, false);
+}
+
+bool PictureStep::CheckRunCanStart() {
+  BookSettings settings = DefaultBookSettings();
+  picture.copyInto(settings);
+  const auto refuse = [this](QWidget* control, const Error& error) {
+    ShowWarning(this, QString::fromStdString(error.message));
+    control->setFocus();
+    return false;
+  };
+  if (const Result<PageLayout> layout = ComputePageLayout(settings); !layout) {
+    QWidget* cause =
+        picture.fontSpec.lfHeight == 0 ? static_cast<QWidget*>(fontButton_) : widthEdit_;
+    return refuse(cause, layout.GetError());
+  }
+  if (const Status format = CheckPageFormat(settings); !format) {
+    return refuse(formatBox_, format.GetError());
+  }
+  if (const Result<Font> font = MakeFont(picture.fontSpec, picture.fontFile); !font) {
+    return refuse(fontButton_, font.GetError());
+  }
+  return true;
+}
+
+void PictureStep::SchedulePreview() { previewTimer_->start(); }
+
+void PictureStep::UpdatePreview() {
+  BookSettings settings = DefaultBookSettings();
+  picture.copyInto(settings);
+  // The preview follows the fields as they are typed, without the refusals
+  // that reading them brings.
+  const struct {
+    QLineEdit* edit;
+    std::int32_t* value;
+    IntRange range;
+    const char* name;
+  } numbers[] = {
+      {widthEdit_, &settings.imageWidth, kImageSizeRange, "图片宽度"},
+      {heightEdit_, &settings.imageHeight, kImageSizeRange, "图片高度"},
+      {offsetXEdit_, &settings.textOffsetX, kTextOffsetRange, "文字偏移 X"},
+      {offsetYEdit_, &settings.textOffsetY, kTextOffsetRange, "文字偏移 Y"},
+  };
+  for (const auto& number : numbers) {
+    if (number.edit->text().isEmpty()) continue;
+    const std::optional<std::int32_t> value = LeadingInteger(number.edit->text());
+    if (!value || !number.range.Contains(*value)) {
+      preview_->ShowProblem(QStringLiteral("%1应为 %2 到 %3 之间的整数。")
+                                .arg(QString::fromUtf8(number.name))
+                                .arg(number.range.min)
+                                .arg(number.range.max));
+      return;
+    }
+    *number.value = *value;
+  }
+  settings.showPageNumbers = pageNumbersBox_->isChecked();
+  preview_->ShowPage(settings);
+}
+
+}  // namespace folio
