@@ -33,7 +33,7 @@ QSettings Profile() {
 // at every start. The terminal still tells why.
 void WarnAbout(const QStringList& failures) {
   for (const QString& failure : failures) {
-    qWarning("folio: desktop registration: %s", qUtf8Printable(failure));
+    qWarning("folio：没能登记到桌面：%s", qUtf8Printable(failure));
   }
 }
 
@@ -77,12 +77,11 @@ std::optional<int> CFolioApp::InitInstance(const QStringList& arguments) {
   switch (line.action) {
     case CommandLine::Action::Register:
       keepProfile_ = false;
-      return ReportAsked(QStringLiteral("The program could not be registered with the desktop:"),
+      return ReportAsked(QStringLiteral("程序没能登记到桌面："),
                          RegisterWithDesktop(folders, applicationFilePath()));
     case CommandLine::Action::Unregister:
       keepProfile_ = false;
-      return ReportAsked(QStringLiteral("The program could not be unregistered from the desktop:"),
-                         UnregisterFromDesktop(folders));
+      return ReportAsked(QStringLiteral("程序没能从桌面注销："), UnregisterFromDesktop(folders));
     case CommandLine::Action::Invalid:
       keepProfile_ = false;
       ShowMessage(nullptr, line.problem);
@@ -118,7 +117,7 @@ void CFolioApp::WriteProfile() const {
   if (previewPages_ != 0) settings.setValue(QStringLiteral("Settings/PreviewPages"), previewPages_);
   settings.sync();
   if (settings.status() != QSettings::NoError) {
-    qWarning("folio: the settings could not be written to %s", qUtf8Printable(settings.fileName()));
+    qWarning("folio：设置没能写入 %s", qUtf8Printable(settings.fileName()));
   }
 }
 

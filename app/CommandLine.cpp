@@ -39,7 +39,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       // Other "switches" that start with "/" are absolute paths.
       parameters << argument;
     } else {
-      qWarning("folio: ignoring the unknown switch %s", qUtf8Printable(argument));
+      qWarning("folio：不认识的开关 %s，不予理会", qUtf8Printable(argument));
     }
   }
   if (line.action == CommandLine::Action::Register ||
@@ -54,13 +54,13 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     line.port = parameters.value(3);
     if (line.file.isEmpty() || line.printer.isEmpty()) {
       line.action = CommandLine::Action::Invalid;
-      line.problem = QStringLiteral("/pt needs a file and a printer: /pt FILE PRINTER DRIVER PORT");
+      line.problem = QStringLiteral("/pt 需要文件和打印机：/pt 文件 打印机 驱动程序 端口");
     }
   } else if (print) {
     line.action = CommandLine::Action::Print;
     if (line.file.isEmpty()) {
       line.action = CommandLine::Action::Invalid;
-      line.problem = QStringLiteral("/p needs the file to print: /p FILE");
+      line.problem = QStringLiteral("/p 需要要打印的文件：/p 文件");
     }
   } else {
     line.action =

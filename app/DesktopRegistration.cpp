@@ -54,12 +54,12 @@ QByteArray DesktopEntry(const QString& programPath) {
 bool WriteFile(const QString& path, const QByteArray& bytes, QStringList& failures) {
   const QString folder = QFileInfo(path).absolutePath();
   if (!QDir().mkpath(folder)) {
-    failures << u"%1: the folder %2 cannot be made"_s.arg(path, folder);
+    failures << u"%1：无法创建文件夹 %2"_s.arg(path, folder);
     return false;
   }
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    failures << u"%1: %2"_s.arg(path, file.errorString());
+    failures << u"%1：%2"_s.arg(path, file.errorString());
     return false;
   }
   return true;
@@ -75,7 +75,7 @@ bool WriteIfChanged(const QString& path, const QByteArray& bytes, QStringList& f
 
 void RemoveIfPresent(const QString& path, QStringList& failures) {
   QFile file(path);
-  if (file.exists() && !file.remove()) failures << u"%1: %2"_s.arg(path, file.errorString());
+  if (file.exists() && !file.remove()) failures << u"%1：%2"_s.arg(path, file.errorString());
 }
 
 // Refreshes the desktop's cache of MIME types, where the tool is installed.
@@ -95,7 +95,7 @@ std::optional<QByteArray> ReadMimeApps(const QString& path, QStringList& failure
   QFile file(path);
   if (!file.exists()) return QByteArray();
   if (!file.open(QIODevice::ReadOnly)) {
-    failures << u"%1: %2"_s.arg(path, file.errorString());
+    failures << u"%1：%2"_s.arg(path, file.errorString());
     return std::nullopt;
   }
   return file.readAll();
