@@ -33,7 +33,7 @@ QSettings Profile() {
 // at every start. The terminal still tells why.
 void WarnAbout(const QStringList& failures) {
   for (const QString& failure : failures) {
-    qWarning("folio: desktop registration: %s", qUtf8Printable(failure));
+    qWarning("folio：没能登记到桌面：%s", qUtf8Printable(failure));
   }
 }
 
@@ -118,7 +118,7 @@ void CFolioApp::WriteProfile() const {
   if (previewPages_ != 0) settings.setValue(QStringLiteral("Settings/PreviewPages"), previewPages_);
   settings.sync();
   if (settings.status() != QSettings::NoError) {
-    qWarning("folio: the settings could not be written to %s", qUtf8Printable(settings.fileName()));
+    qWarning("folio：设置没能写入 %s", qUtf8Printable(settings.fileName()));
   }
 }
 

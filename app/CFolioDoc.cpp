@@ -1,9 +1,12 @@
 #include "app/CFolioDoc.h"
 
 #include <QFileInfo>
+#include <QPlainTextDocumentLayout>
+#include <QRegularExpression>
+#include <QTextDocument>
 
 #include "app/AppInfo.h"
-#include "app/CFolioView.h"
+#include "app/DocumentCodec.h"
 #include "app/DocumentFile.h"
 #include "app/FileChooser.h"
 #include "app/PipeWaitDialog.h"
@@ -11,10 +14,24 @@
 
 namespace folio {
 
-CFolioDoc::CFolioDoc(CFolioView* view, QObject* parent) : QObject(parent), view_(view) {
-  view_->AttachDocument(this);
-  connect(view_->document(), &QTextDocument::modificationChanged, this,
-          &CFolioDoc::ModifiedChanged);
+namespace {
+
+// The name a save proposes for a text without a file: its title, up to the
+// first character that no file name holds. A run's progress title such as
+// "正在整理文本:3 / 10 ." would otherwise be taken for a folder and the
+// name " 10 .".
+QString FileNameFromTitle(const QString& title) {
+  static const QRegularExpression kNotInAName(QStringLiteral("[:/\\\\]"));
+  const qsizetype end = title.indexOf(kNotInAName);
+  return title.left(end).trimmed();
+}
+
+}  // namespace
+
+CFolioDoc::CFolioDoc(QWidget* window)
+    : QObject(window), window_(window), text_(new QTextDocument(this)), textLimit_(kTextLimit) {
+  // The layout a plain-text editor needs to show the text.
+  text_->setDocumentLayout(new QPlainTextDocumentLayout(text_));
 }
 
 void CFolioDoc::SetTitle(const QString& title) {
@@ -22,14 +39,29 @@ void CFolioDoc::SetTitle(const QString& title) {
   emit TitleChanged(title_);
 }
 
-TextEncoding CFolioDoc::Encoding() const { return view_->Encoding(); }
+void CFolioDoc::SetRawText(const QByteArray& bytes) {
+  const DecodedDocument decoded = DecodeDocument(bytes);
+  encoding_ = decoded.encoding;
+  typedBreak_ = SetEditorText(*text_, decoded.text, LineBreak::CrLf);
+  emit textReplaced();
+}
 
-bool CFolioDoc::IsModified() const { return view_->document()->isModified(); }
+QByteArray CFolioDoc::RawText(std::size_t* unmappable) const {
+  return EncodeDocument(EditorText(*text_, typedBreak_), encoding_, unmappable);
+}
 
-void CFolioDoc::SetModifiedFlag(bool modified) { view_->document()->setModified(modified); }
+void CFolioDoc::ClearText() {
+  encoding_ = TextEncoding::Cp936;
+  typedBreak_ = SetEditorText(*text_, QString(), LineBreak::CrLf);
+  emit textReplaced();
+}
+
+bool CFolioDoc::IsModified() const { return text_->isModified(); }
+
+void CFolioDoc::SetModifiedFlag(bool modified) { text_->setModified(modified); }
 
 bool CFolioDoc::OnNewDocument() {
-  view_->ClearText();
+  ClearText();
   pathName_.clear();
   SetTitle(kUntitled);
   SetModifiedFlag(false);
@@ -37,20 +69,20 @@ bool CFolioDoc::OnNewDocument() {
 }
 
 bool CFolioDoc::OnOpenDocument(const QString& path) {
-  PipeWaitDialog waiting(MessageParent(), path);
+  PipeWaitDialog waiting(window_, path);
   const std::optional<QString> error =
       ReadDocument(path, [&waiting](qint64 bytesSoFar) { return waiting.KeepWaiting(bytesSoFar); });
-  if (error) ShowMessage(MessageParent(), *error);
+  if (error) ShowMessage(window_, *error);
   return !error;
 }
 
 std::optional<QString> CFolioDoc::ReadDocument(const QString& path, const PipeWait& wait) {
-  const DocumentFileContent content = ReadDocumentFile(path, view_->TextLimit(), wait);
+  const DocumentFileContent content = ReadDocumentFile(path, textLimit_, wait);
   if (!content.error.isEmpty()) {
     emit FileFailed(path);
     return content.error;
   }
-  view_->SetRawText(content.bytes);
+  SetRawText(content.bytes);
   if (content.fromPipe) {
     // A pipe is no file to save to, nor one to open again from the recent
     // files: the text keeps the pipe's name but no path, so Save asks for one.
@@ -65,13 +97,13 @@ std::optional<QString> CFolioDoc::ReadDocument(const QString& path, const PipeWa
 
 bool CFolioDoc::OnSaveDocument(const QString& path) {
   std::size_t unmappable = 0;
-  QByteArray bytes = view_->RawText(&unmappable);
+  QByteArray bytes = RawText(&unmappable);
   if (unmappable > 0) {
     if (!SettleUnmappable(unmappable)) return false;
-    bytes = view_->RawText();
+    bytes = RawText();
   }
   if (const auto error = WriteDocumentFile(path, bytes)) {
-    ShowMessage(MessageParent(), *error);
+    ShowMessage(window_, *error);
     return false;
   }
   SetPathName(path);
@@ -84,15 +116,15 @@ bool CFolioDoc::DoFileSave() {
 }
 
 bool CFolioDoc::DoSaveAs() {
-  const QString proposed = pathName_.isEmpty() ? title_ : pathName_;
-  const QString path = ChooseFileToSave(MessageParent(), proposed);
+  const QString proposed = pathName_.isEmpty() ? FileNameFromTitle(title_) : pathName_;
+  const QString path = ChooseFileToSave(window_, proposed);
   return !path.isEmpty() && OnSaveDocument(path);
 }
 
 bool CFolioDoc::SaveModified() {
   if (!IsModified()) return true;
   const QString name = pathName_.isEmpty() ? title_ : QFileInfo(pathName_).fileName();
-  switch (AskYesNoCancel(MessageParent(), QStringLiteral("Save changes to %1?").arg(name))) {
+  switch (AskYesNoCancel(window_, QStringLiteral("Save changes to %1?").arg(name))) {
     case QMessageBox::Yes:
       return DoFileSave();
     case QMessageBox::No:
@@ -108,8 +140,6 @@ void CFolioDoc::SetPathName(const QString& path) {
   emit FileUsed(pathName_);
 }
 
-QWidget* CFolioDoc::MessageParent() const { return view_->window(); }
-
 bool CFolioDoc::SettleUnmappable(std::size_t unmappable) {
   const QString encoding = Encoding() == TextEncoding::Cp936
                                ? QStringLiteral("GBK（代码页 936）")
@@ -119,9 +149,9 @@ bool CFolioDoc::SettleUnmappable(std::size_t unmappable) {
                                "改用 UTF-8 保存吗？（选“否”则照原样保存）")
                                .arg(unmappable)
                                .arg(encoding);
-  switch (AskYesNoCancel(MessageParent(), question)) {
+  switch (AskYesNoCancel(window_, question)) {
     case QMessageBox::Yes:
-      view_->SetEncoding(TextEncoding::Utf8);
+      encoding_ = TextEncoding::Utf8;
       return true;
     case QMessageBox::No:
       return true;

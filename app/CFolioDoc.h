@@ -5,49 +5,72 @@
 #include <optional>
 
 #include "app/DocumentFile.h"
+#include "app/EditorText.h"
 #include "engine/text/TextEncoding.h"
+
+class QTextDocument;
+class QWidget;
 
 namespace folio {
 
-class CFolioView;
-
-// The document: its text lives in the editor; the document knows the file it
-// belongs to, its title (which a book-making run also uses to show its
-// progress) and whether the text has changed since it was last loaded or
-// saved. Every failure it meets is told to the user here.
+// The document: the text with how it is stored (in which encoding, with
+// which line ends, and how many bytes it may grow to), the file it belongs
+// to, its title (which a book-making run also uses to show its progress) and
+// whether the text has changed since it was last loaded or saved. Views show
+// and edit its text; it knows none of them. Every failure it meets is told
+// to the user here, over `window`.
 class CFolioDoc : public QObject {
   Q_OBJECT
 
  public:
-  explicit CFolioDoc(CFolioView* view, QObject* parent = nullptr);
+  explicit CFolioDoc(QWidget* window = nullptr);
 
-  CFolioView* View() const { return view_; }
+  // The text, each line in a block and a long line in joined pieces
+  // (EditorText), laid out for a plain-text editor.
+  QTextDocument* textDocument() const { return text_; }
 
   const QString& Title() const { return title_; }
   void SetTitle(const QString& title);
   const QString& PathName() const { return pathName_; }
-  TextEncoding Encoding() const;
+
+  TextEncoding Encoding() const { return encoding_; }
+  void SetEncoding(TextEncoding encoding) { encoding_ = encoding; }
+  // The break that lines typed in the editor end with in the file.
+  LineBreak typedBreak() const { return typedBreak_; }
+
+  // The most bytes, counted in the document's encoding, that the file may
+  // have when it is opened and that typing and pasting may make the text.
+  qint64 TextLimit() const { return textLimit_; }
+  void SetTextLimit(qint64 bytes) { textLimit_ = bytes; }
+
+  // The document's file content: reading it replaces the text (and its undo
+  // history); the text is written back in the encoding and with the line ends
+  // it was read with.
+  void SetRawText(const QByteArray& bytes);
+  QByteArray RawText(std::size_t* unmappable = nullptr) const;
+  // An empty text, as a new document in code page 936 with CR LF line ends.
+  void ClearText();
 
   bool IsModified() const;
   void SetModifiedFlag(bool modified);
 
   // An empty, untitled text.
   bool OnNewDocument();
-  // Reads the file into the editor. On failure the message is shown and the
-  // document stays as it was.
+  // Reads the file into the document. On failure the message is shown and
+  // the document stays as it was.
   bool OnOpenDocument(const QString& path);
   // As OnOpenDocument, but gives the message instead of showing it: for
   // printing from the command line, where no one is there to answer a box.
   // A pipe that keeps the read waiting is waited for as `wait` says
   // (without it, until its writer ends).
   std::optional<QString> ReadDocument(const QString& path, const PipeWait& wait = {});
-  // Writes the editor's text to `path`. On failure the message is shown, the
-  // old file is untouched and the document stays modified.
+  // Writes the text to `path`. On failure the message is shown, the old file
+  // is untouched and the document stays modified.
   bool OnSaveDocument(const QString& path);
 
   // Save: to the document's file, or as a new file when it has none.
   bool DoFileSave();
-  // Save as: asks for a name (proposing the title), then saves.
+  // Save as: asks for a name (proposing the file's, or the title), then saves.
   bool DoSaveAs();
   // Before the text is replaced or the program ends: asks whether to save a
   // modified document. False when the user cancels or the save fails.
@@ -55,7 +78,8 @@ class CFolioDoc : public QObject {
 
  signals:
   void TitleChanged(const QString& title);
-  void ModifiedChanged(bool modified);
+  // The whole text was replaced by a file's or by an empty one.
+  void textReplaced();
   // A file was opened or saved under this name: it goes to the recent files.
   void FileUsed(const QString& path);
   // A file could not be opened.
@@ -63,12 +87,15 @@ class CFolioDoc : public QObject {
 
  private:
   void SetPathName(const QString& path);
-  QWidget* MessageParent() const;
-  // Asks how to save characters that the document's encoding cannot hold. False when
-  // the user cancels the save.
+  // Asks how to save characters that the document's encoding cannot hold.
+  // False when the user cancels the save.
   bool SettleUnmappable(std::size_t unmappable);
 
-  CFolioView* view_;
+  QWidget* window_;
+  QTextDocument* text_;
+  TextEncoding encoding_ = TextEncoding::Cp936;
+  LineBreak typedBreak_ = LineBreak::CrLf;
+  qint64 textLimit_;
   QString title_;
   QString pathName_;
 };

@@ -1,28 +1,20 @@
 #include "app/CFolioView.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QDir>
-#include <QMainWindow>
 #include <QMimeData>
 #include <QPrinter>
 #include <QRegularExpression>
 
-#include "app/AppInfo.h"
 #include "app/CFolioDoc.h"
 #include "app/DisplayLineSource.h"
 #include "app/DocumentCodec.h"
 #include "app/DroppedFiles.h"
-#include "app/WebLinks.h"
-#include "qtcommon/MessageBoxes.h"
-#include "wizard/MakeBookWizard.h"
-#include "wizard/RunInWindow.h"
+#include "app/EditorText.h"
 
 namespace folio {
 
 namespace {
-
-// Display lines enough for the first page of any picture step 3 allows.
-constexpr std::int32_t kPreviewLines = 2000;
 
 bool IsLineEndKey(const QKeyEvent& event) {
   return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
@@ -37,69 +29,30 @@ bool IsTypedText(const QKeyEvent& event) {
 
 }  // namespace
 
-CFolioView::CFolioView(QWidget* parent)
-    : QPlainTextEdit(parent), startFolder_(QDir::currentPath()), textLimit_(kTextLimit) {
+CFolioView::CFolioView(CFolioDoc* document, QWidget* parent)
+    : QPlainTextEdit(parent), document_(document) {
+  QTextDocument* text = document_->textDocument();
+  setDocument(text);
+  // As the editor sets up a text of its own: laid out for the screen it is
+  // shown on, in its font.
+  text->documentLayout()->setPaintDevice(viewport());
+  text->setDefaultFont(font());
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A text just read is shown from its start.
+  connect(document_, &CFolioDoc::textReplaced, this, [this] { moveCursor(QTextCursor::Start); });
 }
 
-void CFolioView::SetRawText(const QByteArray& bytes) {
-  const DecodedDocument decoded = DecodeDocument(bytes);
-  encoding_ = decoded.encoding;
-  typedBreak_ = SetEditorText(*document(), decoded.text, LineBreak::CrLf);
-  moveCursor(QTextCursor::Start);
-}
-
-QByteArray CFolioView::RawText(std::size_t* unmappable) const {
-  return EncodeDocument(EditorText(*document(), typedBreak_), encoding_, unmappable);
-}
-
-void CFolioView::ClearText() {
-  encoding_ = TextEncoding::Cp936;
-  typedBreak_ = SetEditorText(*document(), QString(), LineBreak::CrLf);
-}
+// The document outlives the view: its layout must not keep the view's
+// viewport.
+CFolioView::~CFolioView() { document_->textDocument()->documentLayout()->setPaintDevice(nullptr); }
 
 std::unique_ptr<DisplayLineSource> CFolioView::MakeLineSource() const {
   return std::make_unique<DisplayLineSource>(*this);
 }
 
 void CFolioView::Print(QPrinter* printer) const { QPlainTextEdit::print(printer); }
-
-void CFolioView::OnMakeBook() {
-  const auto previewLines = std::make_shared<DisplayLineSource>(*this, kPreviewLines);
-  if (!HoldsWholeText(*previewLines)) return;
-  if (!RunMakeBookWizard(window(), settings_, previewLines)) return;
-  // A font that cannot be made leaves the last run's; the wizard has
-  // already refused a face that no installed font can draw.
-  if (Result<Font> font = MakeFont(settings_.fontSpec, settings_.fontFile)) {
-    settings_.font = std::move(font.Value());
-  }
-  const std::unique_ptr<DisplayLineSource> lines = MakeLineSource();
-  if (!HoldsWholeText(*lines)) return;
-  auto* frame = qobject_cast<QMainWindow*>(window());
-  const RunWindow runWindow{this,
-                            [this](const QString& title) {
-                              if (document_) document_->SetTitle(title);
-                            },
-                            frame ? frame->statusBar() : nullptr};
-  RunBookInWindow(runWindow, *lines, settings_);
-}
-
-bool CFolioView::HoldsWholeText(const DisplayLineSource& lines) const {
-  const std::optional<DisplayLineSource::Gap> gap = lines.FirstGap();
-  if (!gap) return true;
-  ShowMessage(window(), QStringLiteral("编辑器无法把从第 %1 个字起的一段文字（共 %2 "
-                                       "个字）排成行，做成的书籍会缺少这段文字，因此没有"
-                                       "制作。请在这段文字中加入换行后再试。")
-                            .arg(gap->position + 1)
-                            .arg(gap->length));
-  return false;
-}
-
-void CFolioView::OnWebLink(int commandId) { OpenWithDesktop(WebLinkUrl(commandId)); }
-
-void CFolioView::OnHelp() { OpenWithDesktop(HelpFileUrl(startFolder_)); }
 
 void CFolioView::keyPressEvent(QKeyEvent* event) {
   if (IsTypedText(*event) && !isReadOnly()) {
@@ -201,14 +154,16 @@ void CFolioView::dropEvent(QDropEvent* event) {
 }
 
 bool CFolioView::SurelyFits(qint64 addedUnits) const {
+  const TextEncoding encoding = document_->Encoding();
   const qint64 units = document()->characterCount() + addedUnits;
-  return PreambleBytes(encoding_) + units * MaxBytesPerUnit(encoding_) <= textLimit_;
+  return PreambleBytes(encoding) + units * MaxBytesPerUnit(encoding) <= document_->TextLimit();
 }
 
 qint64 CFolioView::EncodedBytes(QString text) const {
   static const QRegularExpression kBreaks(QStringLiteral("\r\n|[\r\n\u2029]"));
-  text.replace(kBreaks, LineBreakText(typedBreak_).toString());
-  return EncodeDocument(text, encoding_).size() - PreambleBytes(encoding_);
+  text.replace(kBreaks, LineBreakText(document_->typedBreak()).toString());
+  const TextEncoding encoding = document_->Encoding();
+  return EncodeDocument(text, encoding).size() - PreambleBytes(encoding);
 }
 
 QString CFolioView::FittingPart(const QString& inserted) const {
@@ -218,9 +173,10 @@ QString CFolioView::FittingPart(const QString& inserted) const {
   // the limit.
   QString selection = textCursor().selectedText();
   selection.replace(QChar::ParagraphSeparator, u'\n');
-  const qint64 used =
-      RawText().size() - (EncodeDocument(selection, encoding_).size() - PreambleBytes(encoding_));
-  const qint64 room = textLimit_ - used;
+  const TextEncoding encoding = document_->Encoding();
+  const qint64 used = document_->RawText().size() -
+                      (EncodeDocument(selection, encoding).size() - PreambleBytes(encoding));
+  const qint64 room = document_->TextLimit() - used;
   qsizetype low = 0;
   qsizetype high = inserted.size();
   while (low < high) {

@@ -4,10 +4,6 @@
 #include <memory>
 
 #include "app/DisplayLineSource.h"
-#include "app/EditorText.h"
-#include "engine/settings/BookSettings.h"
-#include "engine/text/LineSource.h"
-#include "engine/text/TextEncoding.h"
 
 class QPrinter;
 
@@ -15,53 +11,23 @@ namespace folio {
 
 class CFolioDoc;
 
-// The editor: a plain-text editor that wraps every line at the window's
-// width. It holds the document's text and knows how it is stored: in which
-// encoding and with which line ends, and how many bytes it may grow to.
+// The editor: shows the document's text wrapped at the window's width and
+// edits it. Typing and pasting stop at the document's text limit, a long
+// line's pieces behave as one line, and dropped files are handed on.
 class CFolioView : public QPlainTextEdit {
   Q_OBJECT
 
  public:
-  explicit CFolioView(QWidget* parent = nullptr);
+  explicit CFolioView(CFolioDoc* document, QWidget* parent = nullptr);
+  ~CFolioView() override;
 
-  // The document whose text the view holds; a book-making run shows its
-  // progress in the document's title.
+  // The document whose text the view shows.
   CFolioDoc* GetDocument() const { return document_; }
-  void AttachDocument(CFolioDoc* document) { document_ = document; }
-
-  // The folder the program was in when the view was made; the help file is
-  // looked for there.
-  const QString& startFolder() const { return startFolder_; }
-
-  // The document's file content: reading it replaces the text (and its undo
-  // history); the text is written back in the encoding and with the line ends
-  // it was read with.
-  void SetRawText(const QByteArray& bytes);
-  QByteArray RawText(std::size_t* unmappable = nullptr) const;
-  // An empty text, as a new document in code page 936 with CR LF line ends.
-  void ClearText();
-
-  TextEncoding Encoding() const { return encoding_; }
-  void SetEncoding(TextEncoding encoding) { encoding_ = encoding; }
-
-  // The most bytes, counted in the document's encoding, that typing and
-  // pasting may make the text.
-  qint64 TextLimit() const { return textLimit_; }
-  void SetTextLimit(qint64 bytes) { textLimit_ = bytes; }
-
-  // What the last make-book command set; a run reads it.
-  const BookSettings& Settings() const { return settings_; }
 
   // The display lines as they are now, for a book-making run.
   std::unique_ptr<DisplayLineSource> MakeLineSource() const;
 
   void Print(QPrinter* printer) const;
-
- public slots:
-  // The make-book command: the wizard, then the run with what it set.
-  void OnMakeBook();
-  void OnWebLink(int commandId);
-  void OnHelp();
 
  signals:
   // Local files dropped on the editor, to be opened one after the other.
@@ -86,17 +52,9 @@ class CFolioView : public QPlainTextEdit {
   // Moves the cursor past the join of two pieces of a long line that
   // Backspace or Delete would otherwise delete in place of a character.
   void StepOverJoin(const QKeyEvent& event);
-  // Whether `lines` hold every character of the text; if not, says so and
-  // that no book is made.
-  bool HoldsWholeText(const DisplayLineSource& lines) const;
   qint64 EncodedBytes(QString text) const;
 
-  CFolioDoc* document_ = nullptr;
-  QString startFolder_;
-  TextEncoding encoding_ = TextEncoding::Cp936;
-  LineBreak typedBreak_ = LineBreak::CrLf;
-  qint64 textLimit_;
-  BookSettings settings_;
+  CFolioDoc* document_;
 };
 
 }  // namespace folio

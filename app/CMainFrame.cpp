@@ -18,11 +18,16 @@
 #include "app/DroppedFiles.h"
 #include "app/EditorPrinting.h"
 #include "app/KeyLockIndicators.h"
+#include "app/MakeBookCommand.h"
 #include "app/RecentFileList.h"
+#include "app/WebLinks.h"
 
 namespace folio {
 
 namespace {
+
+const QString kReady = QStringLiteral("就绪");
+const QString kMakingBook = QStringLiteral("正在制作书籍…");
 
 bool ClipboardHoldsText() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -33,11 +38,13 @@ bool ClipboardHoldsText() {
 
 CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent),
-      view_(new CFolioView(this)),
-      document_(new CFolioDoc(view_, this)),
-      printing_(new EditorPrinting(document_, this)) {
+      document_(new CFolioDoc(this)),
+      view_(new CFolioView(document_, this)),
+      printing_(new EditorPrinting(view_, this)),
+      makeBook_(new MakeBookCommand(document_, view_, this)),
+      webLinks_(new WebLinks(this)) {
   LoadAppResources();
-  setObjectName(QStringLiteral("128"));
+  setObjectName(QString::number(kIdMainFrame));
   setWindowIcon(QIcon(QStringLiteral(":/icons/folio.svg")));
   setCentralWidget(view_);
   setAcceptDrops(true);
@@ -51,12 +58,15 @@ CMainFrame::CMainFrame(QWidget* parent)
   ConnectEnabledStates();
   connect(document_, &CFolioDoc::TitleChanged, this, &CMainFrame::ShowTitle);
   connect(view_, &CFolioView::FilesDropped, this, &CMainFrame::OpenFiles);
+  connect(makeBook_, &MakeBookCommand::runningChanged, this, &CMainFrame::showRunning);
   SetRecentFiles({});
   document_->OnNewDocument();
   resize(800, 600);
 }
 
-CMainFrame::~CMainFrame() = default;
+// The view goes first: it shows the document's text, which must not go
+// before it.
+CMainFrame::~CMainFrame() { delete view_; }
 
 QAction* CMainFrame::Action(int id) const { return actions_.value(id); }
 
@@ -94,7 +104,7 @@ void CMainFrame::CreateMenus() {
 
 void CMainFrame::CreateToolBar() {
   toolBar_ = new QToolBar(this);
-  toolBar_->setObjectName(QStringLiteral("59392"));
+  toolBar_->setObjectName(QString::number(kIdToolBar));
   toolBar_->setIconSize(QSize(16, 16));
   toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
   for (const int id : ToolbarButtons()) {
@@ -108,8 +118,8 @@ void CMainFrame::CreateToolBar() {
 }
 
 void CMainFrame::CreateStatusBar() {
-  statusBar()->setObjectName(QStringLiteral("59393"));
-  readyPane_ = new QLabel(QStringLiteral("就绪"), statusBar());
+  statusBar()->setObjectName(QString::number(kIdStatusBar));
+  readyPane_ = new QLabel(kReady, statusBar());
   readyPane_->setObjectName(QStringLiteral("0"));
   // A normal widget: a command's prompt covers it while an item is
   // highlighted, and it shows again when the prompt goes.
@@ -136,11 +146,11 @@ void CMainFrame::ConnectCommands() {
   connect(Action(kIdEditCut), &QAction::triggered, view_, &CFolioView::cut);
   connect(Action(kIdEditCopy), &QAction::triggered, view_, &CFolioView::copy);
   connect(Action(kIdEditPaste), &QAction::triggered, view_, &CFolioView::paste);
-  connect(Action(kIdMakeBook), &QAction::triggered, view_, &CFolioView::OnMakeBook);
+  connect(Action(kIdMakeBook), &QAction::triggered, makeBook_, &MakeBookCommand::run);
   for (const int id : {kIdLinkRexue, kIdLinkQidian, kIdLinkTianying, kIdWebsite}) {
-    connect(Action(id), &QAction::triggered, view_, [this, id] { view_->OnWebLink(id); });
+    connect(Action(id), &QAction::triggered, webLinks_, [this, id] { webLinks_->openLink(id); });
   }
-  connect(Action(kIdHelp), &QAction::triggered, view_, &CFolioView::OnHelp);
+  connect(Action(kIdHelp), &QAction::triggered, webLinks_, &WebLinks::openHelp);
   for (QAction* recent : recentActions_) {
     connect(recent, &QAction::triggered, this, [this, recent] {
       const int index = recent->data().toInt() - kIdFileMru1;
@@ -195,6 +205,8 @@ void CMainFrame::SetRecentFiles(const QStringList& paths) {
 void CMainFrame::ShowTitle(const QString& title) {
   setWindowTitle(title + QStringLiteral(" - ") + kAppName);
 }
+
+void CMainFrame::showRunning(bool running) { readyPane_->setText(running ? kMakingBook : kReady); }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
   if (document_->SaveModified()) {

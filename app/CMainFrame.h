@@ -15,11 +15,15 @@ namespace folio {
 class CFolioDoc;
 class CFolioView;
 class EditorPrinting;
+class MakeBookCommand;
+class WebLinks;
 
-// The main window: menu, toolbar, status bar and the editor. It makes one
-// action per command and routes the commands of the frame, the document and
-// the view; the application connects its own (new, open, print setup,
-// about, exit, the recent files).
+// The main window: menu, toolbar, status bar and the editor. It makes the
+// document and the view that shows it, one action per command, and routes
+// the commands of the frame, the document, the view, printing, the
+// make-book command and the links; the application connects its own (new,
+// open, print setup, about, exit, the recent files). The caption shows the
+// document's title.
 class CMainFrame : public QMainWindow {
   Q_OBJECT
 
@@ -30,6 +34,8 @@ class CMainFrame : public QMainWindow {
   CFolioView* View() const { return view_; }
   CFolioDoc* Document() const { return document_; }
   EditorPrinting& Printing() const { return *printing_; }
+  MakeBookCommand& makeBookCommand() const { return *makeBook_; }
+  WebLinks& webLinks() const { return *webLinks_; }
 
   // The action of command `id`, or nullptr.
   QAction* Action(int id) const;
@@ -59,11 +65,14 @@ class CMainFrame : public QMainWindow {
   void ConnectCommands();
   void ConnectEnabledStates();
   void ShowTitle(const QString& title);
+  void showRunning(bool running);
 
   QHash<int, QAction*> actions_;
-  CFolioView* view_;
   CFolioDoc* document_;
+  CFolioView* view_;
   EditorPrinting* printing_;
+  MakeBookCommand* makeBook_;
+  WebLinks* webLinks_;
   QToolBar* toolBar_ = nullptr;
   QLabel* readyPane_ = nullptr;
   std::array<QAction*, kRecentFileCount> recentActions_{};

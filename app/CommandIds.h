@@ -36,4 +36,11 @@ enum CommandId : int {
 
 inline constexpr int kRecentFileCount = 4;
 
+// The numbers of the main window and its bars, which they carry as their
+// object names. Each bar has the number of the command that shows or hides
+// it.
+inline constexpr int kIdMainFrame = 128;
+inline constexpr int kIdToolBar = kIdViewToolbar;
+inline constexpr int kIdStatusBar = kIdViewStatusBar;
+
 }  // namespace folio

@@ -39,7 +39,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       // Other "switches" that start with "/" are absolute paths.
       parameters << argument;
     } else {
-      qWarning("folio: ignoring the unknown switch %s", qUtf8Printable(argument));
+      qWarning("folio：不认识的开关 %s，不予理会", qUtf8Printable(argument));
     }
   }
   if (line.action == CommandLine::Action::Register ||

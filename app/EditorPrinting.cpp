@@ -12,14 +12,44 @@
 
 namespace folio {
 
-EditorPrinting::EditorPrinting(CFolioDoc* document, QWidget* window)
-    : QObject(window), document_(document), window_(window), printer_(QPrinter::HighResolution) {}
+namespace {
+
+// Sets a printer to print every page for as long as it lives, then gives it
+// back the pages it was set to print: the print dialog offers them again.
+class AllPages {
+ public:
+  explicit AllPages(QPrinter& printer)
+      : printer_(printer),
+        range_(printer.printRange()),
+        from_(printer.fromPage()),
+        to_(printer.toPage()) {
+    printer_.setPrintRange(QPrinter::AllPages);
+    printer_.setFromTo(0, 0);
+  }
+  ~AllPages() {
+    printer_.setPrintRange(range_);
+    printer_.setFromTo(from_, to_);
+  }
+  AllPages(const AllPages&) = delete;
+  AllPages& operator=(const AllPages&) = delete;
+
+ private:
+  QPrinter& printer_;
+  QPrinter::PrintRange range_;
+  int from_;
+  int to_;
+};
+
+}  // namespace
+
+EditorPrinting::EditorPrinting(const CFolioView* view, QWidget* window)
+    : QObject(window), view_(view), window_(window), printer_(QPrinter::HighResolution) {}
 
 bool EditorPrinting::Render(QPrinter& printer) const {
-  printer.setDocName(document_->Title());
+  printer.setDocName(view_->GetDocument()->Title());
   // Qt's text printing says nothing when the printer refuses to start; the
   // printer's state does.
-  document_->View()->Print(&printer);
+  view_->Print(&printer);
   return printer.printerState() != QPrinter::Error;
 }
 
@@ -50,6 +80,7 @@ std::optional<QString> EditorPrinting::PrintDirect(const QString& printerName) {
 }
 
 void EditorPrinting::Preview() {
+  const AllPages allPages(printer_);
   QPrintPreviewDialog dialog(&printer_, window_);
   auto* preview = dialog.findChild<QPrintPreviewWidget*>();
   if (preview && previewPages_ == 2) preview->setViewMode(QPrintPreviewWidget::FacingPagesView);

@@ -8,16 +8,17 @@ class QWidget;
 
 namespace folio {
 
-class CFolioDoc;
+class CFolioView;
 
-// Printing the editor's text: wrapped at the page's width, as many lines on
-// a page as fit. Holds the printer that print setup chooses, and how many
-// pages the preview shows side by side.
+// Printing the text the editor shows: wrapped at the page's width, as many
+// lines on a page as fit, under the document's title. Holds the printer
+// that print setup chooses, and how many pages the preview shows side by
+// side.
 class EditorPrinting : public QObject {
   Q_OBJECT
 
  public:
-  EditorPrinting(CFolioDoc* document, QWidget* window);
+  EditorPrinting(const CFolioView* view, QWidget* window);
 
   QPrinter& Printer() { return printer_; }
 
@@ -37,6 +38,7 @@ class EditorPrinting : public QObject {
 
  public slots:
   void Print();
+  // Always the whole text, whatever pages the last print was asked for.
   void Preview();
   void Setup();
 
@@ -44,7 +46,7 @@ class EditorPrinting : public QObject {
   // The text on `printer`; false when the printer refused to start.
   bool Render(QPrinter& printer) const;
 
-  CFolioDoc* document_;
+  const CFolioView* view_;
   QWidget* window_;
   QPrinter printer_;
   int previewPages_ = 0;

@@ -22,12 +22,12 @@ QString WithDocumentSuffix(const QString& path) {
 }  // namespace
 
 QString ChooseFileToOpen(QWidget* parent) {
-  if (Hook()) return Hook()(FileDialogKind::Open);
+  if (Hook()) return Hook()(FileDialogKind::Open, QString());
   return QFileDialog::getOpenFileName(parent, QString(), QString(), kDocumentFilters);
 }
 
 QString ChooseFileToSave(QWidget* parent, const QString& proposedName) {
-  if (Hook()) return WithDocumentSuffix(Hook()(FileDialogKind::Save));
+  if (Hook()) return WithDocumentSuffix(Hook()(FileDialogKind::Save, proposedName));
   QFileDialog dialog(parent, QString(), proposedName, kDocumentFilters);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);

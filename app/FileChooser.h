@@ -9,7 +9,8 @@ namespace folio {
 
 // The open and save dialogs for document files, with the filters "Folio
 // Files (*.fol)" and "All Files (*.*)". An empty result means the user
-// cancelled. Tests give the answer through a hook.
+// cancelled. Tests give the answer through a hook, which is told the name a
+// save proposes (empty for an open).
 
 QString ChooseFileToOpen(QWidget* parent);
 
@@ -18,7 +19,7 @@ QString ChooseFileToOpen(QWidget* parent);
 QString ChooseFileToSave(QWidget* parent, const QString& proposedName);
 
 enum class FileDialogKind { Open, Save };
-using FileDialogHook = std::function<QString(FileDialogKind kind)>;
+using FileDialogHook = std::function<QString(FileDialogKind kind, const QString& proposedName)>;
 void SetFileDialogHookForTests(FileDialogHook hook);
 
 }  // namespace folio

@@ -1,11 +1,26 @@
 #include "app/WebLinks.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 
 #include "app/CommandIds.h"
+#include "qtcommon/MessageBoxes.h"
 
 namespace folio {
+
+namespace {
+
+// Where an installed program's README is, beside the program in `programFolder`.
+QString InstalledReadme(const QString& programFolder) {
+  return QDir::cleanPath(programFolder + u'/' + QStringLiteral(FOLIO_DOC_FROM_PROGRAM) +
+                         QStringLiteral("/README.md"));
+}
+
+QString SourceReadme() { return QStringLiteral(FOLIO_SOURCE_README); }
+
+}  // namespace
 
 QUrl WebLinkUrl(int commandId) {
   switch (commandId) {
@@ -15,8 +30,6 @@ QUrl WebLinkUrl(int commandId) {
       return QUrl(QStringLiteral("https://www.qidian.com/"));
     case kIdLinkTianying:
       return QUrl(QStringLiteral("http://www.tywx.com/"));
-    case kIdWebsite:
-      return QUrl(QStringLiteral(FOLIO_WEBSITE));
     default:
       return {};
   }
@@ -27,5 +40,34 @@ void OpenWithDesktop(const QUrl& url) { QDesktopServices::openUrl(url); }
 QUrl HelpFileUrl(const QString& startFolder) {
   return QUrl::fromLocalFile(QDir(startFolder).filePath(QStringLiteral("Help.chm")));
 }
+
+QString ReadmePath(const QString& programFolder) {
+  for (const QString& path : {InstalledReadme(programFolder), SourceReadme()}) {
+    if (QFileInfo(path).isFile()) return path;
+  }
+  return {};
+}
+
+WebLinks::WebLinks(QWidget* window)
+    : QObject(window), window_(window), startFolder_(QDir::currentPath()) {}
+
+void WebLinks::openLink(int commandId) {
+  if (commandId != kIdWebsite) {
+    OpenWithDesktop(WebLinkUrl(commandId));
+    return;
+  }
+  const QString programFolder = QCoreApplication::applicationDirPath();
+  const QString readme = ReadmePath(programFolder);
+  if (readme.isEmpty()) {
+    ShowMessage(window_,
+                QStringLiteral("找不到程序的说明文件：程序旁的 %1 和源代码中的 %2 都不存在。")
+                    .arg(QDir::toNativeSeparators(InstalledReadme(programFolder)),
+                         QDir::toNativeSeparators(SourceReadme())));
+    return;
+  }
+  OpenWithDesktop(QUrl::fromLocalFile(readme));
+}
+
+void WebLinks::openHelp() { OpenWithDesktop(HelpFileUrl(startFolder_)); }
 
 }  // namespace folio

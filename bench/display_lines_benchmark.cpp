@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 
+#include "app/CFolioDoc.h"
 #include "app/CFolioView.h"
 
 namespace {
@@ -29,10 +30,11 @@ QByteArray Repeated(const QByteArray& sample, qsizetype bytes) {
 }
 
 void ReadAllDisplayLines(benchmark::State& state) {
-  folio::CFolioView view;
+  folio::CFolioDoc document;
+  folio::CFolioView view(&document);
   view.resize(800, 600);
   view.show();
-  view.SetRawText(Repeated(Sample(), kNovelBytes));
+  document.SetRawText(Repeated(Sample(), kNovelBytes));
   QApplication::processEvents();
   std::size_t bytes = 0;
   int lines = 0;
@@ -53,10 +55,11 @@ void OpenOneLineNovel(benchmark::State& state) {
   sample.replace("\r\n", "");
   const QByteArray novel = Repeated(sample, state.range(0) * 1000 * 1000);
   for (auto _ : state) {
-    folio::CFolioView view;
+    folio::CFolioDoc document;
+    folio::CFolioView view(&document);
     view.resize(800, 600);
     view.show();
-    view.SetRawText(novel);
+    document.SetRawText(novel);
     view.repaint();
     QApplication::processEvents();
   }

@@ -126,6 +126,7 @@ QString EndText(const RunOutcome& outcome) {
 void RunBookInWindow(const RunWindow& window, const LineSource& lines,
                      const BookSettings& settings) {
   RunOutcome outcome;
+  if (window.showRunning) window.showRunning(true);
   {
     const InputBlock block;
     QProgressBar* bar = nullptr;
@@ -147,6 +148,7 @@ void RunBookInWindow(const RunWindow& window, const LineSource& lines,
     if (const std::optional<ProgressStep> last = latest.Take()) ShowStep(window, bar, *last);
     delete bar;
   }
+  if (window.showRunning) window.showRunning(false);
   ShowMessage(window.owner, EndText(outcome));
 }
 

@@ -17,6 +17,9 @@ struct RunWindow {
   // Shows a progress title in the window's caption (the document's title).
   std::function<void(const QString& title)> showTitle;
   QStatusBar* statusBar = nullptr;  // gets a progress bar while the run works
+  // Told true when the run starts working and false when it has ended,
+  // before its message is shown.
+  std::function<void(bool running)> showRunning;
 };
 
 // Makes the book from `lines` with `settings`, on worker threads, while the

@@ -227,7 +227,7 @@ class DocumentFileTest : public QObject {
     QFETCH(bool, opens);
     WriteFile(Path("sized.txt"), QByteArray(size, 'x'));
     folio::CMainFrame frame;
-    frame.View()->SetTextLimit(16);
+    frame.Document()->SetTextLimit(16);
     frame.View()->setPlainText(QStringLiteral("before"));
     MessageRecorder messages;
     QCOMPARE(frame.Document()->OnOpenDocument(Path("sized.txt")), opens);
@@ -301,13 +301,13 @@ class DocumentFileTest : public QObject {
     const FilledPipe pipe(fifo, Path("filled"), bytes);
     QVERIFY(pipe.Ready());
     folio::CMainFrame frame;
-    frame.View()->SetTextLimit(16);
+    frame.Document()->SetTextLimit(16);
     QSignalSpy used(frame.Document(), &folio::CFolioDoc::FileUsed);
     MessageRecorder messages;
     QCOMPARE(frame.Document()->OnOpenDocument(pipe.path), opens);
     if (opens) {
       QVERIFY(messages.texts.isEmpty());
-      QCOMPARE(frame.View()->RawText(), bytes);
+      QCOMPARE(frame.Document()->RawText(), bytes);
       QCOMPARE(frame.Document()->Title(), QFileInfo(pipe.path).fileName());
       // Nothing to save back to, and nothing to open again later.
       QVERIFY(frame.Document()->PathName().isEmpty());
@@ -363,7 +363,7 @@ class DocumentFileTest : public QObject {
       QCOMPARE(frame.View()->toPlainText(), QStringLiteral("kept"));
     } else {
       QVERIFY(messages.texts.isEmpty());
-      QCOMPARE(frame.View()->RawText(), QByteArray("abcdef"));
+      QCOMPARE(frame.Document()->RawText(), QByteArray("abcdef"));
     }
     QVERIFY(!QApplication::activeModalWidget());
     if (writer >= 0) ::close(writer);
@@ -377,13 +377,16 @@ class DocumentFileTest : public QObject {
     QVERIFY(frame.Document()->OnOpenDocument(pipe.path));
     folio::test::EditText(frame.View(), QStringLiteral("edited"));
     int asked = 0;
-    folio::SetFileDialogHookForTests([&](folio::FileDialogKind kind) {
+    QString proposed;
+    folio::SetFileDialogHookForTests([&](folio::FileDialogKind kind, const QString& name) {
       asked += kind == folio::FileDialogKind::Save ? 1 : 100;
+      proposed = name;
       return Path("from-pipe.txt");
     });
     QVERIFY(frame.Document()->DoFileSave());
     folio::SetFileDialogHookForTests({});
     QCOMPARE(asked, 1);
+    QCOMPARE(proposed, QFileInfo(pipe.path).fileName());
     QCOMPARE(ReadFile(Path("from-pipe.txt")), QByteArray("edited"));
     QCOMPARE(frame.Document()->PathName(), Path("from-pipe.txt"));
   }
@@ -509,6 +512,37 @@ class DocumentFileTest : public QObject {
     QVERIFY(frame.Document()->DoSaveAs());
     QCOMPARE(ReadFile(Path(written)), QByteArray("x"));
     QCOMPARE(frame.Document()->Title(), written);
+  }
+
+  // A text without a file proposes its title as the name, but a run's
+  // progress title holds characters that would make a folder of its start.
+  void saveAsProposesTheTitleAsAFileName_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("new document") << "Untitled"
+                                  << "Untitled";
+    QTest::newRow("last run's title") << "完成！共生成 352 张图片书籍!"
+                                      << "完成！共生成 352 张图片书籍!";
+    QTest::newRow("a run's title with a slash") << "正在整理文本:3 / 10 ."
+                                                << "正在整理文本";
+    QTest::newRow("slash") << " 已经生成图片 1 / 2 张 "
+                           << "已经生成图片 1";
+    QTest::newRow("backslash") << "a\\b"
+                               << "a";
+  }
+  void saveAsProposesTheTitleAsAFileName() {
+    QFETCH(QString, title);
+    QFETCH(QString, proposed);
+    folio::CMainFrame frame;
+    frame.Document()->SetTitle(title);
+    QStringList asked;
+    folio::SetFileDialogHookForTests([&](folio::FileDialogKind, const QString& name) {
+      asked << name;
+      return QString();
+    });
+    QVERIFY(!frame.Document()->DoSaveAs());
+    folio::SetFileDialogHookForTests({});
+    QCOMPARE(asked, QStringList{proposed});
   }
 
   void aModifiedDocumentIsOfferedForSaving_data() {

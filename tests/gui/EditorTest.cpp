@@ -106,8 +106,9 @@ class EditorTest : public QObject {
     QFETCH(QString, start);
     QFETCH(QString, typed);
     QFETCH(QString, kept);
-    folio::CFolioView view;
-    view.SetTextLimit(6);
+    folio::CFolioDoc document;
+    folio::CFolioView view(&document);
+    document.SetTextLimit(6);
     view.setPlainText(start);
     view.moveCursor(QTextCursor::End);
     folio::test::TypeText(&view, typed);
@@ -135,8 +136,9 @@ class EditorTest : public QObject {
     QFETCH(QString, start);
     QFETCH(QString, pasted);
     QFETCH(QString, kept);
-    folio::CFolioView view;
-    view.SetTextLimit(6);
+    folio::CFolioDoc document;
+    folio::CFolioView view(&document);
+    document.SetTextLimit(6);
     const bool selectAll = start.startsWith(u'[');
     view.setPlainText(selectAll ? start.mid(1, start.size() - 2) : start);
     if (selectAll) {
@@ -150,9 +152,10 @@ class EditorTest : public QObject {
   }
 
   void theLimitCountsBytesInTheDocumentsEncoding() {
-    folio::CFolioView view;
-    view.SetRawText(QByteArray("中"));  // UTF-8: three bytes
-    view.SetTextLimit(6);
+    folio::CFolioDoc document;
+    folio::CFolioView view(&document);
+    document.SetRawText(QByteArray("中"));  // UTF-8: three bytes
+    document.SetTextLimit(6);
     view.moveCursor(QTextCursor::End);
     folio::test::TypeText(&view, QStringLiteral("文字"));
     QCOMPARE(view.toPlainText(), QStringLiteral("中文"));
@@ -181,13 +184,14 @@ class EditorTest : public QObject {
     QFETCH(qint64, limit);
     QFETCH(QString, typed);
     QFETCH(QString, kept);
-    folio::CFolioView view;
-    view.SetRawText(file);
-    view.SetTextLimit(limit);
+    folio::CFolioDoc document;
+    folio::CFolioView view(&document);
+    document.SetRawText(file);
+    document.SetTextLimit(limit);
     view.moveCursor(QTextCursor::End);
     folio::test::TypeText(&view, typed);
     QCOMPARE(view.toPlainText(), kept);
-    QVERIFY(view.RawText().size() <= limit);
+    QVERIFY(document.RawText().size() <= limit);
   }
 
   void theLineSourceGivesTheLinesAsShown_data() {
@@ -197,7 +201,8 @@ class EditorTest : public QObject {
   }
   void theLineSourceGivesTheLinesAsShown() {
     QFETCH(int, width);
-    folio::CFolioView view;
+    folio::CFolioDoc document;
+    folio::CFolioView view(&document);
     view.resize(width, 300);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -211,7 +216,8 @@ class EditorTest : public QObject {
   }
 
   void aNarrowerEditorGivesMoreLines() {
-    folio::CFolioView view;
+    folio::CFolioDoc document;
+    folio::CFolioView view(&document);
     view.setPlainText(QStringLiteral("甄士隐梦幻识通灵，贾雨村风尘怀闺秀。").repeated(10));
     view.resize(600, 200);
     view.show();
@@ -222,8 +228,9 @@ class EditorTest : public QObject {
   }
 
   void theLineSourceGivesCodePage936Bytes() {
-    folio::CFolioView view;
-    view.SetRawText(folio::test::Bytes(Hex("BA EC 0D 0A 41 FF 00 42 0D 0A")));
+    folio::CFolioDoc document;
+    folio::CFolioView view(&document);
+    document.SetRawText(folio::test::Bytes(Hex("BA EC 0D 0A 41 FF 00 42 0D 0A")));
     const auto source = view.MakeLineSource();
     QCOMPARE(source->LineCount(), 3);
     QCOMPARE(source->Line(0), Hex("BA EC"));
@@ -248,10 +255,11 @@ class EditorTest : public QObject {
   }
   void aLongLineIsHeldInPiecesThatGiveItBackWhole() {
     QFETCH(QByteArray, file);
-    folio::CFolioView view;
+    folio::CFolioDoc document;
+    folio::CFolioView view(&document);
     view.resize(400, 300);
     view.show();
-    view.SetRawText(file);
+    document.SetRawText(file);
     QVERIFY(view.document()->blockCount() >= 3);
     for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
       QVERIFY(block.length() <= folio::kLongLinePiece + 1);
@@ -264,15 +272,16 @@ class EditorTest : public QObject {
       QCOMPARE(source->Line(i), folio::ToCp936(shown[i]));
     }
     QVERIFY(!source->FirstGap());
-    QCOMPARE(view.RawText(), file);
+    QCOMPARE(document.RawText(), file);
   }
 
   void theRunReadsEveryCharacterOfALongLineInOrder() {
     const QString line = OneLine(folio::kLongLinePiece * 7 / 2);
-    folio::CFolioView view;
+    folio::CFolioDoc document;
+    folio::CFolioView view(&document);
     view.resize(500, 300);
     view.show();
-    view.SetRawText(Gbk(line));
+    document.SetRawText(Gbk(line));
     const auto source = view.MakeLineSource();
     QCOMPARE(SourceLines(*source).join(QString()), line);
     QVERIFY(source->LineCount() > 100);
@@ -308,25 +317,27 @@ class EditorTest : public QObject {
     QFETCH(qsizetype, removedAfter);
     QFETCH(QString, inserted);
     const QString line = OneLine(folio::kLongLinePiece * 5 / 2);
-    folio::CFolioView view;
-    view.SetRawText(Gbk(line));
+    folio::CFolioDoc document;
+    folio::CFolioView view(&document);
+    document.SetRawText(Gbk(line));
     view.setTextCursor(CursorIn(view, block, place));
     const qsizetype at = TextPosition(view.textCursor());
     QTest::keyClick(&view, Qt::Key(key));
     QString expected = line;
     expected.replace(at - removedBefore, removedBefore + removedAfter, inserted);
-    QCOMPARE(view.RawText(), Gbk(expected));
+    QCOMPARE(document.RawText(), Gbk(expected));
 
     view.undo();
-    QCOMPARE(view.RawText(), Gbk(line));
+    QCOMPARE(document.RawText(), Gbk(line));
     view.redo();
-    QCOMPARE(view.RawText(), Gbk(expected));
+    QCOMPARE(document.RawText(), Gbk(expected));
   }
 
   void cutCopyAndPasteAcrossPiecesAddNoBreak() {
     const QString line = OneLine(folio::kLongLinePiece * 5 / 2);
-    folio::CFolioView view;
-    view.SetRawText(Gbk(line));
+    folio::CFolioDoc document;
+    folio::CFolioView view(&document);
+    document.SetRawText(Gbk(line));
     QTextCursor selection = CursorIn(view, 0, Place::End);
     selection.movePosition(QTextCursor::PreviousCharacter, QTextCursor::MoveAnchor, 3);
     const qsizetype from = TextPosition(selection);
@@ -337,20 +348,21 @@ class EditorTest : public QObject {
     view.cut();
     const QString cut = line.mid(from, to - from);
     QCOMPARE(QApplication::clipboard()->text(), cut);
-    QCOMPARE(view.RawText(), Gbk(line.left(from) + line.mid(to)));
+    QCOMPARE(document.RawText(), Gbk(line.left(from) + line.mid(to)));
 
     view.moveCursor(QTextCursor::Start);
     view.paste();
-    QCOMPARE(view.RawText(), Gbk(cut + line.left(from) + line.mid(to)));
+    QCOMPARE(document.RawText(), Gbk(cut + line.left(from) + line.mid(to)));
     view.undo();
     view.undo();
-    QCOMPARE(view.RawText(), Gbk(line));
+    QCOMPARE(document.RawText(), Gbk(line));
   }
 
   void aPastedLongLineIsHeldInPieces() {
     const QString line = OneLine(folio::kLongLinePiece * 3);
-    folio::CFolioView view;
-    view.SetRawText(QByteArray("ab\r\ncd"));
+    folio::CFolioDoc document;
+    folio::CFolioView view(&document);
+    document.SetRawText(QByteArray("ab\r\ncd"));
     view.moveCursor(QTextCursor::Start);
     view.moveCursor(QTextCursor::NextCharacter);
     QApplication::clipboard()->setText(line + QStringLiteral("\n") + line);
@@ -359,12 +371,13 @@ class EditorTest : public QObject {
     for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
       QVERIFY(block.length() <= folio::kLongLinePiece + 2);
     }
-    QCOMPARE(view.RawText(), Gbk(QStringLiteral("a") + line + QStringLiteral("\r\n") + line +
-                                 QStringLiteral("b\r\ncd")));
+    QCOMPARE(document.RawText(), Gbk(QStringLiteral("a") + line + QStringLiteral("\r\n") + line +
+                                     QStringLiteral("b\r\ncd")));
   }
 
   void anEmptyEditorIsOneEmptyLine() {
-    folio::CFolioView view;
+    folio::CFolioDoc document;
+    folio::CFolioView view(&document);
     const auto source = view.MakeLineSource();
     QCOMPARE(source->LineCount(), 1);
     QCOMPARE(source->Line(0), std::string());

@@ -69,7 +69,7 @@ class MessageRecorder {
 class FileDialogAnswer {
  public:
   explicit FileDialogAnswer(const QString& path) {
-    SetFileDialogHookForTests([path](FileDialogKind) { return path; });
+    SetFileDialogHookForTests([path](FileDialogKind, const QString&) { return path; });
   }
   ~FileDialogAnswer() { SetFileDialogHookForTests({}); }
   FileDialogAnswer(const FileDialogAnswer&) = delete;

@@ -20,6 +20,7 @@
 #include "app/CFolioView.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
+#include "app/WebLinks.h"
 #include "gui/GuiTestFiles.h"
 #include "gui/GuiTestMain.h"
 
@@ -254,6 +255,13 @@ class MainFrameTest : public QObject {
     }
   }
 
+  void theWindowAndItsBarsCarryTheirNumbers() {
+    folio::CMainFrame frame;
+    QCOMPARE(frame.objectName(), QStringLiteral("128"));
+    QVERIFY(frame.findChild<QToolBar*>(QStringLiteral("59392")));
+    QCOMPARE(frame.statusBar()->objectName(), QStringLiteral("59393"));
+  }
+
   void theViewMenuTogglesTheBars() {
     folio::CMainFrame frame;
     frame.show();
@@ -277,8 +285,8 @@ class MainFrameTest : public QObject {
   void theCaptionShowsTheDocumentsTitle() {
     folio::CMainFrame frame;
     QCOMPARE(frame.windowTitle(), QStringLiteral("Untitled - Folio生成器"));
-    // A run reaches the title through the view it reads from.
-    frame.View()->GetDocument()->SetTitle(QStringLiteral("正在整理文本:3 / 10 ."));
+    // A run's progress goes into the document's title.
+    frame.Document()->SetTitle(QStringLiteral("正在整理文本:3 / 10 ."));
     QCOMPARE(frame.windowTitle(), QStringLiteral("正在整理文本:3 / 10 . - Folio生成器"));
   }
 
@@ -337,20 +345,35 @@ class MainFrameTest : public QObject {
       frame.Action(id)->trigger();
     }
     QCOMPARE(recorder.urls.size(), 5);
-    for (int i = 0; i < 4; ++i) QVERIFY(recorder.urls[i].scheme().startsWith(u"http"));
+    for (int i = 0; i < 3; ++i) QVERIFY(recorder.urls[i].scheme().startsWith(u"http"));
+    // The program has no web site: 网站 shows its README, here the source
+    // tree's, as no installed one is beside the test.
+    QCOMPARE(recorder.urls[3], QUrl::fromLocalFile(QDir::cleanPath(
+                                   QStringLiteral(FOLIO_FIXTURES_DIR "/../../README.md"))));
     QCOMPARE(recorder.urls[4],
-             QUrl::fromLocalFile(QDir(frame.View()->startFolder()).filePath("Help.chm")));
+             QUrl::fromLocalFile(QDir(frame.webLinks().startFolder()).filePath("Help.chm")));
+  }
+
+  void anInstalledProgramFindsItsReadmeBesideIt() {
+    QTemporaryDir prefix;
+    QVERIFY(QDir(prefix.path()).mkpath("bin"));
+    QVERIFY(QDir(prefix.path()).mkpath("share/doc/folio"));
+    const QString installed = prefix.filePath("share/doc/folio/README.md");
+    const QString source = QDir::cleanPath(QStringLiteral(FOLIO_FIXTURES_DIR "/../../README.md"));
+    QCOMPARE(folio::ReadmePath(prefix.filePath("bin")), source);
+    folio::test::WriteFile(installed, "# Folio");
+    QCOMPARE(folio::ReadmePath(prefix.filePath("bin")), installed);
   }
 
   void theHelpFileIsLookedForInTheStartFolder() {
     const QString before = QDir::currentPath();
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
-    folio::CFolioView view;
+    folio::WebLinks links(nullptr);
     QDir::setCurrent(before);
-    QCOMPARE(view.startFolder(), dir.path());
+    QCOMPARE(links.startFolder(), dir.path());
     UrlRecorder recorder;
-    view.OnHelp();
+    links.openHelp();
     QCOMPARE(recorder.urls, QList<QUrl>{QUrl::fromLocalFile(dir.filePath("Help.chm"))});
   }
 

@@ -2,6 +2,7 @@
 // settings on each way through the wizard, and a whole run from the window.
 #include <QCheckBox>
 #include <QDirIterator>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/EditorText.h"
+#include "app/MakeBookCommand.h"
 #include "engine/layout/PageLayout.h"
 #include "engine/run/FileSystem.h"
 #include "engine/run/MakeBook.h"
@@ -244,7 +246,36 @@ class MakeBookCommandTest : public QObject {
     QVERIFY(frame.windowTitle().startsWith(QStringLiteral("完成！共生成 2 张图片书籍!")));
     QVERIFY(!frame.Document()->IsModified());
     QCOMPARE(frame.View()->toPlainText(), text);
-    QCOMPARE(frame.View()->Settings().imageWidth, 176);
+    QCOMPARE(frame.makeBookCommand().settings().imageWidth, 176);
+  }
+
+  // The status bar's pane says 就绪 only when no run works.
+  void theStatusBarSaysABookIsBeingMadeUntilTheRunEnds() {
+    QTemporaryDir root;
+    folio::CMainFrame frame;
+    frame.show();
+    auto* pane = frame.statusBar()->findChild<QLabel*>(QStringLiteral("0"));
+    QVERIFY(pane);
+    folio::test::EditText(frame.View(), QStringLiteral("甲乙"));
+    QStringList whileRunning;
+    connect(frame.Document(), &folio::CFolioDoc::TitleChanged,
+            [&](const QString&) { whileRunning << pane->text(); });
+    QStringList atTheMessage;
+    folio::SetMessageHookForTests([&](const QString&) {
+      atTheMessage << pane->text();
+      return QMessageBox::Ok;
+    });
+    ModalScript script{NextFromStep1(root.path()), Press(1008), [&](QWidget* step) {
+                         QCOMPARE(pane->text(), QStringLiteral("就绪"));
+                         Click(step, 1008);
+                       }};
+    frame.Action(folio::kIdMakeBook)->trigger();
+    folio::SetMessageHookForTests({});
+    QCOMPARE(script.Left(), 0);
+    QVERIFY(!whileRunning.isEmpty());
+    QCOMPARE(whileRunning, QStringList(whileRunning.size(), QStringLiteral("正在制作书籍…")));
+    QCOMPARE(atTheMessage, QStringList{QStringLiteral("就绪")});
+    QCOMPARE(pane->text(), QStringLiteral("就绪"));
   }
 
   // A novel of one line without breaks is held by the editor in pieces; the
@@ -258,7 +289,7 @@ class MakeBookCommandTest : public QObject {
     const QString sentence = QStringLiteral("满纸荒唐言，一把辛酸泪！都云作者痴，谁解其中味？");
     const std::string novel =
         Gbk(sentence.repeated(folio::kLongLinePiece * 3 / 2 / sentence.size()));
-    frame.View()->SetRawText(QByteArray::fromStdString(novel));
+    frame.Document()->SetRawText(QByteArray::fromStdString(novel));
     QVERIFY(frame.View()->document()->blockCount() > 1);
     MessageRecorder messages;
     ModalScript script{NextFromStep1(root.path()), Press(1008), Press(1008)};
@@ -266,7 +297,7 @@ class MakeBookCommandTest : public QObject {
     QCOMPARE(script.Left(), 0);
     QCOMPARE(messages.texts, QStringList{"制作完毕"});
 
-    BookSettings settings = frame.View()->Settings();
+    BookSettings settings = frame.makeBookCommand().settings();
     settings.bookFolder = Gbk(root.path() + QStringLiteral("/命令行"));
     QVERIFY(QDir().mkpath(root.path() + QStringLiteral("/命令行")));
     QVERIFY(folio::MakeBook(folio::TextLineSource(novel), settings, {}, {}));

@@ -93,6 +93,33 @@ class PrintTest : public QObject {
     QVERIFY(messages.texts[0].contains(printer.outputFileName()));
   }
 
+  // Printing some pages leaves them chosen in the printer, for the print
+  // dialog; the preview still shows every page.
+  void thePreviewShowsEveryPageAfterAPrintOfSome() {
+    folio::CMainFrame frame;
+    frame.View()->setPlainText(QStringLiteral("一把辛酸泪\n").repeated(1000));
+    folio::EditorPrinting& printing = frame.Printing();
+    const auto previewPageCount = [&printing] {
+      int pageCount = 0;
+      QTimer::singleShot(0, [&pageCount] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        pageCount = dialog->findChild<QPrintPreviewWidget*>()->pageCount();
+        dialog->close();
+      });
+      printing.Preview();
+      return pageCount;
+    };
+    const int everyPage = previewPageCount();
+    QVERIFY(everyPage > 2);
+    printing.Printer().setPrintRange(QPrinter::PageRange);
+    printing.Printer().setFromTo(1, 2);
+    QCOMPARE(previewPageCount(), everyPage);
+    QCOMPARE(printing.Printer().printRange(), QPrinter::PageRange);
+    QCOMPARE(printing.Printer().fromPage(), 1);
+    QCOMPARE(printing.Printer().toPage(), 2);
+  }
+
   void thePreviewRemembersHowManyPagesItShows() {
     folio::CMainFrame frame;
     frame.View()->setPlainText(QStringLiteral("一把辛酸泪\n").repeated(300));

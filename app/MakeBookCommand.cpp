@@ -1,0 +1,53 @@
+#include "app/MakeBookCommand.h"
+
+#include <QMainWindow>
+#include <QStatusBar>
+
+#include "app/CFolioDoc.h"
+#include "app/CFolioView.h"
+#include "app/DisplayLineSource.h"
+#include "qtcommon/MessageBoxes.h"
+#include "wizard/MakeBookWizard.h"
+#include "wizard/RunInWindow.h"
+
+namespace folio {
+
+namespace {
+
+// Display lines enough for the first page of any picture step 3 allows.
+constexpr std::int32_t kPreviewLines = 2000;
+
+}  // namespace
+
+MakeBookCommand::MakeBookCommand(CFolioDoc* document, const CFolioView* view, QMainWindow* frame)
+    : QObject(frame), document_(document), view_(view), frame_(frame) {}
+
+void MakeBookCommand::run() {
+  const auto previewLines = std::make_shared<DisplayLineSource>(*view_, kPreviewLines);
+  if (!holdsWholeText(*previewLines)) return;
+  if (!RunMakeBookWizard(frame_, settings_, previewLines)) return;
+  // A font that cannot be made leaves the last run's; the wizard has
+  // already refused a face that no installed font can draw.
+  if (Result<Font> font = MakeFont(settings_.fontSpec, settings_.fontFile)) {
+    settings_.font = std::move(font.Value());
+  }
+  const std::unique_ptr<DisplayLineSource> lines = view_->MakeLineSource();
+  if (!holdsWholeText(*lines)) return;
+  const RunWindow runWindow{frame_, [this](const QString& title) { document_->SetTitle(title); },
+                            frame_->statusBar(),
+                            [this](bool running) { emit runningChanged(running); }};
+  RunBookInWindow(runWindow, *lines, settings_);
+}
+
+bool MakeBookCommand::holdsWholeText(const DisplayLineSource& lines) const {
+  const std::optional<DisplayLineSource::Gap> gap = lines.FirstGap();
+  if (!gap) return true;
+  ShowMessage(frame_, QStringLiteral("编辑器无法把从第 %1 个字起的一段文字（共 %2 "
+                                     "个字）排成行，做成的书籍会缺少这段文字，因此没有"
+                                     "制作。请在这段文字中加入换行后再试。")
+                          .arg(gap->position + 1)
+                          .arg(gap->length));
+  return false;
+}
+
+}  // namespace folio
