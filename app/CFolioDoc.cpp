@@ -111,7 +111,7 @@ void CFolioDoc::SetPathName(const QString& path) {
 QWidget* CFolioDoc::MessageParent() const { return view_->window(); }
 
 bool CFolioDoc::SettleUnmappable(std::size_t unmappable) {
-  const QString encoding = Encoding() == TextEncoding::Cp936
+  const QString encoding = Encoding() == TextEncoding::kCp936
                                ? QStringLiteral("GBK（代码页 936）")
                                : QString::fromLatin1(EncodingName(Encoding()));
   const QString question = QStringLiteral(
@@ -121,7 +121,7 @@ bool CFolioDoc::SettleUnmappable(std::size_t unmappable) {
                                .arg(encoding);
   switch (AskYesNoCancel(MessageParent(), question)) {
     case QMessageBox::Yes:
-      view_->SetEncoding(TextEncoding::Utf8);
+      view_->SetEncoding(TextEncoding::kUtf8);
       return true;
     case QMessageBox::No:
       return true;

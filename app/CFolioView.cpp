@@ -56,7 +56,7 @@ QByteArray CFolioView::RawText(std::size_t* unmappable) const {
 }
 
 void CFolioView::ClearText() {
-  encoding_ = TextEncoding::Cp936;
+  encoding_ = TextEncoding::kCp936;
   typedBreak_ = SetEditorText(*document(), QString(), LineBreak::CrLf);
 }
 
@@ -70,11 +70,10 @@ void CFolioView::OnMakeBook() {
   const auto previewLines = std::make_shared<DisplayLineSource>(*this, kPreviewLines);
   if (!HoldsWholeText(*previewLines)) return;
   if (!RunMakeBookWizard(window(), settings_, previewLines)) return;
-  // A font that cannot be made leaves the last run's; the wizard has
-  // already refused a face that no installed font can draw.
-  if (Result<Font> font = MakeFont(settings_.fontSpec, settings_.fontFile)) {
-    settings_.font = std::move(font.Value());
-  }
+  // Opened where the run starts. The wizard has already refused a face that
+  // no installed font can draw; should it fail now all the same, the run's
+  // pages tell why.
+  const Result<Font> font = MakeFont(settings_.fontSpec, settings_.fontFile);
   const std::unique_ptr<DisplayLineSource> lines = MakeLineSource();
   if (!HoldsWholeText(*lines)) return;
   auto* frame = qobject_cast<QMainWindow*>(window());
@@ -83,7 +82,7 @@ void CFolioView::OnMakeBook() {
                               if (document_) document_->SetTitle(title);
                             },
                             frame ? frame->statusBar() : nullptr};
-  RunBookInWindow(runWindow, *lines, settings_);
+  RunBookInWindow(runWindow, *lines, settings_, font);
 }
 
 bool CFolioView::HoldsWholeText(const DisplayLineSource& lines) const {

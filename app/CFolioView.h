@@ -93,7 +93,7 @@ class CFolioView : public QPlainTextEdit {
 
   CFolioDoc* document_ = nullptr;
   QString startFolder_;
-  TextEncoding encoding_ = TextEncoding::Cp936;
+  TextEncoding encoding_ = TextEncoding::kCp936;
   LineBreak typedBreak_ = LineBreak::CrLf;
   qint64 textLimit_;
   BookSettings settings_;

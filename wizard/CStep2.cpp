@@ -71,13 +71,12 @@ void CStep2::OnAddRule(bool emptyTextAfter) {
     ShowMessage(this, QStringLiteral("文本不能为空！"));
     return;
   }
-  if (ruleCount >= kMaxDeleteRules) {
+  if (rules.size() >= kMaxDeleteRules) {
     ShowMessage(this, QStringLiteral("最多只能设定 %1 条删除规则。").arg(kMaxDeleteRules));
     return;
   }
-  kinds.at(ruleCount) = ruleKind;
-  texts.at(ruleCount) = ruleText;
-  ruleCountShown = ++ruleCount;
+  rules.emplace_back(ruleKind, ruleText);
+  ruleCountShown = std::int32_t(rules.size());
   if (emptyTextAfter) ruleText.clear();
   ShowFields();
 }
@@ -85,7 +84,7 @@ void CStep2::OnAddRule(bool emptyTextAfter) {
 void CStep2::OnClearRules() {
   ReadControls();
   ruleText.clear();
-  ruleCount = 0;
+  rules.clear();
   ruleCountShown = 0;
   ShowFields();
 }
