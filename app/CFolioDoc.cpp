@@ -51,7 +51,7 @@ QByteArray CFolioDoc::RawText(std::size_t* unmappable) const {
 }
 
 void CFolioDoc::ClearText() {
-  encoding_ = TextEncoding::Cp936;
+  encoding_ = TextEncoding::kCp936;
   typedBreak_ = SetEditorText(*text_, QString(), LineBreak::CrLf);
   emit textReplaced();
 }
@@ -141,7 +141,7 @@ void CFolioDoc::SetPathName(const QString& path) {
 }
 
 bool CFolioDoc::SettleUnmappable(std::size_t unmappable) {
-  const QString encoding = Encoding() == TextEncoding::Cp936
+  const QString encoding = Encoding() == TextEncoding::kCp936
                                ? QStringLiteral("GBK（代码页 936）")
                                : QString::fromLatin1(EncodingName(Encoding()));
   const QString question = QStringLiteral(
@@ -151,7 +151,7 @@ bool CFolioDoc::SettleUnmappable(std::size_t unmappable) {
                                .arg(encoding);
   switch (AskYesNoCancel(window_, question)) {
     case QMessageBox::Yes:
-      encoding_ = TextEncoding::Utf8;
+      encoding_ = TextEncoding::kUtf8;
       return true;
     case QMessageBox::No:
       return true;

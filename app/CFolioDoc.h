@@ -93,7 +93,7 @@ class CFolioDoc : public QObject {
 
   QWidget* window_;
   QTextDocument* text_;
-  TextEncoding encoding_ = TextEncoding::Cp936;
+  TextEncoding encoding_ = TextEncoding::kCp936;
   LineBreak typedBreak_ = LineBreak::CrLf;
   qint64 textLimit_;
   QString title_;

@@ -37,7 +37,7 @@ DecodedDocument DecodeExactly(std::string_view bytes, TextEncoding encoding) {
       unmappable == 0) {
     return {ToQString(decoded.text), encoding};
   }
-  return {FromCp936(bytes), TextEncoding::Cp936};
+  return {FromCp936(bytes), TextEncoding::kCp936};
 }
 
 }  // namespace
@@ -46,11 +46,11 @@ DecodedDocument DecodeDocument(const QByteArray& bytes) {
   const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   const TextEncoding encoding = DetectEncoding(view);
   switch (encoding) {
-    case TextEncoding::Utf8WithBom:
+    case TextEncoding::kUtf8WithBom:
       return {Utf8ToQString(view.substr(kUtf8Bom.size())), encoding};
-    case TextEncoding::Utf8:
+    case TextEncoding::kUtf8:
       return {Utf8ToQString(view), encoding};
-    case TextEncoding::Cp936:
+    case TextEncoding::kCp936:
       return {FromCp936(view), encoding};
     default:
       return DecodeExactly(view, encoding);
@@ -59,11 +59,11 @@ DecodedDocument DecodeDocument(const QByteArray& bytes) {
 
 QByteArray EncodeDocument(QStringView text, TextEncoding encoding, std::size_t* unmappable) {
   switch (encoding) {
-    case TextEncoding::Utf8WithBom:
+    case TextEncoding::kUtf8WithBom:
       return QByteArray(kUtf8Bom.data(), static_cast<qsizetype>(kUtf8Bom.size())) + text.toUtf8();
-    case TextEncoding::Utf8:
+    case TextEncoding::kUtf8:
       return text.toUtf8();
-    case TextEncoding::Cp936: {
+    case TextEncoding::kCp936: {
       const std::string bytes = ToCp936(text, unmappable);
       return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
@@ -78,11 +78,11 @@ QByteArray EncodeDocument(QStringView text, TextEncoding encoding, std::size_t* 
 // character that code page 936 lacks takes four bytes in GB18030.
 qint64 MaxBytesPerUnit(TextEncoding encoding) {
   switch (encoding) {
-    case TextEncoding::Cp936:
-    case TextEncoding::Big5:
+    case TextEncoding::kCp936:
+    case TextEncoding::kBig5:
       return 2;
-    case TextEncoding::Utf8:
-    case TextEncoding::Utf8WithBom:
+    case TextEncoding::kUtf8:
+    case TextEncoding::kUtf8WithBom:
       return 3;
     default:
       return 4;

@@ -12,7 +12,7 @@ namespace folio {
 // encoding it is written back in.
 struct DecodedDocument {
   QString text;
-  TextEncoding encoding = TextEncoding::Cp936;
+  TextEncoding encoding = TextEncoding::kCp936;
 };
 
 // Reads bytes as the file's own encoding, as DetectEncoding tells it. A file

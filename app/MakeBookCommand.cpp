@@ -26,17 +26,16 @@ void MakeBookCommand::run() {
   const auto previewLines = std::make_shared<DisplayLineSource>(*view_, kPreviewLines);
   if (!holdsWholeText(*previewLines)) return;
   if (!RunMakeBookWizard(frame_, settings_, previewLines)) return;
-  // A font that cannot be made leaves the last run's; the wizard has
-  // already refused a face that no installed font can draw.
-  if (Result<Font> font = MakeFont(settings_.fontSpec, settings_.fontFile)) {
-    settings_.font = std::move(font.Value());
-  }
+  // Opened where the run starts. The wizard has already refused a face that
+  // no installed font can draw; should it fail now all the same, the run's
+  // pages tell why.
+  const Result<Font> font = MakeFont(settings_.fontSpec, settings_.fontFile);
   const std::unique_ptr<DisplayLineSource> lines = view_->MakeLineSource();
   if (!holdsWholeText(*lines)) return;
   const RunWindow runWindow{frame_, [this](const QString& title) { document_->SetTitle(title); },
                             frame_->statusBar(),
                             [this](bool running) { emit runningChanged(running); }};
-  RunBookInWindow(runWindow, *lines, settings_);
+  RunBookInWindow(runWindow, *lines, settings_, font);
 }
 
 bool MakeBookCommand::holdsWholeText(const DisplayLineSource& lines) const {

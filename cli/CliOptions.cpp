@@ -99,15 +99,14 @@ std::optional<std::string> ApplyRules(const CLI::App& app, const CLI::Option* co
   std::map<const CLI::Option*, std::size_t> used;
   for (const CLI::Option* option : app.parse_order()) {
     if (option != containing && option != starting) continue;
-    if (settings.ruleCount == kMaxDeleteRules) {
+    if (settings.rules.size() == kMaxDeleteRules) {
       return "删除规则最多 " + std::to_string(kMaxDeleteRules) + " 条。";
     }
     const std::string& utf8 = option->results().at(used[option]++);
     const Result<std::string> text = RuleTextValue(utf8);
     if (!text) return Refusal(*option, utf8, text.GetError());
-    const int i = settings.ruleCount++;
-    settings.ruleKinds[i] = std::string(option == starting ? kRuleKindStarts : kRuleKindContains);
-    settings.ruleTexts[i] = *text;
+    settings.rules.emplace_back(
+        std::string(option == starting ? kRuleKindStarts : kRuleKindContains), *text);
   }
   return std::nullopt;
 }
@@ -119,7 +118,7 @@ struct FontStyle {
   bool strikeOut = false;
 
   void ApplyTo(LogFont& font) const {
-    if (bold) font.lfWeight = kBoldFontWeight;
+    if (bold) font.lfWeight = kBoldWeight;
     if (italic) font.lfItalic = 1;
     if (underline) font.lfUnderline = 1;
     if (strikeOut) font.lfStrikeOut = 1;

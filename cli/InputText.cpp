@@ -57,11 +57,11 @@ InputText ToCp936(std::string bytes, std::optional<TextEncoding> encoding) {
   text.detected = !encoding;
   text.encoding = encoding ? SettleByMark(*encoding, bytes) : DetectEncoding(bytes);
   switch (text.encoding) {
-    case TextEncoding::Cp936:
+    case TextEncoding::kCp936:
       text.cp936 = std::move(bytes);
       break;
-    case TextEncoding::Utf8:
-    case TextEncoding::Utf8WithBom: {
+    case TextEncoding::kUtf8:
+    case TextEncoding::kUtf8WithBom: {
       const std::string_view utf8 =
           std::string_view(bytes).substr(ByteOrderMark(text.encoding).size());
       text.cp936 = Utf8ToCp936(utf8, &text.unmappable);

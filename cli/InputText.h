@@ -11,10 +11,10 @@
 namespace folio::cli {
 
 struct InputText {
-  std::string cp936;                            // the text as the engine reads it
-  TextEncoding encoding = TextEncoding::Cp936;  // what the novel's bytes were read as
-  bool detected = false;                        // told by the bytes, not by the user
-  std::size_t characters = 0;                   // in the text, each stray byte counted as one
+  std::string cp936;                             // the text as the engine reads it
+  TextEncoding encoding = TextEncoding::kCp936;  // what the novel's bytes were read as
+  bool detected = false;                         // told by the bytes, not by the user
+  std::size_t characters = 0;                    // in the text, each stray byte counted as one
   // Characters that became "?" on the way to code page 936: those it lacks,
   // and the sequences (`invalid` of them) that were no character of the
   // encoding at all.

@@ -86,16 +86,14 @@ int main(int argc, char** argv) {
   // Everything that can be refused is, before the book folder is touched.
   // The font is opened once, for the checks and the run; one that cannot be
   // made is refused by the checks, after what they look at first.
-  if (Result<Font> font = MakeFont(options.settings.fontSpec, options.settings.fontFile)) {
-    options.settings.font = std::move(font.Value());
-  }
-  if (const Status usable = CheckBookSettings(options.settings); !usable) {
-    return Refuse(usable.GetError().message);
+  const Result<Font> font = MakeFont(options.settings.fontSpec, options.settings.fontFile);
+  if (const std::optional<SettingsError> refused = CheckBookSettings(options.settings, font)) {
+    return Refuse(refused->message);
   }
   if (const Status apart = cli::CheckNovelIsNoPage(options.input, options.settings); !apart) {
     return Refuse(apart.GetError().message);
   }
-  TellFaceInPlaceOfName(options.settings, *options.settings.font.Face());
+  TellFaceInPlaceOfName(options.settings, *font->Face());
   for (const std::string& hint : CutCellsHints(options.settings)) {
     std::cerr << "folio-make: " << hint << "\n";
   }
@@ -123,7 +121,7 @@ int main(int argc, char** argv) {
   ProgressSink progress;
   if (bar) progress = [&bar](const ProgressStep& step) { bar->Show(step); };
   StopOnSignals();
-  const Result<RunReport> report = MakeBook(lines, options.settings, progress, {},
+  const Result<RunReport> report = MakeBook(lines, options.settings, font, progress, {},
                                             RunOptions{options.jobs, nullptr, &stopRequested});
   if (bar) {
     if (report) bar->ShowPagesMade(report->pagesMade);

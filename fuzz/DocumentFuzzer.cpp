@@ -20,7 +20,7 @@ void CheckRoundTrip(const QByteArray& bytes) {
   const folio::DecodedDocument document = folio::DecodeDocument(bytes);
   const folio::TextEncoding detected =
       folio::DetectEncoding({bytes.constData(), std::size_t(bytes.size())});
-  Require(document.encoding == detected || document.encoding == folio::TextEncoding::Cp936,
+  Require(document.encoding == detected || document.encoding == folio::TextEncoding::kCp936,
           "a document is read in the encoding its bytes tell, or in code page 936");
   std::size_t unmappable = 0;
   Require(folio::EncodeDocument(document.text, document.encoding, &unmappable) == bytes,

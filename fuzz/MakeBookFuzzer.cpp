@@ -67,7 +67,7 @@ folio::BookSettings SettingsFrom(FuzzedDataProvider& input, const std::string& b
   settings.imageFormat = Choose(input, {".Bmp", ".Jpg", ".jpeg", ".Gif", ".Png", ".TIFF", ".tif",
                                         ".Emf", ".Exif", ".Wmf", ".Jpg.Png", ""});
   settings.fontSpec.lfHeight = input.ConsumeIntegralInRange<std::int32_t>(-64, 64);
-  settings.fontSpec.lfWeight = input.ConsumeBool() ? folio::kBoldFontWeight : 400;
+  settings.fontSpec.lfWeight = input.ConsumeBool() ? folio::kBoldWeight : 400;
   settings.fontSpec.lfItalic = input.ConsumeBool();
   settings.fontSpec.lfUnderline = input.ConsumeBool();
   settings.fontSpec.lfStrikeOut = input.ConsumeBool();
@@ -76,10 +76,11 @@ folio::BookSettings SettingsFrom(FuzzedDataProvider& input, const std::string& b
       input.ConsumeBool()
           ? input.ConsumeRandomLengthString(folio::kMaxFaceNameBytes)
           : Choose(input, {"\xCB\xCE\xCC\xE5", "\xBA\xDA\xCC\xE5", "\xBF\xAC\xCC\xE5", "SimSun"});
-  settings.ruleCount = input.ConsumeIntegralInRange<int>(0, 3);
-  for (int i = 0; i < settings.ruleCount; ++i) {
-    settings.ruleKinds[i] = input.ConsumeBool() ? folio::kRuleKindStarts : folio::kRuleKindContains;
-    settings.ruleTexts[i] = input.ConsumeRandomLengthString(8);
+  const int ruleCount = input.ConsumeIntegralInRange<int>(0, 3);
+  for (int i = 0; i < ruleCount; ++i) {
+    const std::string_view word =
+        input.ConsumeBool() ? folio::kRuleKindStarts : folio::kRuleKindContains;
+    settings.rules.emplace_back(std::string(word), input.ConsumeRandomLengthString(8));
   }
   return settings;
 }
@@ -125,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int faultAfter = input.ConsumeIntegralInRange<int>(0, 30);
   const folio::TextLineSource lines(input.ConsumeRemainingBytesAsString());
 
-  if (!folio::CheckBookSettings(settings)) return 0;
+  const folio::Result<folio::Font> font = folio::MakeFont(settings.fontSpec, settings.fontFile);
+  if (folio::CheckBookSettings(settings, font)) return 0;
   fs::create_directory(folio::NativePath(bookFolder));
   folio::test::FaultyFileSystem disk(folio::LocalFileSystem());
   switch (faults) {
@@ -137,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
   }
   int ends = 0;
-  const auto report = folio::MakeBook(lines, settings, {},
+  const auto report = folio::MakeBook(lines, settings, font, {},
                                       [&ends](const folio::RunReport&) { ++ends; }, {jobs, &disk});
   Require(bool(report), "settings that pass the check make a book");
   const auto layout = folio::ComputePageLayout(settings);

@@ -76,11 +76,12 @@ void CheckAligned(std::string_view line) {
 
 void CheckFiltered(FuzzedDataProvider& input, std::string_view line) {
   folio::BookSettings settings;
-  settings.ruleCount = input.ConsumeIntegralInRange<int>(0, folio::kMaxDeleteRules);
-  for (int i = 0; i < settings.ruleCount; ++i) {
-    settings.ruleKinds[i] =
-        input.ConsumeBool() ? folio::kRuleKindStarts : input.ConsumeRandomLengthString(10);
-    settings.ruleTexts[i] = input.ConsumeRandomLengthString(folio::kMaxRuleTextBytes);
+  const int ruleCount = input.ConsumeIntegralInRange<int>(0, folio::kMaxDeleteRules);
+  for (int i = 0; i < ruleCount; ++i) {
+    std::string word = input.ConsumeBool() ? std::string(folio::kRuleKindStarts)
+                                           : input.ConsumeRandomLengthString(10);
+    std::string text = input.ConsumeRandomLengthString(folio::kMaxRuleTextBytes);
+    settings.rules.emplace_back(std::move(word), std::move(text));
   }
   const std::string_view filtered = folio::FilterLine(line, settings);
   Require(filtered.empty() || filtered == line, "a rule keeps a line whole or empties it");

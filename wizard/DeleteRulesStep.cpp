@@ -105,13 +105,12 @@ void DeleteRulesStep::OnAddRule(bool emptyTextAfter) {
     ShowMessage(this, QStringLiteral("文本不能为空！"));
     return;
   }
-  if (ruleCount >= kMaxDeleteRules) {
+  if (rules.size() >= kMaxDeleteRules) {
     ShowMessage(this, QStringLiteral("最多只能设定 %1 条删除规则。").arg(kMaxDeleteRules));
     return;
   }
-  kinds.at(ruleCount) = ruleKind;
-  texts.at(ruleCount) = ruleText;
-  ruleCountShown = ++ruleCount;
+  rules.emplace_back(ruleKind, ruleText);
+  ruleCountShown = std::int32_t(rules.size());
   if (emptyTextAfter) ruleText.clear();
   ShowFields();
 }
@@ -119,7 +118,7 @@ void DeleteRulesStep::OnAddRule(bool emptyTextAfter) {
 void DeleteRulesStep::OnClearRules() {
   ReadControls();
   ruleText.clear();
-  ruleCount = 0;
+  rules.clear();
   ruleCountShown = 0;
   ShowFields();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/settings/BookSettings.h"
 #include "wizard/WizardStep.h"
@@ -24,14 +24,11 @@ class DeleteRulesStep : public WizardStep {
   // The rule being typed (code page 936).
   std::string ruleKind;
   std::string ruleText;
-  // The number in the "已经设定删除 … 行" row, kept equal to ruleCount.
+  // The number in the "已经设定删除 … 行" row, kept equal to the list's size.
   std::int32_t ruleCountShown = 0;
 
-  // The list. Entries from ruleCount up may hold rules of a list emptied
-  // since; they are never handed over.
-  std::array<std::string, kMaxDeleteRules> kinds;
-  std::array<std::string, kMaxDeleteRules> texts;
-  std::int32_t ruleCount = 0;
+  // The list, at most kMaxDeleteRules.
+  std::vector<DeleteRule> rules;
 
  protected:
   void ExchangeData(DataExchange& exchange) override;

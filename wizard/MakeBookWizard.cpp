@@ -6,18 +6,6 @@
 
 namespace folio {
 
-namespace {
-
-void CopyRules(const DeleteRulesStep& step, BookSettings& settings) {
-  settings.ruleCount = step.ruleCount;
-  for (int i = 0; i < step.ruleCount; ++i) {
-    settings.ruleKinds.at(i) = step.kinds.at(i);
-    settings.ruleTexts.at(i) = step.texts.at(i);
-  }
-}
-
-}  // namespace
-
 bool RunMakeBookWizard(QWidget* owner, BookSettings& settings,
                        std::shared_ptr<const LineSource> previewLines) {
   BookStep step1;
@@ -45,7 +33,7 @@ bool RunMakeBookWizard(QWidget* owner, BookSettings& settings,
           state = State::kStep1;
           break;
         }
-        CopyRules(step2, settings);
+        settings.rules = step2.rules;
         state = State::kStep3;
         break;
       case State::kStep3:

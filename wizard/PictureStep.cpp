@@ -18,8 +18,7 @@
 
 #include "engine/font/Font.h"
 #include "engine/font/FontFace.h"
-#include "engine/layout/PageLayout.h"
-#include "engine/run/PageFileChecks.h"
+#include "engine/run/MakeBook.h"
 #include "engine/settings/BookDefaults.h"
 #include "qtcommon/Cp936Text.h"
 #include "qtcommon/MessageBoxes.h"
@@ -270,23 +269,26 @@ void PictureStep::OnStart() {
 bool PictureStep::CheckRunCanStart() {
   BookSettings settings = DefaultBookSettings();
   picture.copyInto(settings);
-  const auto refuse = [this](QWidget* control, const Error& error) {
-    ShowWarning(this, QString::fromStdString(error.message));
-    control->setFocus();
-    return false;
-  };
-  if (const Result<PageLayout> layout = ComputePageLayout(settings); !layout) {
-    QWidget* cause =
-        picture.fontSpec.lfHeight == 0 ? static_cast<QWidget*>(fontButton_) : widthEdit_;
-    return refuse(cause, layout.GetError());
+  const std::optional<SettingsError> refused =
+      CheckBookSettings(settings, MakeFont(picture.fontSpec, picture.fontFile));
+  if (!refused) return true;
+  ShowWarning(this, QString::fromStdString(refused->message));
+  if (QWidget* control = controlFor(refused->field)) control->setFocus();
+  return false;
+}
+
+QWidget* PictureStep::controlFor(BookField field) const {
+  switch (field) {
+    case BookField::kImageSize:
+      return widthEdit_;
+    case BookField::kFont:
+      return fontButton_;
+    case BookField::kImageFormat:
+      return formatBox_;
+    case BookField::kBookFolder:
+      return nullptr;  // step 1's
   }
-  if (const Status format = CheckPageFormat(settings); !format) {
-    return refuse(formatBox_, format.GetError());
-  }
-  if (const Result<Font> font = MakeFont(picture.fontSpec, picture.fontFile); !font) {
-    return refuse(fontButton_, font.GetError());
-  }
-  return true;
+  return nullptr;
 }
 
 void PictureStep::SchedulePreview() { previewTimer_->start(); }

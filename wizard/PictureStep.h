@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/settings/BookSettings.h"
+#include "engine/settings/SettingsError.h"
 #include "engine/text/LineSource.h"
 #include "wizard/PictureSettings.h"
 #include "wizard/WizardStep.h"
@@ -57,9 +59,12 @@ class PictureStep : public WizardStep {
   void SetFontFile(const std::string& file);
   void OnStart();
   // What a run needs beyond the fields' own limits: a whole character cell,
-  // an encoder for the format and an installed font. Told and false when
-  // one is missing.
+  // an encoder for the format and an installed font. Told, with the focus on
+  // the control to change, and false when one is missing.
   bool CheckRunCanStart();
+  // The control that sets a field the checks refuse; none for the book
+  // folder, which step 1 sets.
+  QWidget* controlFor(BookField field) const;
   void SchedulePreview();
   void UpdatePreview();
 

@@ -93,13 +93,13 @@ struct RunOutcome {
   QString failure;  // when the run itself broke off
 };
 
-RunOutcome RunOnWorker(const LineSource& lines, const BookSettings& settings, LatestStep& latest,
-                       QEventLoop& loop) {
+RunOutcome RunOnWorker(const LineSource& lines, const BookSettings& settings,
+                       const Result<Font>& font, LatestStep& latest, QEventLoop& loop) {
   RunOutcome outcome;
   std::thread worker([&] {
     try {
-      outcome.result =
-          MakeBook(lines, settings, [&latest](const ProgressStep& step) { latest.Put(step); }, {});
+      outcome.result = MakeBook(lines, settings, font,
+                                [&latest](const ProgressStep& step) { latest.Put(step); }, {});
     } catch (const std::bad_alloc&) {
       outcome.failure = QStringLiteral("内存不足，制作中断。已写出的图片保留在书籍文件夹中。");
     } catch (const std::system_error& error) {
@@ -123,8 +123,8 @@ QString EndText(const RunOutcome& outcome) {
 
 }  // namespace
 
-void RunBookInWindow(const RunWindow& window, const LineSource& lines,
-                     const BookSettings& settings) {
+void RunBookInWindow(const RunWindow& window, const LineSource& lines, const BookSettings& settings,
+                     const Result<Font>& font) {
   RunOutcome outcome;
   if (window.showRunning) window.showRunning(true);
   {
@@ -144,7 +144,7 @@ void RunBookInWindow(const RunWindow& window, const LineSource& lines,
       if (const std::optional<ProgressStep> step = latest.Take()) ShowStep(window, bar, *step);
     });
     caption.start();
-    outcome = RunOnWorker(lines, settings, latest, loop);
+    outcome = RunOnWorker(lines, settings, font, latest, loop);
     if (const std::optional<ProgressStep> last = latest.Take()) ShowStep(window, bar, *last);
     delete bar;
   }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+#include "engine/font/Font.h"
 #include "engine/settings/BookSettings.h"
 #include "engine/text/LineSource.h"
 
@@ -22,12 +23,13 @@ struct RunWindow {
   std::function<void(bool running)> showRunning;
 };
 
-// Makes the book from `lines` with `settings`, on worker threads, while the
+// Makes the book from `lines` with `settings` and the `font` opened for the
+// run (see MakeBook), on worker threads, while the
 // program takes no input but keeps showing itself: the caption follows the
 // run's titles (the newest at least every 50 ms, and always the last), and
 // a bar in the status bar counts the pages. Ends with the run's message in
 // a box. The caption keeps the last title.
-void RunBookInWindow(const RunWindow& window, const LineSource& lines,
-                     const BookSettings& settings);
+void RunBookInWindow(const RunWindow& window, const LineSource& lines, const BookSettings& settings,
+                     const Result<Font>& font);
 
 }  // namespace folio

@@ -11,21 +11,18 @@ namespace folio {
 // A face found for a LogFont at a pixel size; see FontFace.h.
 class FontFace;
 
-// The run's font: owns at most one resolved face. The make-book command
-// makes it from the settings' font description just before each run, and it
-// takes the place of the previous run's font.
+// The run's font: the face the settings' description found, opened once
+// where the run starts and handed to the checks and the run beside the
+// settings, which hold only the description.
 class Font {
  public:
-  Font() = default;
   explicit Font(std::shared_ptr<const FontFace> face) : face_(std::move(face)) {}
 
-  bool HasFace() const { return face_ != nullptr; }
   const FontFace* Face() const { return face_.get(); }
-  void Reset() { face_.reset(); }
 
  private:
-  // Shared, not unique, so that page workers and the settings they were
-  // copied from can hold the same face without copying glyph data.
+  // Shared, not unique, so that the run's page workers hold the same face
+  // without copying glyph data.
   std::shared_ptr<const FontFace> face_;
 };
 

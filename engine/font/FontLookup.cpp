@@ -24,8 +24,7 @@ struct FontSetDeleter {
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 using FontSet = std::unique_ptr<FcFontSet, FontSetDeleter>;
 
-constexpr int kBoldWeight = 600;
-constexpr char kDefaultFamily[] = "宋体";  // from here on the description asks for bold
+constexpr char kDefaultFamily[] = "宋体";
 
 struct ConfigDeleter {
   void operator()(FcConfig* config) const { FcConfigDestroy(config); }
@@ -118,8 +117,8 @@ FontCandidate CandidateOf(const FcPattern* font, const LogFont& asked) {
   FcMatrix* matrix = nullptr;
   const bool sheared =
       FcPatternGetMatrix(font, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix->xy != 0;
-  candidate.synthesizeBold =
-      asked.lfWeight >= kBoldWeight && (embolden || weight < FcWeightFromOpenType(kBoldWeight));
+  candidate.synthesizeBold = asked.lfWeight >= kBoldFromWeight &&
+                             (embolden || weight < FcWeightFromOpenType(kBoldFromWeight));
   candidate.synthesizeItalic = asked.lfItalic && (sheared || slant == FC_SLANT_ROMAN);
   FcCharSet* charset = nullptr;
   if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) == FcResultMatch) {

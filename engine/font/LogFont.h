@@ -33,8 +33,13 @@ inline constexpr std::size_t kMaxFaceNameBytes = 31;
 
 inline constexpr std::uint8_t kGb2312CharSet = 134;
 
-// The weight a font dialog records for "bold".
-inline constexpr std::int32_t kBoldFontWeight = 700;
+// Two bold weights, not one. kBoldWeight is what a font dialog records for
+// "bold" and what --bold asks for. kBoldFromWeight is where a request starts
+// to be drawn bold: Windows rounds semibold (600) up to bold, so a request
+// from 600 on gets a bold face, or one made bold when the face found is
+// lighter than that.
+inline constexpr std::int32_t kBoldWeight = 700;
+inline constexpr std::int32_t kBoldFromWeight = 600;
 
 // Cuts a code page 936 face name to what the record holds, never inside a
 // double-byte character.

@@ -24,39 +24,42 @@ int RunThreads(const RunOptions& options) {
 // The book text, its full pages, then the last page; false when stopped
 // before the last page.
 bool MakePages(const LineSource& lines, const BookSettings& settings, const ProgressSink& progress,
-               const PageLayout& layout, PageWriter& renderer, const std::atomic<bool>* stop) {
+               const PageLayout& layout, PageWriter& writer, const std::atomic<bool>* stop) {
   const std::string bookText =
       BuildBookText(lines, settings, [&progress](std::int32_t line, std::int32_t lineCount) {
         if (progress) progress(TextStep(line, lineCount));
       });
   std::int32_t fullPageCount = 0;
   if (bookText.size() > std::size_t(layout.pageBytes)) {
-    fullPageCount = renderer.MakeFullPages(1, bookText);
+    fullPageCount = writer.WriteFullPages(1, bookText);
   }
   if (stop && stop->load()) return false;
   const std::int32_t lastPage = fullPageCount + 1;
-  renderer.RenderLastPage(LastPageText(LastPageSlice(bookText, fullPageCount, layout), lastPage),
-                          lastPage);
+  writer.WriteLastPage(LastPageText(LastPageSlice(bookText, fullPageCount, layout), lastPage),
+                       lastPage);
   return true;
 }
 
 }  // namespace
 
-Status CheckBookSettings(const BookSettings& settings) {
+std::optional<SettingsError> CheckBookSettings(const BookSettings& settings,
+                                               const Result<Font>& font) {
   if (const Result<PageLayout> layout = ComputePageLayout(settings); !layout) {
-    return layout.GetError();
+    // A font without height fits no picture; otherwise the picture is what
+    // is too small for the font.
+    const BookField field =
+        settings.fontSpec.lfHeight == 0 ? BookField::kFont : BookField::kImageSize;
+    return SettingsError{field, layout.GetError().message};
   }
-  if (const Status format = CheckPageFormat(settings); !format) return format;
-  if (const Status limits = CheckBookFolderLimits(settings); !limits) return limits;
-  if (settings.font.HasFace()) return Ok();
-  if (const Result<Font> font = MakeFont(settings.fontSpec, settings.fontFile); !font)
-    return font.GetError();
-  return Ok();
+  if (std::optional<SettingsError> format = CheckPageFormat(settings)) return format;
+  if (std::optional<SettingsError> limits = CheckBookFolderLimits(settings)) return limits;
+  if (!font) return SettingsError{BookField::kFont, font.GetError().message};
+  return std::nullopt;
 }
 
 Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings,
-                           const ProgressSink& progress, const RunEnd& end,
-                           const RunOptions& options) {
+                           const Result<Font>& font, const ProgressSink& progress,
+                           const RunEnd& end, const RunOptions& options) {
   const Result<PageLayout> layout = ComputePageLayout(settings);
   if (!layout) return layout.GetError();
   FileSystem& files = options.files ? *options.files : LocalFileSystem();
@@ -67,12 +70,11 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
   // what a run at work is staging.
   if (folder->Held()) files.RemoveLeftovers(settings.bookFolder);
 
-  PageWriter renderer(settings, *layout, progress, files, RunThreads(options), options.stop);
+  PageWriter writer(settings, *layout, font, progress, files, RunThreads(options), options.stop);
   bool lastPageMade = false;
-  const std::optional<std::string> shortage = ResourceShortage([&] {
-    lastPageMade = MakePages(lines, settings, progress, *layout, renderer, options.stop);
-  });
-  RunReport report = renderer.Report();
+  const std::optional<std::string> shortage = ResourceShortage(
+      [&] { lastPageMade = MakePages(lines, settings, progress, *layout, writer, options.stop); });
+  RunReport report = writer.Report();
   report.brokenOff = shortage;
   if (!lastPageMade && !shortage) report.stopped = true;
   if (end) end(report);

@@ -2,13 +2,16 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "engine/font/Font.h"
 #include "engine/run/FileSystem.h"
 #include "engine/run/Progress.h"
 #include "engine/run/RunReport.h"
 #include "engine/settings/BookSettings.h"
 #include "engine/settings/Result.h"
+#include "engine/settings/SettingsError.h"
 #include "engine/text/LineSource.h"
 
 namespace folio {
@@ -29,19 +32,27 @@ struct RunOptions {
 };
 
 // What a run needs that the wizard's limits do not ensure: a whole
-// character cell on the picture, an encoder for the format and a Chinese
-// font for the face. Checked before anything is written, so that a run that
-// cannot make a single page is refused in one message instead of failing
-// page by page.
-Status CheckBookSettings(const BookSettings& settings);
+// character cell on the picture, an encoder for the format, paths the
+// system can hold and a Chinese font for the face. `font` is the font
+// opened for the run (MakeFont of the settings' fontSpec and fontFile), or
+// why it could not be. Checked before anything is written, so that a run
+// that cannot make a single page is refused in one message, naming the
+// setting to change, instead of failing page by page. Nothing when the run
+// can start.
+std::optional<SettingsError> CheckBookSettings(const BookSettings& settings,
+                                               const Result<Font>& font);
 
 // The book-making run: every line through the deletion rules and the cell
 // alignment into one book text, the full pages it holds, then the last page
 // (with only its page mark when nothing is left for it). Progress comes
 // after every line and every full page. Refused, before the disk is touched,
 // when the settings leave no whole character cell.
+//
+// `font`: the full pages' font, opened where the run starts (MakeFont of the
+// settings' fontSpec and fontFile); when it could not be, every full page
+// fails with its reason. The last page opens a font of its own.
 Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings,
-                           const ProgressSink& progress, const RunEnd& end,
-                           const RunOptions& options = {});
+                           const Result<Font>& font, const ProgressSink& progress,
+                           const RunEnd& end, const RunOptions& options = {});
 
 }  // namespace folio

@@ -42,38 +42,46 @@ std::string_view FirstLongPart(std::string_view path) {
 
 }  // namespace
 
-Status CheckPageFormat(const BookSettings& settings) {
+std::optional<SettingsError> CheckPageFormat(const BookSettings& settings) {
   const std::string& format = settings.imageFormat;
   // Character by character: a "\" may be the second byte of a Chinese one.
   for (std::size_t i = 0; i < format.size(); i += CharacterBytes(format, i)) {
     if (format[i] == '/' || format[i] == '\\') {
-      return Error{"图片格式“" + Cp936ToUtf8(format) + "”里有“" + std::string(1, format[i]) +
-                   "”：图片格式只是图片文件名末尾的扩展名，例如 .Jpg，不能含有文件夹。"};
+      return SettingsError{
+          BookField::kImageFormat,
+          "图片格式“" + Cp936ToUtf8(format) + "”里有“" + std::string(1, format[i]) +
+              "”：图片格式只是图片文件名末尾的扩展名，例如 .Jpg，不能含有文件夹。"};
     }
   }
-  return CheckEncoder(PageFilePath(settings, 1).path);
+  if (const Status encoder = CheckEncoder(PageFilePath(settings, 1).path); !encoder) {
+    return SettingsError{BookField::kImageFormat, encoder.GetError().message};
+  }
+  return std::nullopt;
 }
 
-Status CheckBookFolderLimits(const BookSettings& settings) {
+std::optional<SettingsError> CheckBookFolderLimits(const BookSettings& settings) {
   const std::string folder = NativePath(settings.bookFolder).string();
   const std::size_t formatBytes = NativePath(settings.imageFormat).string().size();
   if (const std::string_view part = FirstLongPart(folder); !part.empty()) {
-    return Error{"书籍文件夹的路径里“" + std::string(part) + "”这一段有 " +
-                 std::to_string(part.size()) + " 字节，超过了系统允许的 " +
-                 std::to_string(NAME_MAX) + " 字节（一个汉字占 3 个字节）。"};
+    return SettingsError{BookField::kBookFolder,
+                         "书籍文件夹的路径里“" + std::string(part) + "”这一段有 " +
+                             std::to_string(part.size()) + " 字节，超过了系统允许的 " +
+                             std::to_string(NAME_MAX) + " 字节（一个汉字占 3 个字节）。"};
   }
   if (LongestStagedName(formatBytes) > NAME_MAX) {
-    return Error{"图片格式“" + Cp936ToUtf8(settings.imageFormat) +
-                 "”太长，图片文件名会超过系统允许的 " + std::to_string(NAME_MAX) + " 字节。"};
+    return SettingsError{BookField::kImageFormat, "图片格式“" + Cp936ToUtf8(settings.imageFormat) +
+                                                      "”太长，图片文件名会超过系统允许的 " +
+                                                      std::to_string(NAME_MAX) + " 字节。"};
   }
   const std::size_t longest = folder.size() + LongestTail(formatBytes);
   if (longest >= PATH_MAX) {
-    return Error{"书籍文件夹的路径“" + DisplayPath(settings.bookFolder) + "”太长：它有 " +
-                 std::to_string(folder.size()) + " 字节，加上子文件夹和图片的文件名最多有 " +
-                 std::to_string(longest) + " 字节，超过了系统允许的 " +
-                 std::to_string(PATH_MAX - 1) + " 字节。"};
+    return SettingsError{BookField::kBookFolder,
+                         "书籍文件夹的路径“" + DisplayPath(settings.bookFolder) + "”太长：它有 " +
+                             std::to_string(folder.size()) +
+                             " 字节，加上子文件夹和图片的文件名最多有 " + std::to_string(longest) +
+                             " 字节，超过了系统允许的 " + std::to_string(PATH_MAX - 1) + " 字节。"};
   }
-  return Ok();
+  return std::nullopt;
 }
 
 }  // namespace folio

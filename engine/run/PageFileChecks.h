@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/settings/BookSettings.h"
-#include "engine/settings/Result.h"
+#include "engine/settings/SettingsError.h"
 
 namespace folio {
 
@@ -10,13 +12,13 @@ namespace folio {
 // "\" would put the page in another folder (or, on the disks the program
 // was first made for, fail every page), so it is refused before anything is
 // written, in words naming the format.
-Status CheckPageFormat(const BookSettings& settings);
+std::optional<SettingsError> CheckPageFormat(const BookSettings& settings);
 
 // Whether every path the run will use fits the system's limits: each part
 // of the book folder's path (as the disk gets it, in UTF-8) at most NAME_MAX
 // bytes, and the longest path (a page staged in a sub-folder numbered as
 // high as a book can go) below PATH_MAX. Checked before any folder is made,
 // so that a book that could not be stored leaves no folder behind.
-Status CheckBookFolderLimits(const BookSettings& settings);
+std::optional<SettingsError> CheckBookFolderLimits(const BookSettings& settings);
 
 }  // namespace folio

@@ -19,25 +19,25 @@ constexpr int kPagesInFlightPerThread = 4;
 
 }  // namespace
 
-PageWriter::PageWriter(const BookSettings& settings, const PageLayout& layout,
+PageWriter::PageWriter(const BookSettings& settings, const PageLayout& layout, Result<Font> font,
                        ProgressSink progress, FileSystem& files, int threads,
                        const std::atomic<bool>* stop)
     : settings_(settings),
       layout_(layout),
+      fullPageFont_(std::move(font)),
       progress_(std::move(progress)),
       files_(files),
       threads_(threads),
       stop_(stop) {}
 
-std::int32_t PageWriter::MakeFullPages(std::int32_t firstPage, std::string_view bookText) {
+std::int32_t PageWriter::WriteFullPages(std::int32_t firstPage, std::string_view bookText) {
   const auto count = static_cast<std::int32_t>(bookText.size() / std::size_t(layout_.pageBytes));
-  const Result<const FontFace*> face = RunFace();
   const std::int32_t made = RunInOrder<Result<StagedFile>>(
       count, threads_, kPagesInFlightPerThread * threads_,
       [&](std::int32_t i) {
         const std::int32_t pageNumber = firstPage + i;
         const std::string text = FullPageText(FullPageSlice(bookText, i + 1, layout_), pageNumber);
-        return Stage(pageNumber, DrawFullPage(text, pageNumber, face));
+        return Stage(pageNumber, DrawFullPage(text, pageNumber));
       },
       [&](std::int32_t i, Result<StagedFile>& page) {
         StorePage(firstPage + i, page);
@@ -52,12 +52,7 @@ std::int32_t PageWriter::MakeFullPages(std::int32_t firstPage, std::string_view 
   return count;
 }
 
-void PageWriter::RenderPage(std::string_view pageText, std::int32_t pageNumber) {
-  Result<StagedFile> page = Stage(pageNumber, DrawFullPage(pageText, pageNumber, RunFace()));
-  StorePage(pageNumber, page);
-}
-
-void PageWriter::RenderLastPage(std::string_view pageText, std::int32_t pageNumber) {
+void PageWriter::WriteLastPage(std::string_view pageText, std::int32_t pageNumber) {
   const Result<Font> pageFont = MakeFont(settings_.fontSpec, settings_.fontFile);
   if (!pageFont) {
     Result<StagedFile> failed = pageFont.GetError();
@@ -70,27 +65,10 @@ void PageWriter::RenderLastPage(std::string_view pageText, std::int32_t pageNumb
   StorePage(pageNumber, page);
 }
 
-// The run's font as the make-book command made it; a run started without
-// one gets a font made from the description once, not the pages failing one
-// by one.
-Result<const FontFace*> PageWriter::RunFace() {
-  if (settings_.font.HasFace()) return settings_.font.Face();
-  if (!ownFont_.HasFace() && !fontError_) {
-    Result<Font> made = MakeFont(settings_.fontSpec, settings_.fontFile);
-    if (made) {
-      ownFont_ = std::move(made.Value());
-    } else {
-      fontError_ = made.GetError();
-    }
-  }
-  if (fontError_) return *fontError_;
-  return ownFont_.Face();
-}
-
-Result<ImageBytes> PageWriter::DrawFullPage(std::string_view pageText, std::int32_t pageNumber,
-                                            const Result<const FontFace*>& face) const {
-  if (!face) return face.GetError();
-  return DrawAndEncode(FullPageRows(pageText, layout_), **face, pageNumber);
+Result<ImageBytes> PageWriter::DrawFullPage(std::string_view pageText,
+                                            std::int32_t pageNumber) const {
+  if (!fullPageFont_) return fullPageFont_.GetError();
+  return DrawAndEncode(FullPageRows(pageText, layout_), *fullPageFont_->Face(), pageNumber);
 }
 
 // Runs on any of the run's threads: it touches neither the disk nor the

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -17,19 +16,21 @@
 
 namespace folio {
 
-// Draws the pages of one run and stores them: each page gets a fresh
-// raster, its sub-folder when it opens one, its rows, its file, and nothing
-// made for it outlives it. Every page counts as made, as the titles count
-// them; the report tells which were written and why the first that was not
-// failed.
+// The run's page writer: for each page of one run it draws the text on a
+// fresh raster, encodes it, makes the page's sub-folder when it opens one,
+// writes its file, and keeps the run's report; nothing made for a page
+// outlives it. Every page counts as made, as the titles count them; the
+// report tells which were written and why the first that was not failed.
 //
 // Full pages are drawn and encoded on `threads` threads, but sub-folders,
 // files and progress come out in page order, exactly as with one thread.
 class PageWriter {
  public:
-  // Once *stop is set, no further full page is begun (see MakeFullPages).
-  PageWriter(const BookSettings& settings, const PageLayout& layout, ProgressSink progress,
-             FileSystem& files = LocalFileSystem(), int threads = 1,
+  // `font`: the full pages' font as the run opened it, or why it could not
+  // be, which every full page then fails with. Once *stop is set, no further
+  // full page is begun (see WriteFullPages).
+  PageWriter(const BookSettings& settings, const PageLayout& layout, Result<Font> font,
+             ProgressSink progress, FileSystem& files = LocalFileSystem(), int threads = 1,
              const std::atomic<bool>* stop = nullptr);
 
   // Full pages firstPage, firstPage + 1, ... of bookText, as many as it holds
@@ -37,20 +38,16 @@ class PageWriter {
   // "已经生成图片 i / K 张 " after each and "完成！共生成 K 张图片书籍!" at the end.
   // Gives K, or when stopped the number made, all of them before the first
   // one not made; the report then says it was stopped.
-  std::int32_t MakeFullPages(std::int32_t firstPage, std::string_view bookText);
+  std::int32_t WriteFullPages(std::int32_t firstPage, std::string_view bookText);
 
-  // One full page's text (slice, mark and five spaces) in the run's font.
-  void RenderPage(std::string_view pageText, std::int32_t pageNumber);
-
-  // The last page's text (rest and mark) in a font made for this page alone.
-  void RenderLastPage(std::string_view pageText, std::int32_t pageNumber);
+  // The last page's text (rest and mark) in a font opened for this page
+  // alone.
+  void WriteLastPage(std::string_view pageText, std::int32_t pageNumber);
 
   const RunReport& Report() const { return report_; }
 
  private:
-  Result<const FontFace*> RunFace();
-  Result<ImageBytes> DrawFullPage(std::string_view pageText, std::int32_t pageNumber,
-                                  const Result<const FontFace*>& face) const;
+  Result<ImageBytes> DrawFullPage(std::string_view pageText, std::int32_t pageNumber) const;
   Result<ImageBytes> DrawAndEncode(const std::vector<std::string_view>& rows, const FontFace& face,
                                    std::int32_t pageNumber) const;
   Result<StagedFile> Stage(std::int32_t pageNumber, const Result<ImageBytes>& image) const;
@@ -58,12 +55,11 @@ class PageWriter {
 
   const BookSettings& settings_;
   PageLayout layout_;
+  Result<Font> fullPageFont_;
   ProgressSink progress_;
   FileSystem& files_;
   int threads_;
   const std::atomic<bool>* stop_;
-  Font ownFont_;  // only when the settings came without a font
-  std::optional<Error> fontError_;
   RunReport report_;
 };
 

@@ -23,7 +23,6 @@ LogFont DefaultFontSpec() {
 
 BookSettings DefaultBookSettings() {
   BookSettings settings;
-  settings.ruleCount = 0;
   settings.textColor = Rgb(0, 0, 0);
   settings.backgroundColor = Rgb(0xFF, 0xFF, 0xFF);
   settings.fontSpec = DefaultFontSpec();
@@ -36,15 +35,6 @@ BookSettings DefaultBookSettings() {
   settings.useSubfolders = true;
   settings.imagesPerFolder = 200;
   return settings;
-}
-
-std::string DefaultBookFolder(std::string_view workingDirectory) {
-  std::string folder(workingDirectory);
-  folder += '/';
-  folder += kBooksFolderName;
-  folder += '/';
-  folder += kDefaultBookName;
-  return folder;
 }
 
 }  // namespace folio

@@ -35,11 +35,9 @@ inline constexpr std::size_t kMaxRuleTextBytes = 255;
 inline constexpr std::size_t kMaxImageFormatBytes = 10;
 
 // Code page 936 words the settings use.
-inline constexpr std::string_view kRuleKindStarts = "\xBF\xAA\xCA\xBC";    // 开始
-inline constexpr std::string_view kRuleKindContains = "\xB0\xFC\xBA\xAC";  // 包含
-inline constexpr std::string_view kBooksFolderName = "\xCA\xE9\xBC\xAE";   // 书籍
-inline constexpr std::string_view kDefaultBookName = "\xCA\xE9\xC3\xFB";   // 书名
-inline constexpr std::string_view kDefaultFaceName = "\xCB\xCE\xCC\xE5";   // 宋体
+inline constexpr std::string_view kBooksFolderName = "\xCA\xE9\xBC\xAE";  // 书籍
+inline constexpr std::string_view kDefaultBookName = "\xCA\xE9\xC3\xFB";  // 书名
+inline constexpr std::string_view kDefaultFaceName = "\xCB\xCE\xCC\xE5";  // 宋体
 
 // The formats the wizard's list offers, in its order.
 inline constexpr std::array<std::string_view, 9> kOfferedImageFormats = {
@@ -50,11 +48,7 @@ LogFont DefaultFontSpec();
 
 // A new wizard's settings: no rules, black on white, 176 × 224 pixels,
 // offsets 3 and 3, ".Jpg", page numbers on, sub-folders of 200. The book
-// folder is left empty; see DefaultBookFolder.
+// folder is left empty: step 1 proposes one of its own.
 BookSettings DefaultBookSettings();
-
-// The book folder a new wizard proposes: the working directory, "书籍" and
-// "书名", joined with "/". All code page 936.
-std::string DefaultBookFolder(std::string_view workingDirectory);
 
 }  // namespace folio

@@ -1,34 +1,23 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "engine/font/Font.h"
 #include "engine/font/LogFont.h"
 #include "engine/settings/ColorRef.h"
+#include "engine/settings/DeleteRule.h"
 
 namespace folio {
 
-inline constexpr int kMaxDeleteRules = 20;
-
-// One line-deletion rule. Only the kind "开始" (exact bytes) means "the line
-// begins with the text"; every other kind means "the line contains it".
-struct DeleteRule {
-  std::string kind;  // code page 936, at most 10 bytes
-  std::string text;  // code page 936, 1 to 255 bytes
-
-  bool operator==(const DeleteRule&) const = default;
-};
-
-// Everything one book-making run needs. All strings are code page 936 bytes.
-// Entries of the rule arrays at ruleCount and above may still hold the rules
-// of an earlier list and are never read.
+// Everything one book-making run is asked for. All strings are code page
+// 936 bytes, but for fontFile. The font the description finds is opened
+// where the run starts and handed to it beside these (see MakeBook).
 struct BookSettings {
   std::string bookFolder;
-  std::array<std::string, kMaxDeleteRules> ruleKinds;
-  std::array<std::string, kMaxDeleteRules> ruleTexts;
-  std::int32_t ruleCount = 0;
+  // In the order they were added; at most kMaxDeleteRules, which the wizard
+  // and the command line hold to.
+  std::vector<DeleteRule> rules;
   ColorRef textColor = 0;
   ColorRef backgroundColor = 0;
   LogFont fontSpec;
@@ -43,10 +32,6 @@ struct BookSettings {
   bool showPageNumbers = false;
   bool useSubfolders = false;
   std::int32_t imagesPerFolder = 0;
-  Font font;
-
-  // Rule i (below ruleCount) as one record.
-  DeleteRule Rule(int i) const { return {ruleKinds.at(i), ruleTexts.at(i)}; }
 };
 
 }  // namespace folio

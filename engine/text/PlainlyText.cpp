@@ -11,10 +11,10 @@ namespace {
 // What a character is to the judgement. Letters carry their script, so that
 // words are seen; the scripts beyond the two-byte range are told apart by
 // their 128-character block, which is near enough for this.
-enum class Role { Other, Letter, Evidence, Foreign };
+enum class Role { kOther, kLetter, kEvidence, kForeign };
 
 struct Character {
-  Role role = Role::Other;
+  Role role = Role::kOther;
   char32_t script = 0;
 };
 
@@ -27,14 +27,14 @@ constexpr char32_t kArabic = 6;
 
 bool In(char32_t c, char32_t first, char32_t last) { return c >= first && c <= last; }
 
-Character Letter(char32_t script) { return {Role::Letter, script}; }
+Character Letter(char32_t script) { return {Role::kLetter, script}; }
 
 // U+0080..U+07FF, the characters of two bytes: where other bytes read as
 // UTF-8 mostly land. Letters count only in the forms that living languages
 // write (pinyin's tone marks included); the historic and phonetic ones are
 // what misread bytes give.
 Character TwoByteCharacter(char32_t c) {
-  if (c < 0xA0) return {Role::Foreign};
+  if (c < 0xA0) return {Role::kForeign};
   if (c < 0xC0 || c == 0xD7 || c == 0xF7) return {};  // Latin-1 punctuation and signs
   if (c < 0x180 || In(c, 0x01CD, 0x01DC)) return Letter(kLatin);
   if (In(c, 0x0386, 0x03CE)) return Letter(kGreek);
@@ -42,7 +42,7 @@ Character TwoByteCharacter(char32_t c) {
   if (In(c, 0x0531, 0x0587)) return Letter(kArmenian);
   if (In(c, 0x05D0, 0x05EA)) return Letter(kHebrew);
   if (In(c, 0x0620, 0x064A) || In(c, 0x0671, 0x06D3)) return Letter(kArabic);
-  return {Role::Foreign};
+  return {Role::kForeign};
 }
 
 bool IsEastAsianOrPunctuation(char32_t c) {
@@ -74,9 +74,9 @@ Character Classify(char32_t c) {
     return letter ? Letter(kLatin) : Character{};
   }
   if (c < 0x800) return TwoByteCharacter(c);
-  if (IsEastAsianOrPunctuation(c)) return {Role::Evidence};
+  if (IsEastAsianOrPunctuation(c)) return {Role::kEvidence};
   if (IsRareIdeograph(c)) return {};
-  if (IsForeignBeyondTwoBytes(c)) return {Role::Foreign};
+  if (IsForeignBeyondTwoBytes(c)) return {Role::kForeign};
   if (In(c, 0x1E00, 0x1EFF)) return Letter(kLatin);
   if (In(c, 0x1F00, 0x1FFF)) return Letter(kGreek);
   return Letter(0x1000 + (c >> 7));
@@ -100,9 +100,9 @@ bool IsPlainlyText(std::string_view utf8) {
     const std::optional<char32_t> c = ReadUtf8(utf8, pos);
     if (!c) break;  // the cut end of a sample
     const Character character = Classify(*c);
-    if (character.role == Role::Foreign) return false;
-    if (character.role != Role::Letter) {
-      evidence = evidence || word.ShowsText() || character.role == Role::Evidence;
+    if (character.role == Role::kForeign) return false;
+    if (character.role != Role::kLetter) {
+      evidence = evidence || word.ShowsText() || character.role == Role::kEvidence;
       word = {};
       continue;
     }

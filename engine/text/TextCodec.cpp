@@ -14,7 +14,7 @@ constexpr std::string_view kReplacementUtf16Le = "\xFD\xFF";  // U+FFFD
 // iconv's name for the encoding, which the byte-order mark does not change:
 // the name users know, but Big5 as Windows has it (code page 950).
 std::string IconvName(TextEncoding encoding) {
-  return encoding == TextEncoding::Big5 ? "CP950" : std::string(EncodingName(encoding));
+  return encoding == TextEncoding::kBig5 ? "CP950" : std::string(EncodingName(encoding));
 }
 
 bool IsUtf16(TextEncoding encoding) { return IconvName(encoding).starts_with("UTF-16"); }
@@ -59,9 +59,9 @@ DecodedText DecodeText(std::string_view bytes, TextEncoding encoding) {
   const std::string_view mark = ByteOrderMark(encoding);
   if (bytes.starts_with(mark)) bytes.remove_prefix(mark.size());
   switch (encoding) {
-    case TextEncoding::Cp936:
+    case TextEncoding::kCp936:
       return {Cp936ToUtf16(bytes)};
-    case TextEncoding::Gb18030:
+    case TextEncoding::kGb18030:
       return {Gb18030ToUtf16(bytes)};
     default:
       return DecodeWithIconv(bytes, encoding);
@@ -72,10 +72,10 @@ std::string EncodeText(std::u16string_view text, TextEncoding encoding, std::siz
   std::size_t missing = 0;
   std::string bytes(ByteOrderMark(encoding));
   switch (encoding) {
-    case TextEncoding::Cp936:
+    case TextEncoding::kCp936:
       bytes += Utf16ToCp936(text, &missing);
       break;
-    case TextEncoding::Gb18030:
+    case TextEncoding::kGb18030:
       bytes += Utf16ToGb18030(text, &missing);
       break;
     default:

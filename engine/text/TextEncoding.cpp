@@ -23,7 +23,7 @@ constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 // take seconds.
 constexpr std::size_t kSampleBytes = 64 * 1024;
 
-enum class Utf8Kind { Invalid, Ascii, MultiByte };
+enum class Utf8Kind { kInvalid, kAscii, kMultiByte };
 
 Utf8Kind ReadAsUtf8(std::string_view bytes) {
   bool multiByte = false;
@@ -32,10 +32,10 @@ Utf8Kind ReadAsUtf8(std::string_view bytes) {
       ++pos;
       continue;
     }
-    if (!ReadUtf8(bytes, pos)) return Utf8Kind::Invalid;
+    if (!ReadUtf8(bytes, pos)) return Utf8Kind::kInvalid;
     multiByte = true;
   }
-  return multiByte ? Utf8Kind::MultiByte : Utf8Kind::Ascii;
+  return multiByte ? Utf8Kind::kMultiByte : Utf8Kind::kAscii;
 }
 
 // A byte-order mark before bytes that are not UTF-8 does not make them
@@ -44,12 +44,12 @@ Utf8Kind ReadAsUtf8(std::string_view bytes) {
 // decides alone: no text in code page 936 starts with FF or FE FF.
 std::optional<TextEncoding> MarkedEncoding(std::string_view bytes) {
   if (bytes.starts_with(kUtf8Bom)) {
-    return ReadAsUtf8(bytes.substr(kUtf8Bom.size())) == Utf8Kind::Invalid
-               ? TextEncoding::Cp936
-               : TextEncoding::Utf8WithBom;
+    return ReadAsUtf8(bytes.substr(kUtf8Bom.size())) == Utf8Kind::kInvalid
+               ? TextEncoding::kCp936
+               : TextEncoding::kUtf8WithBom;
   }
-  if (bytes.starts_with(kUtf16LeBom)) return TextEncoding::Utf16LeWithBom;
-  if (bytes.starts_with(kUtf16BeBom)) return TextEncoding::Utf16BeWithBom;
+  if (bytes.starts_with(kUtf16LeBom)) return TextEncoding::kUtf16LeWithBom;
+  if (bytes.starts_with(kUtf16BeBom)) return TextEncoding::kUtf16BeWithBom;
   return std::nullopt;
 }
 
@@ -83,8 +83,8 @@ std::optional<TextEncoding> Utf16ByLineBreaks(std::string_view bytes) {
     bigEndian += sample[i] == '\0' && isBreakOrSpace(sample[i + 1]);
   }
   std::optional<TextEncoding> encoding;
-  if (littleEndian > bigEndian) encoding = TextEncoding::Utf16Le;
-  if (bigEndian > littleEndian) encoding = TextEncoding::Utf16Be;
+  if (littleEndian > bigEndian) encoding = TextEncoding::kUtf16Le;
+  if (bigEndian > littleEndian) encoding = TextEncoding::kUtf16Be;
   if (!encoding || DecodeText(bytes, *encoding).invalid != 0) return std::nullopt;
   return encoding;
 }
@@ -95,14 +95,14 @@ std::optional<TextEncoding> Utf16ByLineBreaks(std::string_view bytes) {
 // where it has none).
 bool IsBig5(std::string_view bytes, const std::string& guess) {
   return guess == "BIG5" && !IsCleanCp936(bytes) &&
-         DecodeText(bytes, TextEncoding::Big5).invalid == 0;
+         DecodeText(bytes, TextEncoding::kBig5).invalid == 0;
 }
 
 // Bytes that are not UTF-8 text: what uchardet says among the Chinese
 // encodings, GBK unless it is plainly something else.
 TextEncoding LegacyEncoding(std::string_view bytes) {
-  if (IsBig5(bytes, GuessCharset(Sample(bytes)))) return TextEncoding::Big5;
-  return HoldsFourByteSequences(bytes) ? TextEncoding::Gb18030 : TextEncoding::Cp936;
+  if (IsBig5(bytes, GuessCharset(Sample(bytes)))) return TextEncoding::kBig5;
+  return HoldsFourByteSequences(bytes) ? TextEncoding::kGb18030 : TextEncoding::kCp936;
 }
 
 bool IsUtf8Text(std::string_view bytes) {
@@ -115,12 +115,12 @@ TextEncoding DetectEncoding(std::string_view bytes) {
   if (const auto marked = MarkedEncoding(bytes)) return *marked;
   if (const auto utf16 = Utf16ByLineBreaks(bytes)) return *utf16;
   switch (ReadAsUtf8(bytes)) {
-    case Utf8Kind::Ascii:
-      return TextEncoding::Cp936;
-    case Utf8Kind::MultiByte:
-      if (IsUtf8Text(bytes)) return TextEncoding::Utf8;
+    case Utf8Kind::kAscii:
+      return TextEncoding::kCp936;
+    case Utf8Kind::kMultiByte:
+      if (IsUtf8Text(bytes)) return TextEncoding::kUtf8;
       break;
-    case Utf8Kind::Invalid:
+    case Utf8Kind::kInvalid:
       break;
   }
   return LegacyEncoding(bytes);
@@ -128,12 +128,12 @@ TextEncoding DetectEncoding(std::string_view bytes) {
 
 TextEncoding SettleByMark(TextEncoding named, std::string_view bytes) {
   switch (named) {
-    case TextEncoding::Utf8:
-      return bytes.starts_with(kUtf8Bom) ? TextEncoding::Utf8WithBom : named;
-    case TextEncoding::Utf16Le:
-    case TextEncoding::Utf16Be:
-      if (bytes.starts_with(kUtf16LeBom)) return TextEncoding::Utf16LeWithBom;
-      if (bytes.starts_with(kUtf16BeBom)) return TextEncoding::Utf16BeWithBom;
+    case TextEncoding::kUtf8:
+      return bytes.starts_with(kUtf8Bom) ? TextEncoding::kUtf8WithBom : named;
+    case TextEncoding::kUtf16Le:
+    case TextEncoding::kUtf16Be:
+      if (bytes.starts_with(kUtf16LeBom)) return TextEncoding::kUtf16LeWithBom;
+      if (bytes.starts_with(kUtf16BeBom)) return TextEncoding::kUtf16BeWithBom;
       return named;
     default:
       return named;
@@ -142,11 +142,11 @@ TextEncoding SettleByMark(TextEncoding named, std::string_view bytes) {
 
 std::string_view ByteOrderMark(TextEncoding encoding) {
   switch (encoding) {
-    case TextEncoding::Utf8WithBom:
+    case TextEncoding::kUtf8WithBom:
       return kUtf8Bom;
-    case TextEncoding::Utf16LeWithBom:
+    case TextEncoding::kUtf16LeWithBom:
       return kUtf16LeBom;
-    case TextEncoding::Utf16BeWithBom:
+    case TextEncoding::kUtf16BeWithBom:
       return kUtf16BeBom;
     default:
       return {};
@@ -155,20 +155,20 @@ std::string_view ByteOrderMark(TextEncoding encoding) {
 
 std::string_view EncodingName(TextEncoding encoding) {
   switch (encoding) {
-    case TextEncoding::Cp936:
+    case TextEncoding::kCp936:
       return "GBK";
-    case TextEncoding::Gb18030:
+    case TextEncoding::kGb18030:
       return "GB18030";
-    case TextEncoding::Big5:
+    case TextEncoding::kBig5:
       return "Big5";
-    case TextEncoding::Utf8:
-    case TextEncoding::Utf8WithBom:
+    case TextEncoding::kUtf8:
+    case TextEncoding::kUtf8WithBom:
       return "UTF-8";
-    case TextEncoding::Utf16Le:
-    case TextEncoding::Utf16LeWithBom:
+    case TextEncoding::kUtf16Le:
+    case TextEncoding::kUtf16LeWithBom:
       return "UTF-16LE";
-    case TextEncoding::Utf16Be:
-    case TextEncoding::Utf16BeWithBom:
+    case TextEncoding::kUtf16Be:
+    case TextEncoding::kUtf16BeWithBom:
       return "UTF-16BE";
   }
   return {};
@@ -179,10 +179,10 @@ std::optional<TextEncoding> EncodingNamed(std::string_view name) {
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   static constexpr std::pair<std::string_view, TextEncoding> kNames[] = {
-      {"gbk", TextEncoding::Cp936},        {"gb18030", TextEncoding::Gb18030},
-      {"big5", TextEncoding::Big5},        {"utf-8", TextEncoding::Utf8},
-      {"utf-16", TextEncoding::Utf16Le},   {"utf-16le", TextEncoding::Utf16Le},
-      {"utf-16be", TextEncoding::Utf16Be},
+      {"gbk", TextEncoding::kCp936},        {"gb18030", TextEncoding::kGb18030},
+      {"big5", TextEncoding::kBig5},        {"utf-8", TextEncoding::kUtf8},
+      {"utf-16", TextEncoding::kUtf16Le},   {"utf-16le", TextEncoding::kUtf16Le},
+      {"utf-16be", TextEncoding::kUtf16Be},
   };
   for (const auto& [known, encoding] : kNames) {
     if (lower == known) return encoding;

@@ -9,15 +9,15 @@ namespace folio {
 // code page 936; the others are read into it (and the editor writes each
 // file back in its own).
 enum class TextEncoding {
-  Cp936,           // code page 936 (GBK), the default for anything else
-  Gb18030,         // code page 936 with GB18030's four-byte characters
-  Big5,            // Big5 as Windows has it (code page 950)
-  Utf8,            // valid UTF-8 holding at least one multi-byte character
-  Utf8WithBom,     // the UTF-8 byte-order mark, then valid UTF-8
-  Utf16Le,         // UTF-16, little-endian, without a byte-order mark
-  Utf16LeWithBom,  // FF FE, then UTF-16 little-endian
-  Utf16Be,         // UTF-16, big-endian, without a byte-order mark
-  Utf16BeWithBom,  // FE FF, then UTF-16 big-endian
+  kCp936,           // code page 936 (GBK), the default for anything else
+  kGb18030,         // code page 936 with GB18030's four-byte characters
+  kBig5,            // Big5 as Windows has it (code page 950)
+  kUtf8,            // valid UTF-8 holding at least one multi-byte character
+  kUtf8WithBom,     // the UTF-8 byte-order mark, then valid UTF-8
+  kUtf16Le,         // UTF-16, little-endian, without a byte-order mark
+  kUtf16LeWithBom,  // FF FE, then UTF-16 little-endian
+  kUtf16Be,         // UTF-16, big-endian, without a byte-order mark
+  kUtf16BeWithBom,  // FE FF, then UTF-16 big-endian
 };
 
 // Tells how the bytes of an opened file are to be read. A byte-order mark

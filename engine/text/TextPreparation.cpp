@@ -1,17 +1,21 @@
 #include "engine/text/TextPreparation.h"
 
-#include "engine/settings/BookDefaults.h"
 #include "engine/text/Cp936.h"
 
 namespace folio {
 
 namespace {
 
-// A "starts" rule looks at the start alone, not along a line that may be
+// A starts-with rule looks at the start alone, not along a line that may be
 // megabytes long.
-bool RuleMatches(std::string_view line, std::string_view kind, std::string_view text) {
-  if (kind == kRuleKindStarts) return line.starts_with(text);
-  return FindAtCharacterBoundary(line, text) != std::string_view::npos;
+bool RuleMatches(std::string_view line, const DeleteRule& rule) {
+  switch (rule.Kind()) {
+    case DeleteRuleKind::kStartsWith:
+      return line.starts_with(rule.Text());
+    case DeleteRuleKind::kContains:
+      return FindAtCharacterBoundary(line, rule.Text()) != std::string_view::npos;
+  }
+  return false;
 }
 
 }  // namespace
@@ -28,8 +32,8 @@ std::size_t FindAtCharacterBoundary(std::string_view line, std::string_view need
 
 std::string_view FilterLine(std::string_view line, const BookSettings& settings) {
   if (line.empty()) return {};
-  for (int i = 0; i < settings.ruleCount && i < kMaxDeleteRules; ++i) {
-    if (RuleMatches(line, settings.ruleKinds[i], settings.ruleTexts[i])) return {};
+  for (const DeleteRule& rule : settings.rules) {
+    if (RuleMatches(line, rule)) return {};
   }
   return line;
 }

@@ -35,7 +35,7 @@ auto Fields(const CliOptions& options) {
   const BookSettings& s = options.settings;
   return std::tie(s.bookFolder, s.textColor, s.backgroundColor, s.fontSpec, s.imageWidth,
                   s.imageHeight, s.textOffsetX, s.textOffsetY, s.imageFormat, s.showPageNumbers,
-                  s.useSubfolders, s.imagesPerFolder, s.ruleCount, options.encoding, options.jobs,
+                  s.useSubfolders, s.imagesPerFolder, s.rules, options.encoding, options.jobs,
                   options.quiet);
 }
 
@@ -75,11 +75,11 @@ TEST(CliOptions, EachOptionReachesItsSetting) {
       {{"--no-page-numbers"}, [](CliOptions& o) { o.settings.showPageNumbers = false; }},
       {{"--no-subfolders"}, [](CliOptions& o) { o.settings.useSubfolders = false; }},
       {{"--per-folder", "6000"}, [](CliOptions& o) { o.settings.imagesPerFolder = 6000; }},
-      {{"--encoding", "gbk"}, [](CliOptions& o) { o.encoding = TextEncoding::Cp936; }},
-      {{"--encoding", "GB18030"}, [](CliOptions& o) { o.encoding = TextEncoding::Gb18030; }},
-      {{"--encoding", "big5"}, [](CliOptions& o) { o.encoding = TextEncoding::Big5; }},
-      {{"--encoding", "utf-16"}, [](CliOptions& o) { o.encoding = TextEncoding::Utf16Le; }},
-      {{"--encoding", "utf-16be"}, [](CliOptions& o) { o.encoding = TextEncoding::Utf16Be; }},
+      {{"--encoding", "gbk"}, [](CliOptions& o) { o.encoding = TextEncoding::kCp936; }},
+      {{"--encoding", "GB18030"}, [](CliOptions& o) { o.encoding = TextEncoding::kGb18030; }},
+      {{"--encoding", "big5"}, [](CliOptions& o) { o.encoding = TextEncoding::kBig5; }},
+      {{"--encoding", "utf-16"}, [](CliOptions& o) { o.encoding = TextEncoding::kUtf16Le; }},
+      {{"--encoding", "utf-16be"}, [](CliOptions& o) { o.encoding = TextEncoding::kUtf16Be; }},
       {{"--encoding", "Auto"}, [](CliOptions& o) { o.encoding = std::nullopt; }},
       {{"-j", "3"}, [](CliOptions& o) { o.jobs = 3; }},
       {{"--jobs", "256"}, [](CliOptions& o) { o.jobs = 256; }},
@@ -105,11 +105,13 @@ TEST(CliOptions, KeepsRulesInCommandLineOrderAsCodePage936) {
              "--delete-starting", "Chapter", "--encoding", "UTF-8"});
   ASSERT_FALSE(parsed.exitStatus);
   const BookSettings& settings = parsed.options.settings;
-  ASSERT_EQ(settings.ruleCount, 3);
-  EXPECT_EQ(settings.Rule(0), (DeleteRule{std::string(kRuleKindStarts), "\xB5\xDA"}));
-  EXPECT_EQ(settings.Rule(1), (DeleteRule{std::string(kRuleKindContains), "\xB9\xE3\xB8\xE6"}));
-  EXPECT_EQ(settings.Rule(2), (DeleteRule{std::string(kRuleKindStarts), "Chapter"}));
-  EXPECT_EQ(parsed.options.encoding, TextEncoding::Utf8);
+  ASSERT_EQ(settings.rules.size(), 3u);
+  EXPECT_EQ(settings.rules[0], (DeleteRule{std::string(kRuleKindStarts), "\xB5\xDA"}));
+  EXPECT_EQ(settings.rules[1], (DeleteRule{std::string(kRuleKindContains), "\xB9\xE3\xB8\xE6"}));
+  EXPECT_EQ(settings.rules[2], (DeleteRule{std::string(kRuleKindStarts), "Chapter"}));
+  EXPECT_EQ(settings.rules[0].Kind(), DeleteRuleKind::kStartsWith);
+  EXPECT_EQ(settings.rules[1].Kind(), DeleteRuleKind::kContains);
+  EXPECT_EQ(parsed.options.encoding, TextEncoding::kUtf8);
 }
 
 TEST(CliOptions, RefusesWhatTheWizardWouldRefuse) {
@@ -306,8 +308,8 @@ TEST(InputText, ConvertsUtf8AndKeepsGbkBytes) {
   EXPECT_EQ(ToCp936("\xEF\xBB\xBF中", std::nullopt).cp936, "\xD6\xD0");
   EXPECT_EQ(ToCp936("中", std::nullopt).cp936, "\xD6\xD0");
   EXPECT_EQ(ToCp936("\xD6\xD0", std::nullopt).cp936, "\xD6\xD0");
-  EXPECT_EQ(ToCp936("\xC3\xA9", TextEncoding::Cp936).cp936, "\xC3\xA9") << "forced GBK";
-  const InputText forced = ToCp936("\xD6\xD0", TextEncoding::Utf8);
+  EXPECT_EQ(ToCp936("\xC3\xA9", TextEncoding::kCp936).cp936, "\xC3\xA9") << "forced GBK";
+  const InputText forced = ToCp936("\xD6\xD0", TextEncoding::kUtf8);
   EXPECT_EQ(forced.cp936, "??");
   EXPECT_EQ(forced.unmappable, 2u);
   EXPECT_EQ(forced.invalid, 2u);
@@ -326,21 +328,22 @@ TEST(InputText, ReadsEveryEncodingIntoCodePage936) {
     std::size_t unmappable;
     std::size_t invalid;
   } cases[] = {
-      {"茅台 in GBK", "\xC3\xA9\xCC\xA8", std::nullopt, TextEncoding::Cp936, "\xC3\xA9\xCC\xA8", 2,
+      {"茅台 in GBK", "\xC3\xA9\xCC\xA8", std::nullopt, TextEncoding::kCp936, "\xC3\xA9\xCC\xA8", 2,
        0, 0},
       {"UTF-16LE with mark", test::Hex("FF FE 2D 4E 0D 00"), std::nullopt,
-       TextEncoding::Utf16LeWithBom, "\xD6\xD0\r", 2, 0, 0},
-      {"utf-16 told, big-endian mark", "\xFE\xFF\x4E\x2D", TextEncoding::Utf16Le,
-       TextEncoding::Utf16BeWithBom, "\xD6\xD0", 1, 0, 0},
-      {"utf-16 told, no mark", "\x2D\x4E", TextEncoding::Utf16Le, TextEncoding::Utf16Le, "\xD6\xD0",
-       1, 0, 0},
+       TextEncoding::kUtf16LeWithBom, "\xD6\xD0\r", 2, 0, 0},
+      {"utf-16 told, big-endian mark", "\xFE\xFF\x4E\x2D", TextEncoding::kUtf16Le,
+       TextEncoding::kUtf16BeWithBom, "\xD6\xD0", 1, 0, 0},
+      {"utf-16 told, no mark", "\x2D\x4E", TextEncoding::kUtf16Le, TextEncoding::kUtf16Le,
+       "\xD6\xD0", 1, 0, 0},
       {"GB18030 four-byte character", "\xD6\xD0\x95\x32\x82\x36", std::nullopt,
-       TextEncoding::Gb18030, "\xD6\xD0?", 2, 1, 0},
-      {"Big5 told", "\xA4\xA4\xA4\xE5", TextEncoding::Big5, TextEncoding::Big5, "\xD6\xD0\xCE\xC4",
-       2, 0, 0},
-      {"Big5 told, a lone lead byte", "\xA4", TextEncoding::Big5, TextEncoding::Big5, "?", 1, 1, 1},
-      {"UTF-8 lacking", "한", std::nullopt, TextEncoding::Utf8, "?", 1, 1, 0},
-      {"GBK stray bytes", "\xD6\xD0\xFF", std::nullopt, TextEncoding::Cp936, "\xD6\xD0\xFF", 2, 0,
+       TextEncoding::kGb18030, "\xD6\xD0?", 2, 1, 0},
+      {"Big5 told", "\xA4\xA4\xA4\xE5", TextEncoding::kBig5, TextEncoding::kBig5,
+       "\xD6\xD0\xCE\xC4", 2, 0, 0},
+      {"Big5 told, a lone lead byte", "\xA4", TextEncoding::kBig5, TextEncoding::kBig5, "?", 1, 1,
+       1},
+      {"UTF-8 lacking", "한", std::nullopt, TextEncoding::kUtf8, "?", 1, 1, 0},
+      {"GBK stray bytes", "\xD6\xD0\xFF", std::nullopt, TextEncoding::kCp936, "\xD6\xD0\xFF", 2, 0,
        0},
   };
   for (const Case& c : cases) {
@@ -376,7 +379,7 @@ TEST(InputText, TakesANovelUpToTheLimitAndRefusesOneByteMore) {
     }
   }
   std::filesystem::remove(file);
-  const Result<InputText> endless = ReadInputText("/dev/zero", TextEncoding::Cp936, 16);
+  const Result<InputText> endless = ReadInputText("/dev/zero", TextEncoding::kCp936, 16);
   ASSERT_FALSE(endless);
   EXPECT_THAT(endless.GetError().message, HasSubstr("超过了 16 字节的上限"));
 }

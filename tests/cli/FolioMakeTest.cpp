@@ -57,7 +57,7 @@ const std::vector<std::string> kSmallPages = {"--width",  "100",  "--height",   
                                               "--format", ".Png", "--per-folder", "2"};
 
 std::string Utf16(std::string_view utf8, bool bigEndian) {
-  std::string bytes = ToUtf16Le(DecodeText(utf8, TextEncoding::Utf8).text);
+  std::string bytes = ToUtf16Le(DecodeText(utf8, TextEncoding::kUtf8).text);
   if (bigEndian) {
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
   }

@@ -150,7 +150,7 @@ class DocumentFileTest : public QObject {
     QCOMPARE(frame.View()->toPlainText(), QStringLiteral("红楼梦\na"));
     QCOMPARE(frame.Document()->Title(), QStringLiteral("红楼梦.txt"));
     QCOMPARE(frame.windowTitle(), QStringLiteral("红楼梦.txt - Folio生成器"));
-    QCOMPARE(frame.Document()->Encoding(), folio::TextEncoding::Cp936);
+    QCOMPARE(frame.Document()->Encoding(), folio::TextEncoding::kCp936);
   }
 
   void openReadsTheCharactersOfEachEncoding_data() {
@@ -158,27 +158,27 @@ class DocumentFileTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<folio::TextEncoding>("encoding");
     QTest::newRow("茅台 in GBK") << Bytes(Hex("C3 A9 CC A8")) << QStringLiteral("茅台")
-                                 << folio::TextEncoding::Cp936;
+                                 << folio::TextEncoding::kCp936;
     QTest::newRow("UTF-8") << QByteArray("茅台") << QStringLiteral("茅台")
-                           << folio::TextEncoding::Utf8;
+                           << folio::TextEncoding::kUtf8;
     QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF茅台") << QStringLiteral("茅台")
-                                     << folio::TextEncoding::Utf8WithBom;
+                                     << folio::TextEncoding::kUtf8WithBom;
     QTest::newRow("UTF-16LE with mark")
         << Bytes(Hex("FF FE 2D 4E 3D D8 00 DE")) << QStringLiteral("中😀")
-        << folio::TextEncoding::Utf16LeWithBom;
+        << folio::TextEncoding::kUtf16LeWithBom;
     QTest::newRow("UTF-16BE with mark") << Bytes(Hex("FE FF 4E 2D 65 87")) << QStringLiteral("中文")
-                                        << folio::TextEncoding::Utf16BeWithBom;
+                                        << folio::TextEncoding::kUtf16BeWithBom;
     QTest::newRow("UTF-16BE without mark")
         << Bytes(Hex("4E 2D 65 87 00 0D 00 0A")) << QStringLiteral("中文\n")
-        << folio::TextEncoding::Utf16Be;
+        << folio::TextEncoding::kUtf16Be;
     QTest::newRow("Big5") << BigFiveFirstLine()
                           << QStringLiteral("第一回　甄士隱夢幻識通靈　賈雨村風塵懷閨秀")
-                          << folio::TextEncoding::Big5;
+                          << folio::TextEncoding::kBig5;
     QTest::newRow("GB18030") << Bytes(Hex("B2 D8 CE C4 81 32 EE 38 95 32 82 36"))
-                             << QStringLiteral("藏文ཀ𠀀") << folio::TextEncoding::Gb18030;
+                             << QStringLiteral("藏文ཀ𠀀") << folio::TextEncoding::kGb18030;
     QTest::newRow("UTF-16 not cleanly: code page 936")
         << Bytes(Hex("FF FE 2D 4E 87")) << QStringLiteral("\xDCFF\xDCFE-N\xDC87")
-        << folio::TextEncoding::Cp936;
+        << folio::TextEncoding::kCp936;
   }
   void openReadsTheCharactersOfEachEncoding() {
     QFETCH(QByteArray, bytes);
@@ -205,7 +205,7 @@ class DocumentFileTest : public QObject {
     WriteFile(Path("big5.txt"), BigFiveFirstLine());
     folio::CMainFrame frame;
     QVERIFY(frame.Document()->OnOpenDocument(Path("big5.txt")));
-    QCOMPARE(frame.Document()->Encoding(), folio::TextEncoding::Big5);
+    QCOMPARE(frame.Document()->Encoding(), folio::TextEncoding::kBig5);
     frame.View()->moveCursor(QTextCursor::End);
     frame.View()->insertPlainText(QStringLiteral("红"));
     MessageRecorder messages(answer);

@@ -39,9 +39,7 @@ std::string Gbk(const QString& text) { return folio::Utf8ToCp936(text.toStdStrin
 BookSettings EarlierRun() {
   BookSettings settings = folio::DefaultBookSettings();
   settings.bookFolder = "earlier";
-  settings.ruleCount = 1;
-  settings.ruleKinds[0] = "k";
-  settings.ruleTexts[0] = "t";
+  settings.rules = {{"k", "t"}};
   settings.imageWidth = 999;
   return settings;
 }
@@ -97,8 +95,8 @@ class MakeBookCommandTest : public QObject {
     QVERIFY(!folio::RunMakeBookWizard(nullptr, settings, nullptr));
     QCOMPARE(script.Left(), 0);
     QCOMPARE(settings.bookFolder, Gbk(root.path() + QStringLiteral("/书")));
-    QCOMPARE(settings.ruleCount, 1);
-    QCOMPARE(settings.ruleTexts[0], std::string("t"));
+    QCOMPARE(settings.rules.size(), std::size_t(1));
+    QCOMPARE(settings.rules[0].Text(), std::string("t"));
   }
 
   void backFromStepThreeCopiesTheRulesAgainAndKeepsStepThree() {
@@ -116,9 +114,9 @@ class MakeBookCommandTest : public QObject {
                        }};
     QVERIFY(folio::RunMakeBookWizard(nullptr, settings, nullptr));
     QCOMPARE(script.Left(), 0);
-    QCOMPARE(settings.ruleCount, 2);
-    QCOMPARE(settings.ruleTexts[0], Gbk(QStringLiteral("甲")));
-    QCOMPARE(settings.ruleTexts[1], Gbk(QStringLiteral("乙")));
+    QCOMPARE(settings.rules.size(), std::size_t(2));
+    QCOMPARE(settings.rules[0].Text(), Gbk(QStringLiteral("甲")));
+    QCOMPARE(settings.rules[1].Text(), Gbk(QStringLiteral("乙")));
     QCOMPARE(settings.imageWidth, 300);
     QCOMPARE(settings.imageHeight, 224);
   }
@@ -134,7 +132,7 @@ class MakeBookCommandTest : public QObject {
     QCOMPARE(settings.bookFolder, Gbk(root.path() + QStringLiteral("/新")));
     QVERIFY(QFileInfo(root.path() + QStringLiteral("/旧")).isDir());
     QVERIFY(QFileInfo(root.path() + QStringLiteral("/新")).isDir());
-    QCOMPARE(settings.ruleCount, 0);  // copied from step 2 on the way
+    QCOMPARE(settings.rules.size(), std::size_t(0));  // copied from step 2 on the way
     QCOMPARE(settings.imageWidth, 999);
   }
 
@@ -300,7 +298,8 @@ class MakeBookCommandTest : public QObject {
     BookSettings settings = frame.makeBookCommand().settings();
     settings.bookFolder = Gbk(root.path() + QStringLiteral("/命令行"));
     QVERIFY(QDir().mkpath(root.path() + QStringLiteral("/命令行")));
-    QVERIFY(folio::MakeBook(folio::TextLineSource(novel), settings, {}, {}));
+    QVERIFY(folio::MakeBook(folio::TextLineSource(novel), settings,
+                            folio::MakeFont(settings.fontSpec, settings.fontFile), {}, {}));
     const QStringList pages = FilesUnder(root.path() + QStringLiteral("/命令行"));
     const folio::PageLayout layout = *folio::ComputePageLayout(settings);
     QCOMPARE(pages.size(), qsizetype(novel.size()) / layout.pageBytes + 1);

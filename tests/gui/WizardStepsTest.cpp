@@ -465,28 +465,28 @@ class WizardStepsTest : public QObject {
     SetText(&step, 1000, QStringLiteral("广告"));
     Click(&step, 1005);  // 应用
     Click(&step, 1005);
-    QCOMPARE(step.ruleCount, 2);
+    QCOMPARE(step.rules.size(), std::size_t(2));
     QCOMPARE(Text(&step, 1001), QStringLiteral("2"));
     QCOMPARE(Text(&step, 1000), QStringLiteral("广告"));
     SetText(&step, 1006, QStringLiteral("开始"));
     SetText(&step, 1000, QStringLiteral("第"));
     Click(&step, 1004);  // 删除: adds, then empties the text
-    QCOMPARE(step.ruleCount, 3);
+    QCOMPARE(step.rules.size(), std::size_t(3));
     QCOMPARE(Text(&step, 1000), QString());
-    QCOMPARE(step.kinds[2], Gbk("开始"));
-    QCOMPARE(step.texts[2], Gbk("第"));
+    QCOMPARE(step.rules[2].Word(), Gbk("开始"));
+    QCOMPARE(step.rules[2].Text(), Gbk("第"));
     Click(&step, 1005);  // an empty text adds nothing
     QCOMPARE(messages.texts, QStringList{"文本不能为空！"});
-    QCOMPARE(step.ruleCount, 3);
+    QCOMPARE(step.rules.size(), std::size_t(3));
 
     Click(&step, 1003);  // 清空
     QCOMPARE(Text(&step, 1001), QStringLiteral("0"));
     SetText(&step, 1006, QStringLiteral("任意"));
     SetText(&step, 1000, QStringLiteral("新"));
     Click(&step, 1005);
-    QCOMPARE(step.ruleCount, 1);
-    QCOMPARE(step.kinds[0], Gbk("任意"));
-    QCOMPARE(step.texts[0], Gbk("新"));
+    QCOMPARE(step.rules.size(), std::size_t(1));
+    QCOMPARE(step.rules[0].Word(), Gbk("任意"));
+    QCOMPARE(step.rules[0].Text(), Gbk("新"));
   }
 
   void stepTwoRefusesA21stRuleAndAnOverlongKind() {
@@ -495,7 +495,7 @@ class WizardStepsTest : public QObject {
     MessageRecorder messages;
     SetText(&step, 1000, QStringLiteral("x"));
     for (int i = 0; i < 21; ++i) Click(&step, 1005);
-    QCOMPARE(step.ruleCount, 20);
+    QCOMPARE(step.rules.size(), std::size_t(20));
     QCOMPARE(messages.texts, QStringList{"最多只能设定 20 条删除规则。"});
 
     Click(&step, 1003);
@@ -504,7 +504,7 @@ class WizardStepsTest : public QObject {
     SetText(&step, 1000, QStringLiteral("y"));
     Click(&step, 1005);
     QCOMPARE(messages.texts, QStringList{"Please enter no more than 10 characters."});
-    QCOMPARE(step.ruleCount, 0);
+    QCOMPARE(step.rules.size(), std::size_t(0));
   }
 
   void stepThreeRefusesWhatNoRunCouldMake_data() {

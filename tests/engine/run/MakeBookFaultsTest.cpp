@@ -80,8 +80,8 @@ class MakeBookFaultsTest : public testing::Test {
 
   // Ten full pages and the last one.
   Result<RunReport> Run(FileSystem* files, int jobs) {
-    return MakeBook(TextLineSource(std::string(10 * kPageBytes, 'a')), settings_, {}, {},
-                    {jobs, files});
+    return MakeBook(TextLineSource(std::string(10 * kPageBytes, 'a')), settings_,
+                    MakeFont(settings_.fontSpec), {}, {}, {jobs, files});
   }
 
   fs::path BookFolder() const { return NativePath(settings_.bookFolder); }

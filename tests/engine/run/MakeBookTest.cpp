@@ -42,9 +42,12 @@ class MakeBookTest : public testing::Test {
     settings_.useSubfolders = false;
   }
 
+  // The font as the make-book command opens it where a run starts.
+  Result<Font> RunFont() const { return MakeFont(settings_.fontSpec, settings_.fontFile); }
+
   Result<RunReport> Run(const std::string& text, int jobs = 1) {
     return MakeBook(
-        TextLineSource(text), settings_,
+        TextLineSource(text), settings_, RunFont(),
         [this](const ProgressStep& step) { titles_.push_back(step.title); },
         [this](const RunReport& report) { ends_.push_back(report); }, {jobs, &disk_});
   }
@@ -95,7 +98,7 @@ TEST_F(MakeBookTest, ARunHoldsItsFolderToTheEndAndASecondIsRefused) {
   std::vector<bool> held;
   const auto holding = [this, &held] { held.push_back(disk_.lockedFolders.count("book") == 1); };
   const Result<RunReport> first = MakeBook(
-      TextLineSource(std::string(3 * kPageBytes, 'a')), settings_,
+      TextLineSource(std::string(3 * kPageBytes, 'a')), settings_, RunFont(),
       [&](const ProgressStep&) { holding(); }, [&](const RunReport&) { holding(); }, {2, &disk_});
   ASSERT_TRUE(first);
   EXPECT_THAT(held, Each(true));
@@ -148,9 +151,7 @@ TEST_F(MakeBookTest, TheBookTextFillsFullPagesAndTheLastPageTakesTheRest) {
 }
 
 TEST_F(MakeBookTest, DeletedEmptyAndControlOnlyLinesLeaveNoTrace) {
-  settings_.ruleKinds[0] = std::string(kRuleKindContains);
-  settings_.ruleTexts[0] = kAd;
-  settings_.ruleCount = 1;
+  settings_.rules = {{std::string(kRuleKindContains), kAd}};
   const std::vector<std::string> texts = {
       kJiaYi + "\r\n" + kAd + " buy now\r\n" + kBingDing,
       kJiaYi + "\n\n\r\n" + kBingDing,
@@ -166,9 +167,7 @@ TEST_F(MakeBookTest, DeletedEmptyAndControlOnlyLinesLeaveNoTrace) {
 // The wizard's preview must show the page the run will write, for a book of
 // one page and one of several, rules included.
 TEST_F(MakeBookTest, TheFirstPageDrawnAheadIsThePageTheRunWrites) {
-  settings_.ruleCount = 1;
-  settings_.ruleKinds[0] = std::string(kRuleKindContains);
-  settings_.ruleTexts[0] = kAd;
+  settings_.rules = {{std::string(kRuleKindContains), kAd}};
   const auto face = FontFace::Open(settings_.fontSpec);
   for (const std::string& text :
        {kJiaYi + "\n" + kAd + "\n" + kBingDing, std::string(3 * kPageBytes, 'x')}) {
@@ -202,16 +201,39 @@ TEST_F(MakeBookTest, ALayoutWithoutAWholeCellIsRefusedBeforeTheDiskIsTouched) {
   EXPECT_THAT(ends_, IsEmpty());
 }
 
+// Each refusal names the setting to change, so that the wizard can put the
+// user on it.
 TEST_F(MakeBookTest, CheckRefusesSettingsThatCannotMakeAPage) {
-  EXPECT_TRUE(CheckBookSettings(settings_));
-  BookSettings noCell = settings_;
-  noCell.fontSpec.lfHeight = 0;
-  BookSettings noEncoder = settings_;
-  noEncoder.imageFormat = ".Emf";
-  for (const BookSettings& refused : {noCell, noEncoder}) {
-    const Status checked = CheckBookSettings(refused);
-    ASSERT_FALSE(checked);
-    EXPECT_FALSE(checked.GetError().message.empty());
+  EXPECT_FALSE(CheckBookSettings(settings_, RunFont()));
+  const struct {
+    const char* what;
+    void (*change)(BookSettings&);
+    BookField field;
+    const char* message;
+  } cases[] = {
+      {"a font without height", [](BookSettings& s) { s.fontSpec.lfHeight = 0; }, BookField::kFont,
+       "字体的高度是 0"},
+      {"a picture smaller than a cell",
+       [](BookSettings& s) {
+         s.imageWidth = 20;
+         s.fontSpec.lfHeight = -24;
+       },
+       BookField::kImageSize, "放不下一个完整的字符格"},
+      {"no encoder", [](BookSettings& s) { s.imageFormat = ".Emf"; }, BookField::kImageFormat,
+       ".Emf"},
+      {"a folder part too long", [](BookSettings& s) { s.bookFolder = std::string(300, 'b'); },
+       BookField::kBookFolder, "这一段有 300 字节"},
+      {"a font file that is no font", [](BookSettings& s) { s.fontFile = "/nonexistent/font.ttf"; },
+       BookField::kFont, "/nonexistent/font.ttf"},
+  };
+  for (const auto& c : cases) {
+    BookSettings refused = settings_;
+    c.change(refused);
+    const std::optional<SettingsError> checked =
+        CheckBookSettings(refused, MakeFont(refused.fontSpec, refused.fontFile));
+    ASSERT_TRUE(checked) << c.what;
+    EXPECT_EQ(checked->field, c.field) << c.what;
+    EXPECT_THAT(checked->message, HasSubstr(c.message)) << c.what;
   }
 }
 
@@ -324,7 +346,7 @@ TEST_F(MakeBookTest, AStoppedRunKeepsTheWholePagesBegun) {
   settings_.imagesPerFolder = 4;
   std::atomic<bool> stop{false};
   const Result<RunReport> report = MakeBook(
-      TextLineSource(std::string(40 * kPageBytes, 'a')), settings_,
+      TextLineSource(std::string(40 * kPageBytes, 'a')), settings_, RunFont(),
       [&](const ProgressStep& step) {
         titles_.push_back(step.title);
         if (step.stage == ProgressStep::Stage::kMakingPages && step.done == 6) stop = true;
@@ -351,7 +373,8 @@ TEST_F(MakeBookTest, ASecondRunReplacesItsPagesAndLeavesHigherNumbers) {
   std::filesystem::create_directories(folder);
   settings_.bookFolder = folder.string();
   auto run = [this](std::size_t bytes) {
-    return MakeBook(TextLineSource(std::string(bytes, 'a')), settings_, {}, {}, {2, nullptr});
+    return MakeBook(TextLineSource(std::string(bytes, 'a')), settings_, RunFont(), {}, {},
+                    {2, nullptr});
   };
   auto contents = [&folder](const char* name) {
     std::ifstream file(folder / name, std::ios::binary);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <string>
 
 #include "engine/run/PageFileChecks.h"
@@ -28,10 +29,11 @@ TEST(PageFileChecks, AFormatIsAnExtensionAndNeverAFolder) {
     BookSettings settings = DefaultBookSettings();
     settings.bookFolder = "book";
     settings.imageFormat = c.format;
-    const Status checked = CheckPageFormat(settings);
-    ASSERT_EQ(checked.HasValue(), c.refusal.empty()) << c.format;
-    if (!checked) {
-      EXPECT_THAT(checked.GetError().message, HasSubstr(c.refusal));
+    const std::optional<SettingsError> refused = CheckPageFormat(settings);
+    ASSERT_EQ(!refused, c.refusal.empty()) << c.format;
+    if (refused) {
+      EXPECT_THAT(refused->message, HasSubstr(c.refusal));
+      EXPECT_EQ(refused->field, BookField::kImageFormat) << c.format;
     }
   }
 }
@@ -44,30 +46,40 @@ std::string Repeated(const std::string& part, int times) {
 
 // Limits count the bytes the disk gets: a Chinese character is two bytes in
 // the engine and three on the disk. The longest path is the folder's with a
-// page staged under it, not the folder's alone.
+// page staged under it, not the folder's alone. A format long enough to
+// make the page's own name too long is the format's fault.
 TEST(PageFileChecks, TheBookFolderFitsTheSystemsLimitsWithItsPages) {
   const std::string zhong = "\xD6\xD0";                                      // 中
   const std::string folders200 = Repeated(std::string(199, 'd') + "/", 20);  // 4000 bytes
   const struct {
     const char* what;
     std::string folder;
+    std::string format;
     std::string refusal;  // empty: taken
+    BookField field;
   } cases[] = {
-      {"a part of NAME_MAX bytes", "a/" + std::string(NAME_MAX, 'b') + "/c", ""},
-      {"a part of NAME_MAX + 1 bytes", "a/" + std::string(NAME_MAX + 1, 'b') + "/c",
-       "这一段有 " + std::to_string(NAME_MAX + 1) + " 字节"},
-      {"85 Chinese characters", Repeated(zhong, 85), ""},
-      {"86 Chinese characters", Repeated(zhong, 86), "这一段有 258 字节"},
-      {"a long path with room for the pages", folders200, ""},
-      {"a path with room for itself alone", folders200 + std::string(60, 'e'), "太长"},
+      {"a part of NAME_MAX bytes", "a/" + std::string(NAME_MAX, 'b') + "/c", ".Jpg", "",
+       BookField::kBookFolder},
+      {"a part of NAME_MAX + 1 bytes", "a/" + std::string(NAME_MAX + 1, 'b') + "/c", ".Jpg",
+       "这一段有 " + std::to_string(NAME_MAX + 1) + " 字节", BookField::kBookFolder},
+      {"85 Chinese characters", Repeated(zhong, 85), ".Jpg", "", BookField::kBookFolder},
+      {"86 Chinese characters", Repeated(zhong, 86), ".Jpg", "这一段有 258 字节",
+       BookField::kBookFolder},
+      {"a long path with room for the pages", folders200, ".Jpg", "", BookField::kBookFolder},
+      {"a path with room for itself alone", folders200 + std::string(60, 'e'), ".Jpg", "太长",
+       BookField::kBookFolder},
+      {"a format too long for a page's name", "book", std::string(220, 'x') + ".Jpg",
+       "图片文件名会超过", BookField::kImageFormat},
   };
   for (const auto& c : cases) {
     BookSettings settings = DefaultBookSettings();
     settings.bookFolder = c.folder;
-    const Status checked = CheckBookFolderLimits(settings);
-    ASSERT_EQ(checked.HasValue(), c.refusal.empty()) << c.what;
-    if (!checked) {
-      EXPECT_THAT(checked.GetError().message, HasSubstr(c.refusal)) << c.what;
+    settings.imageFormat = c.format;
+    const std::optional<SettingsError> refused = CheckBookFolderLimits(settings);
+    ASSERT_EQ(!refused, c.refusal.empty()) << c.what;
+    if (refused) {
+      EXPECT_THAT(refused->message, HasSubstr(c.refusal)) << c.what;
+      EXPECT_EQ(refused->field, c.field) << c.what;
     }
   }
 }

@@ -26,9 +26,9 @@ class PageWriterTest : public testing::Test {
     settings_.imagesPerFolder = 2;
   }
 
-  PageWriter Renderer() {
+  PageWriter Writer() {
     return PageWriter(
-        settings_, *ComputePageLayout(settings_),
+        settings_, *ComputePageLayout(settings_), MakeFont(settings_.fontSpec),
         [this](const ProgressStep& step) { titles_.push_back(step.title); }, disk_);
   }
 
@@ -43,17 +43,16 @@ class PageWriterTest : public testing::Test {
 };
 
 TEST_F(PageWriterTest, FullPagesAreCountedInTheTitlesAndStoredInOrder) {
-  PageWriter renderer = Renderer();
+  PageWriter writer = Writer();
   const std::string book = BookText(3, 4);
-  EXPECT_EQ(renderer.MakeFullPages(1, book), 3);
-  renderer.RenderLastPage(LastPageText(LastPageSlice(book, 3, *ComputePageLayout(settings_)), 4),
-                          4);
+  EXPECT_EQ(writer.WriteFullPages(1, book), 3);
+  writer.WriteLastPage(LastPageText(LastPageSlice(book, 3, *ComputePageLayout(settings_)), 4), 4);
   EXPECT_THAT(titles_, ElementsAre("已经生成图片 0 / 3 张 ", "已经生成图片 1 / 3 张 ",
                                    "已经生成图片 2 / 3 张 ", "完成！共生成 3 张图片书籍!"));
   EXPECT_THAT(disk_.log, ElementsAre("mkdir book//1", "write book//1//000001.Png",
                                      "write book//1//000002.Png", "mkdir book//2",
                                      "write book//2//000003.Png", "write book//2//000004.Png"));
-  const RunReport& report = renderer.Report();
+  const RunReport& report = writer.Report();
   EXPECT_EQ(report.pagesMade, 4);
   EXPECT_EQ(report.pagesWritten, 4);
   EXPECT_EQ(report.pagesFailed, 0);
@@ -61,10 +60,10 @@ TEST_F(PageWriterTest, FullPagesAreCountedInTheTitlesAndStoredInOrder) {
 }
 
 TEST_F(PageWriterTest, TheFileHoldsThePageAsDrawn) {
-  PageWriter renderer = Renderer();
+  PageWriter writer = Writer();
   const PageLayout layout = *ComputePageLayout(settings_);
   const std::string text = LastPageText("\xD6\xD0\xCE\xC4", 1);  // 中文
-  renderer.RenderLastPage(text, 1);
+  writer.WriteLastPage(text, 1);
   const auto face = FontFace::Open(settings_.fontSpec);
   const Raster expected = DrawPage(LastPageRows(text, layout), settings_, layout, **face);
   const auto encoded = EncodeImage(expected, ImageFormat::kPng);
@@ -93,10 +92,10 @@ TEST_F(PageWriterTest, PagesThatCannotBeStoredCountButAreReported) {
     disk_.refusedFolders = c.refusedFolders;
     disk_.filesBeforeFull = c.filesBeforeFull;
     titles_.clear();
-    PageWriter renderer = Renderer();
-    EXPECT_EQ(renderer.MakeFullPages(1, BookText(5)), 5) << c.what;
+    PageWriter writer = Writer();
+    EXPECT_EQ(writer.WriteFullPages(1, BookText(5)), 5) << c.what;
     EXPECT_EQ(titles_.back(), "完成！共生成 5 张图片书籍!") << c.what;
-    const RunReport& report = renderer.Report();
+    const RunReport& report = writer.Report();
     EXPECT_EQ(report.pagesMade, 5) << c.what;
     EXPECT_EQ(report.pagesWritten, c.written) << c.what;
     EXPECT_EQ(report.pagesFailed, 5 - c.written) << c.what;
@@ -107,10 +106,26 @@ TEST_F(PageWriterTest, PagesThatCannotBeStoredCountButAreReported) {
   }
 }
 
+// A run whose font could not be opened still counts its full pages, each
+// failed with the font's reason; the last page opens a font of its own.
+TEST_F(PageWriterTest, FullPagesFailWithTheReasonTheFontCouldNotBeOpened) {
+  PageWriter writer(settings_, *ComputePageLayout(settings_), Error{"no such font"}, {}, disk_);
+  EXPECT_EQ(writer.WriteFullPages(1, BookText(2)), 2);
+  writer.WriteLastPage(LastPageText("", 3), 3);
+  const RunReport& report = writer.Report();
+  EXPECT_EQ(report.pagesMade, 3);
+  EXPECT_EQ(report.pagesWritten, 1);
+  ASSERT_TRUE(report.firstFailure);
+  EXPECT_EQ(report.firstFailure->page, 1);
+  EXPECT_EQ(report.firstFailure->reason, "no such font");
+  EXPECT_THAT(disk_.log,
+              ElementsAre("mkdir book//1", "mkdir book//2", "write book//2//000003.Png"));
+}
+
 TEST_F(PageWriterTest, WithoutSubFoldersNoFolderIsMade) {
   settings_.useSubfolders = false;
-  PageWriter renderer = Renderer();
-  renderer.MakeFullPages(1, BookText(2));
+  PageWriter writer = Writer();
+  writer.WriteFullPages(1, BookText(2));
   EXPECT_THAT(disk_.log, ElementsAre("write book//000001.Png", "write book//000002.Png"));
 }
 

@@ -50,9 +50,7 @@ TEST(TextLineSource, FindsEveryLineOfALongTextInAnyOrder) {
 
 TEST(BookText, JoinsPreparedLinesWithNothingBetween) {
   BookSettings settings = DefaultBookSettings();
-  settings.ruleKinds[0] = std::string(kRuleKindContains);
-  settings.ruleTexts[0] = "drop";
-  settings.ruleCount = 1;
+  settings.rules = {{std::string(kRuleKindContains), "drop"}};
   const TextLineSource lines("ab\r\n\r\ndrop me\r\n\t\t\r\nc\r\n");
   std::vector<std::pair<std::int32_t, std::int32_t>> progress;
   const std::string bookText =

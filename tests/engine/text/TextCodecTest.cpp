@@ -10,7 +10,9 @@ namespace {
 using test::Hex;
 using test::ToHex;
 
-std::u16string FromUtf8(std::string_view utf8) { return DecodeText(utf8, TextEncoding::Utf8).text; }
+std::u16string FromUtf8(std::string_view utf8) {
+  return DecodeText(utf8, TextEncoding::kUtf8).text;
+}
 
 // Every encoding reads its bytes as the characters they are and writes the
 // same bytes back.
@@ -21,15 +23,15 @@ TEST(TextCodec, ReadsEachEncodingAndWritesTheSameBytes) {
     std::string bytes;
     std::u16string text;
   } cases[] = {
-      {"GBK", TextEncoding::Cp936, Hex("D6 D0 CE C4 0D 0A 80"), u"中文\r\n€"},
-      {"GB18030", TextEncoding::Gb18030, Hex("D6 D0 95 32 82 36"), u"中𠀀"},
-      {"Big5", TextEncoding::Big5, Hex("A4 A4 A4 E5 A1 40 A3 E1"), u"中文　€"},
-      {"UTF-8", TextEncoding::Utf8, "中文", u"中文"},
-      {"UTF-8 with mark", TextEncoding::Utf8WithBom, "\xEF\xBB\xBF中", u"中"},
-      {"UTF-16LE", TextEncoding::Utf16Le, Hex("2D 4E 3D D8 00 DE"), u"中😀"},
-      {"UTF-16LE with mark", TextEncoding::Utf16LeWithBom, Hex("FF FE 2D 4E FF FE"), u"中\uFEFF"},
-      {"UTF-16BE", TextEncoding::Utf16Be, Hex("4E 2D 00 0A"), u"中\n"},
-      {"UTF-16BE with mark", TextEncoding::Utf16BeWithBom, Hex("FE FF 4E 2D"), u"中"},
+      {"GBK", TextEncoding::kCp936, Hex("D6 D0 CE C4 0D 0A 80"), u"中文\r\n€"},
+      {"GB18030", TextEncoding::kGb18030, Hex("D6 D0 95 32 82 36"), u"中𠀀"},
+      {"Big5", TextEncoding::kBig5, Hex("A4 A4 A4 E5 A1 40 A3 E1"), u"中文　€"},
+      {"UTF-8", TextEncoding::kUtf8, "中文", u"中文"},
+      {"UTF-8 with mark", TextEncoding::kUtf8WithBom, "\xEF\xBB\xBF中", u"中"},
+      {"UTF-16LE", TextEncoding::kUtf16Le, Hex("2D 4E 3D D8 00 DE"), u"中😀"},
+      {"UTF-16LE with mark", TextEncoding::kUtf16LeWithBom, Hex("FF FE 2D 4E FF FE"), u"中\uFEFF"},
+      {"UTF-16BE", TextEncoding::kUtf16Be, Hex("4E 2D 00 0A"), u"中\n"},
+      {"UTF-16BE with mark", TextEncoding::kUtf16BeWithBom, Hex("FE FF 4E 2D"), u"中"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -46,10 +48,10 @@ TEST(TextCodec, ReadsARealBig5Passage) {
   const std::string big5 = test::ReadFixture("hongloumeng-opening.big5.txt");
   const std::string utf8 = test::ReadFixture("hongloumeng-opening.utf8.txt");
   ASSERT_FALSE(big5.empty());
-  const DecodedText decoded = DecodeText(big5, TextEncoding::Big5);
+  const DecodedText decoded = DecodeText(big5, TextEncoding::kBig5);
   EXPECT_EQ(decoded.text, FromUtf8(utf8));
   EXPECT_EQ(decoded.invalid, 0u);
-  EXPECT_EQ(EncodeText(decoded.text, TextEncoding::Big5), big5);
+  EXPECT_EQ(EncodeText(decoded.text, TextEncoding::kBig5), big5);
 }
 
 TEST(TextCodec, EachSequenceThatIsNoCharacterIsOneReplacement) {
@@ -60,12 +62,12 @@ TEST(TextCodec, EachSequenceThatIsNoCharacterIsOneReplacement) {
     std::u16string text;
     std::size_t invalid;
   } cases[] = {
-      {"Big5 lead byte before a line end", TextEncoding::Big5, Hex("A4 0D 0A A4 A4"),
+      {"Big5 lead byte before a line end", TextEncoding::kBig5, Hex("A4 0D 0A A4 A4"),
        u"\uFFFD\r\n中", 1},
-      {"UTF-16 of an odd length", TextEncoding::Utf16Le, Hex("2D 4E 41"), u"中\uFFFD", 1},
-      {"UTF-16 lone surrogate", TextEncoding::Utf16Be, Hex("D8 00 00 41 DC 00"), u"\uFFFDA\uFFFD",
+      {"UTF-16 of an odd length", TextEncoding::kUtf16Le, Hex("2D 4E 41"), u"中\uFFFD", 1},
+      {"UTF-16 lone surrogate", TextEncoding::kUtf16Be, Hex("D8 00 00 41 DC 00"), u"\uFFFDA\uFFFD",
        2},
-      {"GBK read as UTF-8", TextEncoding::Utf8, Hex("D6 D0 61"), u"\uFFFD\uFFFDa", 2},
+      {"GBK read as UTF-8", TextEncoding::kUtf8, Hex("D6 D0 61"), u"\uFFFD\uFFFDa", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -77,15 +79,15 @@ TEST(TextCodec, EachSequenceThatIsNoCharacterIsOneReplacement) {
 
 TEST(TextCodec, CharactersAnEncodingLacksAreOneQuestionMarkEach) {
   std::size_t unmappable = 0;
-  EXPECT_EQ(EncodeText(u"红😀中", TextEncoding::Big5, &unmappable), "??" + Hex("A4 A4"));
+  EXPECT_EQ(EncodeText(u"红😀中", TextEncoding::kBig5, &unmappable), "??" + Hex("A4 A4"));
   EXPECT_EQ(unmappable, 2u);
   unmappable = 0;
-  EXPECT_EQ(ToHex(EncodeText(u"a\xDC00", TextEncoding::Utf16Le, &unmappable)), "61 00 3F 00");
+  EXPECT_EQ(ToHex(EncodeText(u"a\xDC00", TextEncoding::kUtf16Le, &unmappable)), "61 00 3F 00");
   EXPECT_EQ(unmappable, 1u);
   unmappable = 0;
   EXPECT_EQ(EncodeText(u"a\xD800"
                        u"b",
-                       TextEncoding::Big5, &unmappable),
+                       TextEncoding::kBig5, &unmappable),
             "a?b")
       << "a lone surrogate takes nothing after it along";
   EXPECT_EQ(unmappable, 1u);

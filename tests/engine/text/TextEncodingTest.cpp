@@ -28,13 +28,13 @@ TEST(TextEncoding, AByteOrderMarkDecides) {
     std::string bytes;
     TextEncoding expected;
   } cases[] = {
-      {"UTF-8 mark", "\xEF\xBB\xBFhello", TextEncoding::Utf8WithBom},
-      {"UTF-8 mark alone", "\xEF\xBB\xBF", TextEncoding::Utf8WithBom},
-      {"UTF-8 mark before GBK", "\xEF\xBB\xBF" + Hex("D6 D0"), TextEncoding::Cp936},
-      {"UTF-16LE mark", Hex("FF FE 2D 4E 87 65 0D 00 0A 00"), TextEncoding::Utf16LeWithBom},
-      {"UTF-16BE mark", Hex("FE FF 4E 2D 65 87 00 0D 00 0A"), TextEncoding::Utf16BeWithBom},
-      {"UTF-16LE mark alone", Hex("FF FE"), TextEncoding::Utf16LeWithBom},
-      {"UTF-16LE mark, odd length", Hex("FF FE 2D 4E 87"), TextEncoding::Utf16LeWithBom},
+      {"UTF-8 mark", "\xEF\xBB\xBFhello", TextEncoding::kUtf8WithBom},
+      {"UTF-8 mark alone", "\xEF\xBB\xBF", TextEncoding::kUtf8WithBom},
+      {"UTF-8 mark before GBK", "\xEF\xBB\xBF" + Hex("D6 D0"), TextEncoding::kCp936},
+      {"UTF-16LE mark", Hex("FF FE 2D 4E 87 65 0D 00 0A 00"), TextEncoding::kUtf16LeWithBom},
+      {"UTF-16BE mark", Hex("FE FF 4E 2D 65 87 00 0D 00 0A"), TextEncoding::kUtf16BeWithBom},
+      {"UTF-16LE mark alone", Hex("FF FE"), TextEncoding::kUtf16LeWithBom},
+      {"UTF-16LE mark, odd length", Hex("FF FE 2D 4E 87"), TextEncoding::kUtf16LeWithBom},
   };
   for (const Case& c : cases) EXPECT_EQ(DetectEncoding(c.bytes), c.expected) << c.what;
 }
@@ -45,26 +45,26 @@ TEST(TextEncoding, WithoutAMarkTheBytesDecide) {
     std::string bytes;
     TextEncoding expected;
   } cases[] = {
-      {"empty", "", TextEncoding::Cp936},
-      {"pure ASCII", "Chapter 1\r\n", TextEncoding::Cp936},
-      {"GBK Chinese", Hex("D6 D0 CE C4 0D 0A"), TextEncoding::Cp936},
-      {"UTF-8 Chinese", "第一回\r\n", TextEncoding::Utf8},
-      {"GBK holding a valid UTF-8 pair", Hex("C3 A9 D6 D0 CE C4"), TextEncoding::Cp936},
-      {"overlong form", "\xC0\xAF", TextEncoding::Cp936},
-      {"encoded surrogate", "\xED\xA0\x80", TextEncoding::Cp936},
-      {"beyond U+10FFFF", "\xF4\x90\x80\x80", TextEncoding::Cp936},
-      {"truncated at the end", "中\xE6\x96", TextEncoding::Cp936},
-      {"four-byte character", "a😀", TextEncoding::Utf8},
-      {"UTF-16LE lines", Hex("2D 4E 87 65 0D 00 0A 00 00 4E 0D 00 0A 00"), TextEncoding::Utf16Le},
-      {"UTF-16BE lines", Hex("4E 2D 65 87 00 0D 00 0A 4E 00 00 0D 00 0A"), TextEncoding::Utf16Be},
-      {"UTF-16 English", Hex("48 00 69 00 20 00 21 00"), TextEncoding::Utf16Le},
-      {"NUL bytes in GBK", Hex("D6 D0 00 0D 00 0A D6"), TextEncoding::Cp936},
+      {"empty", "", TextEncoding::kCp936},
+      {"pure ASCII", "Chapter 1\r\n", TextEncoding::kCp936},
+      {"GBK Chinese", Hex("D6 D0 CE C4 0D 0A"), TextEncoding::kCp936},
+      {"UTF-8 Chinese", "第一回\r\n", TextEncoding::kUtf8},
+      {"GBK holding a valid UTF-8 pair", Hex("C3 A9 D6 D0 CE C4"), TextEncoding::kCp936},
+      {"overlong form", "\xC0\xAF", TextEncoding::kCp936},
+      {"encoded surrogate", "\xED\xA0\x80", TextEncoding::kCp936},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", TextEncoding::kCp936},
+      {"truncated at the end", "中\xE6\x96", TextEncoding::kCp936},
+      {"four-byte character", "a😀", TextEncoding::kUtf8},
+      {"UTF-16LE lines", Hex("2D 4E 87 65 0D 00 0A 00 00 4E 0D 00 0A 00"), TextEncoding::kUtf16Le},
+      {"UTF-16BE lines", Hex("4E 2D 65 87 00 0D 00 0A 4E 00 00 0D 00 0A"), TextEncoding::kUtf16Be},
+      {"UTF-16 English", Hex("48 00 69 00 20 00 21 00"), TextEncoding::kUtf16Le},
+      {"NUL bytes in GBK", Hex("D6 D0 00 0D 00 0A D6"), TextEncoding::kCp936},
       // 藏文ཀ，扩展𠀀: a Tibetan letter and an ideograph beyond the BMP in four bytes
       {"GB18030 four-byte characters", Hex("B2 D8 CE C4 81 32 EE 38 A3 AC C0 A9 D5 B9 95 32 82 36"),
-       TextEncoding::Gb18030},
-      {"Big5 passage", test::ReadFixture("hongloumeng-opening.big5.txt"), TextEncoding::Big5},
+       TextEncoding::kGb18030},
+      {"Big5 passage", test::ReadFixture("hongloumeng-opening.big5.txt"), TextEncoding::kBig5},
       {"its first line", test::ReadFixture("hongloumeng-opening.big5.txt").substr(0, 42),
-       TextEncoding::Big5},
+       TextEncoding::kBig5},
   };
   for (const Case& c : cases) EXPECT_EQ(DetectEncoding(c.bytes), c.expected) << c.what;
 }
@@ -81,7 +81,7 @@ TEST(TextEncoding, ShortGbkTextsThatAreValidUtf8AreGbk) {
   for (const char* word : words) {
     const std::string gbk = Utf8ToCp936(word);
     ASSERT_TRUE(IsValidUtf8(gbk)) << word << " is not such a word";
-    EXPECT_EQ(DetectEncoding(gbk), TextEncoding::Cp936) << word;
+    EXPECT_EQ(DetectEncoding(gbk), TextEncoding::kCp936) << word;
   }
 }
 
@@ -92,7 +92,7 @@ TEST(TextEncoding, ShortUtf8TextsAreUtf8) {
       "café", "naïve",  "Привет", "Ελλάδα", "한국어",     "日本語",
   };
   for (const char* text : texts) {
-    EXPECT_EQ(DetectEncoding(text), TextEncoding::Utf8) << text;
+    EXPECT_EQ(DetectEncoding(text), TextEncoding::kUtf8) << text;
   }
 }
 
@@ -101,10 +101,10 @@ TEST(TextEncoding, RealNovelsAreReadAsWhatTheyAre) {
   const std::filesystem::path corpus = FOLIO_CORPUS_DIR;
   if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
   const std::pair<const char*, TextEncoding> files[] = {
-      {"hongloumeng.gbk.txt", TextEncoding::Cp936},
-      {"hongloumeng.utf8.txt", TextEncoding::Utf8},
-      {"sanguoyanyi.gbk.txt", TextEncoding::Cp936},
-      {"sanguoyanyi.utf8.txt", TextEncoding::Utf8},
+      {"hongloumeng.gbk.txt", TextEncoding::kCp936},
+      {"hongloumeng.utf8.txt", TextEncoding::kUtf8},
+      {"sanguoyanyi.gbk.txt", TextEncoding::kCp936},
+      {"sanguoyanyi.utf8.txt", TextEncoding::kUtf8},
   };
   for (const auto& [name, expected] : files) {
     std::ifstream in(corpus / name, std::ios::binary);
@@ -119,28 +119,30 @@ TEST(TextEncoding, NamesAndMarks) {
     const char* name;
     std::optional<TextEncoding> encoding;
   } cases[] = {
-      {"gbk", TextEncoding::Cp936},
-      {"GB18030", TextEncoding::Gb18030},
-      {"Big5", TextEncoding::Big5},
-      {"utf-8", TextEncoding::Utf8},
-      {"UTF-16", TextEncoding::Utf16Le},
-      {"utf-16le", TextEncoding::Utf16Le},
-      {"utf-16be", TextEncoding::Utf16Be},
+      {"gbk", TextEncoding::kCp936},
+      {"GB18030", TextEncoding::kGb18030},
+      {"Big5", TextEncoding::kBig5},
+      {"utf-8", TextEncoding::kUtf8},
+      {"UTF-16", TextEncoding::kUtf16Le},
+      {"utf-16le", TextEncoding::kUtf16Le},
+      {"utf-16be", TextEncoding::kUtf16Be},
       {"latin1", std::nullopt},
       {"auto", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(EncodingNamed(c.name), c.encoding) << c.name;
 
-  EXPECT_EQ(SettleByMark(TextEncoding::Utf16Le, Hex("FE FF 00 41")), TextEncoding::Utf16BeWithBom);
-  EXPECT_EQ(SettleByMark(TextEncoding::Utf16Be, Hex("FF FE 41 00")), TextEncoding::Utf16LeWithBom);
-  EXPECT_EQ(SettleByMark(TextEncoding::Utf16Be, Hex("00 41")), TextEncoding::Utf16Be);
-  EXPECT_EQ(SettleByMark(TextEncoding::Utf8,
+  EXPECT_EQ(SettleByMark(TextEncoding::kUtf16Le, Hex("FE FF 00 41")),
+            TextEncoding::kUtf16BeWithBom);
+  EXPECT_EQ(SettleByMark(TextEncoding::kUtf16Be, Hex("FF FE 41 00")),
+            TextEncoding::kUtf16LeWithBom);
+  EXPECT_EQ(SettleByMark(TextEncoding::kUtf16Be, Hex("00 41")), TextEncoding::kUtf16Be);
+  EXPECT_EQ(SettleByMark(TextEncoding::kUtf8,
                          "\xEF\xBB\xBF"
                          "a"),
-            TextEncoding::Utf8WithBom);
-  EXPECT_EQ(SettleByMark(TextEncoding::Cp936, Hex("FF FE")), TextEncoding::Cp936);
-  EXPECT_EQ(EncodingName(TextEncoding::Utf16BeWithBom), "UTF-16BE");
-  EXPECT_EQ(ByteOrderMark(TextEncoding::Utf16LeWithBom), "\xFF\xFE");
+            TextEncoding::kUtf8WithBom);
+  EXPECT_EQ(SettleByMark(TextEncoding::kCp936, Hex("FF FE")), TextEncoding::kCp936);
+  EXPECT_EQ(EncodingName(TextEncoding::kUtf16BeWithBom), "UTF-16BE");
+  EXPECT_EQ(ByteOrderMark(TextEncoding::kUtf16LeWithBom), "\xFF\xFE");
 }
 
 }  // namespace

@@ -65,11 +65,7 @@ TEST(AlignToCells, KeepsEveryCharacterOfARealNovelInWholeCells) {
 
 BookSettings WithRules(std::initializer_list<DeleteRule> rules) {
   BookSettings settings = DefaultBookSettings();
-  for (const DeleteRule& rule : rules) {
-    settings.ruleKinds[settings.ruleCount] = rule.kind;
-    settings.ruleTexts[settings.ruleCount] = rule.text;
-    ++settings.ruleCount;
-  }
+  settings.rules = rules;
   return settings;
 }
 
@@ -146,12 +142,31 @@ TEST(FilterLine, RulesSeeTheWholeLinePastAZeroByte) {
   EXPECT_EQ(FindAtCharacterBoundary(std::string("ab\0cd", 5), "cd"), 3u);
 }
 
-TEST(FilterLine, ReadsOnlyTheRulesInUse) {
-  BookSettings settings = WithRules({{kContains, "x"}});
-  settings.ruleKinds[1] = kContains;  // left over from an earlier list
-  settings.ruleTexts[1] = "keep";
-  EXPECT_EQ(FilterLine("keep me", settings), "keep me");
+TEST(FilterLine, AnEmptyLineStaysEmpty) {
   EXPECT_EQ(FilterLine("", WithRules({{kStarts, ""}})), "");
+  EXPECT_EQ(FilterLine("", WithRules({})), "");
+}
+
+// The kind field is editable: the word typed is kept, and only "开始" byte
+// for byte means starts-with.
+TEST(DeleteRule, OnlyTheWordStartMeansStartsWith) {
+  const struct {
+    std::string word;
+    DeleteRuleKind kind;
+  } cases[] = {
+      {kStarts, DeleteRuleKind::kStartsWith},
+      {kContains, DeleteRuleKind::kContains},
+      {kStarts + " ", DeleteRuleKind::kContains},
+      {kStarts.substr(0, 2), DeleteRuleKind::kContains},
+      {"", DeleteRuleKind::kContains},
+      {"xyz", DeleteRuleKind::kContains},
+  };
+  for (const auto& c : cases) {
+    const DeleteRule rule(c.word, "t");
+    EXPECT_EQ(rule.Kind(), c.kind) << c.word;
+    EXPECT_EQ(rule.Word(), c.word);
+    EXPECT_EQ(rule.Text(), "t");
+  }
 }
 
 TEST(FindAtCharacterBoundary, StepsOverTrailBytes) {
