@@ -3,10 +3,10 @@
 #include <QtGlobal>
 
 // Q_INIT_RESOURCE names a function at global scope.
-static void InitFolioResources() { Q_INIT_RESOURCE(folio); }
+static void initFolioResources() { Q_INIT_RESOURCE(folio); }
 
 namespace folio {
 
-void LoadAppResources() { InitFolioResources(); }
+void loadAppResources() { initFolioResources(); }
 
 }  // namespace folio

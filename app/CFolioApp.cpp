@@ -24,14 +24,14 @@ namespace folio {
 
 namespace {
 
-QSettings Profile() {
+QSettings profile() {
   return QSettings(QSettings::IniFormat, QSettings::UserScope, kOrganization, kAppName);
 }
 
 // The registration that every start refreshes goes on quietly when a file
 // cannot be written: a user who never asked for it should not meet a message
 // at every start. The terminal still tells why.
-void WarnAbout(const QStringList& failures) {
+void warnAbout(const QStringList& failures) {
   for (const QString& failure : failures) {
     qWarning("folio：没能登记到桌面：%s", qUtf8Printable(failure));
   }
@@ -39,9 +39,9 @@ void WarnAbout(const QStringList& failures) {
 
 // A registration the user asked for by name is told when it fails, and
 // ends the program with a failure status.
-int ReportAsked(const QString& headline, const QStringList& failures) {
+int reportAsked(const QString& headline, const QStringList& failures) {
   if (failures.isEmpty()) return 0;
-  ShowMessage(nullptr, headline + u'\n' + failures.join(u'\n'));
+  showMessage(nullptr, headline + u'\n' + failures.join(u'\n'));
   return 1;
 }
 
@@ -49,18 +49,18 @@ int ReportAsked(const QString& headline, const QStringList& failures) {
 
 CFolioApp::CFolioApp(int& argc, char** argv)
     : QApplication(argc, argv), recentFiles_(new RecentFileList(this)) {
-  LoadAppResources();
+  loadAppResources();
   setApplicationName(kAppName);
   setOrganizationName(kOrganization);
   setApplicationDisplayName(kAppName);
   setWindowIcon(QIcon(QStringLiteral(":/icons/folio.svg")));
   setDesktopFileName(QStringLiteral("folio"));
-  LoadChineseQtTexts();
+  loadChineseQtTexts();
 }
 
 // The program speaks Chinese whatever the machine's language, and so do the
 // colour, font and file choosers and the buttons of its message boxes.
-void CFolioApp::LoadChineseQtTexts() {
+void CFolioApp::loadChineseQtTexts() {
   auto* translator = new QTranslator(this);
   if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -70,51 +70,51 @@ void CFolioApp::LoadChineseQtTexts() {
 
 CFolioApp::~CFolioApp() = default;
 
-std::optional<int> CFolioApp::InitInstance(const QStringList& arguments) {
-  ReadProfile();
-  const CommandLine line = ParseCommandLine(arguments);
-  const XdgFolders folders = XdgFolders::FromEnvironment();
+std::optional<int> CFolioApp::initInstance(const QStringList& arguments) {
+  readProfile();
+  const CommandLine line = parseCommandLine(arguments);
+  const XdgFolders folders = XdgFolders::fromEnvironment();
   switch (line.action) {
-    case CommandLine::Action::Register:
+    case CommandLine::Action::kRegister:
       keepProfile_ = false;
-      return ReportAsked(QStringLiteral("无法把本程序登记到桌面："),
-                         RegisterWithDesktop(folders, applicationFilePath()));
-    case CommandLine::Action::Unregister:
+      return reportAsked(QStringLiteral("无法把本程序登记到桌面："),
+                         registerWithDesktop(folders, applicationFilePath()));
+    case CommandLine::Action::kUnregister:
       keepProfile_ = false;
-      return ReportAsked(QStringLiteral("无法取消本程序在桌面上的登记："),
-                         UnregisterFromDesktop(folders));
-    case CommandLine::Action::Invalid:
+      return reportAsked(QStringLiteral("无法取消本程序在桌面上的登记："),
+                         unregisterFromDesktop(folders));
+    case CommandLine::Action::kInvalid:
       keepProfile_ = false;
-      ShowMessage(nullptr, line.problem);
+      showMessage(nullptr, line.problem);
       return 2;
     default:
       break;
   }
-  WarnAbout(RegisterWithDesktop(folders, applicationFilePath()));
-  CreateMainFrame();
-  if (line.action == CommandLine::Action::Print || line.action == CommandLine::Action::PrintTo) {
-    return Print(line);
+  warnAbout(registerWithDesktop(folders, applicationFilePath()));
+  createMainFrame();
+  if (line.action == CommandLine::Action::kPrint || line.action == CommandLine::Action::kPrintTo) {
+    return print(line);
   }
-  if (line.action == CommandLine::Action::Open && !OpenDocumentFile(line.file)) return 1;
+  if (line.action == CommandLine::Action::kOpen && !openDocumentFile(line.file)) return 1;
   frame_->show();
   return std::nullopt;
 }
 
-void CFolioApp::ExitInstance() {
-  if (frame_) previewPages_ = frame_->Printing().PreviewPages();
-  if (keepProfile_) WriteProfile();
+void CFolioApp::exitInstance() {
+  if (frame_) previewPages_ = frame_->printing().previewPages();
+  if (keepProfile_) writeProfile();
   frame_.reset();
 }
 
-void CFolioApp::ReadProfile() {
-  QSettings settings = Profile();
-  recentFiles_->Read(settings);
+void CFolioApp::readProfile() {
+  QSettings settings = profile();
+  recentFiles_->read(settings);
   previewPages_ = settings.value(QStringLiteral("Settings/PreviewPages"), 0).toInt();
 }
 
-void CFolioApp::WriteProfile() const {
-  QSettings settings = Profile();
-  recentFiles_->Write(settings);
+void CFolioApp::writeProfile() const {
+  QSettings settings = profile();
+  recentFiles_->write(settings);
   if (previewPages_ != 0) settings.setValue(QStringLiteral("Settings/PreviewPages"), previewPages_);
   settings.sync();
   if (settings.status() != QSettings::NoError) {
@@ -122,32 +122,32 @@ void CFolioApp::WriteProfile() const {
   }
 }
 
-void CFolioApp::CreateMainFrame() {
+void CFolioApp::createMainFrame() {
   frame_ = std::make_unique<CMainFrame>();
   CMainFrame* frame = frame_.get();
-  frame->Printing().SetPreviewPages(previewPages_);
-  frame->SetRecentFiles(recentFiles_->Paths());
-  connect(recentFiles_, &RecentFileList::Changed, frame, &CMainFrame::SetRecentFiles);
-  connect(frame->Document(), &CFolioDoc::FileUsed, recentFiles_, &RecentFileList::Add);
-  connect(frame->Document(), &CFolioDoc::FileFailed, recentFiles_, &RecentFileList::Remove);
-  connect(frame->Action(kIdFileNew), &QAction::triggered, this, &CFolioApp::OnFileNew);
-  connect(frame->Action(kIdFileOpen), &QAction::triggered, this, &CFolioApp::OnFileOpen);
-  connect(frame->Action(kIdFilePrintSetup), &QAction::triggered, this,
-          &CFolioApp::OnFilePrintSetup);
-  connect(frame->Action(kIdAppAbout), &QAction::triggered, this, &CFolioApp::OnAppAbout);
-  connect(frame->Action(kIdAppExit), &QAction::triggered, frame, &CMainFrame::close);
-  connect(frame, &CMainFrame::RecentFileChosen, frame,
-          [frame](const QString& path) { frame->OpenFiles({path}); });
+  frame->printing().setPreviewPages(previewPages_);
+  frame->setRecentFiles(recentFiles_->paths());
+  connect(recentFiles_, &RecentFileList::changed, frame, &CMainFrame::setRecentFiles);
+  connect(frame->document(), &CFolioDoc::fileUsed, recentFiles_, &RecentFileList::add);
+  connect(frame->document(), &CFolioDoc::fileFailed, recentFiles_, &RecentFileList::remove);
+  connect(frame->action(kIdFileNew), &QAction::triggered, this, &CFolioApp::onFileNew);
+  connect(frame->action(kIdFileOpen), &QAction::triggered, this, &CFolioApp::onFileOpen);
+  connect(frame->action(kIdFilePrintSetup), &QAction::triggered, this,
+          &CFolioApp::onFilePrintSetup);
+  connect(frame->action(kIdAppAbout), &QAction::triggered, this, &CFolioApp::onAppAbout);
+  connect(frame->action(kIdAppExit), &QAction::triggered, frame, &CMainFrame::close);
+  connect(frame, &CMainFrame::recentFileChosen, frame,
+          [frame](const QString& path) { frame->openFiles({path}); });
 }
 
 // Printing from the command line shows no window, and so no message box
 // either, which no one would be there to answer: what stops it goes to
 // standard error.
-std::optional<int> CFolioApp::Print(const CommandLine& line) {
-  std::optional<QString> failure = frame_->Document()->ReadDocument(line.file);
+std::optional<int> CFolioApp::print(const CommandLine& line) {
+  std::optional<QString> failure = frame_->document()->readDocument(line.file);
   if (!failure) {
-    const QString printer = line.action == CommandLine::Action::PrintTo ? line.printer : QString();
-    failure = frame_->Printing().PrintDirect(printer);
+    const QString printer = line.action == CommandLine::Action::kPrintTo ? line.printer : QString();
+    failure = frame_->printing().printDirect(printer);
   }
   if (!failure) return 0;
   const QString message =
@@ -156,23 +156,23 @@ std::optional<int> CFolioApp::Print(const CommandLine& line) {
   return 1;
 }
 
-bool CFolioApp::OpenDocumentFile(const QString& path) {
-  return frame_->Document()->OnOpenDocument(path);
+bool CFolioApp::openDocumentFile(const QString& path) {
+  return frame_->document()->onOpenDocument(path);
 }
 
-void CFolioApp::OnFileNew() {
-  CFolioDoc* document = frame_->Document();
-  if (document->SaveModified()) document->OnNewDocument();
+void CFolioApp::onFileNew() {
+  CFolioDoc* document = frame_->document();
+  if (document->saveModified()) document->onNewDocument();
 }
 
-void CFolioApp::OnFileOpen() {
-  const QString path = ChooseFileToOpen(frame_.get());
-  if (!path.isEmpty()) frame_->OpenFiles({path});
+void CFolioApp::onFileOpen() {
+  const QString path = chooseFileToOpen(frame_.get());
+  if (!path.isEmpty()) frame_->openFiles({path});
 }
 
-void CFolioApp::OnFilePrintSetup() { frame_->Printing().Setup(); }
+void CFolioApp::onFilePrintSetup() { frame_->printing().setup(); }
 
-void CFolioApp::OnAppAbout() {
+void CFolioApp::onAppAbout() {
   CAboutDlg about(frame_.get());
   about.exec();
 }

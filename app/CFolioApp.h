@@ -25,27 +25,27 @@ class CFolioApp : public QApplication {
   // status when the program is to end at once (a file that cannot be
   // opened, printing, registration), or nothing when the window is shown and
   // the event loop is to run.
-  std::optional<int> InitInstance(const QStringList& arguments);
+  std::optional<int> initInstance(const QStringList& arguments);
   // After the event loop: keeps the recent files and the preview's page
   // count for the next start.
-  void ExitInstance();
+  void exitInstance();
 
-  CMainFrame* MainFrame() const { return frame_.get(); }
-  RecentFileList& RecentFiles() const { return *recentFiles_; }
+  CMainFrame* mainFrame() const { return frame_.get(); }
+  RecentFileList& recentFiles() const { return *recentFiles_; }
 
  public slots:
-  void OnFileNew();
-  void OnFileOpen();
-  void OnFilePrintSetup();
-  void OnAppAbout();
+  void onFileNew();
+  void onFileOpen();
+  void onFilePrintSetup();
+  void onAppAbout();
 
  private:
-  void LoadChineseQtTexts();
-  void ReadProfile();
-  void WriteProfile() const;
-  void CreateMainFrame();
-  std::optional<int> Print(const CommandLine& line);
-  bool OpenDocumentFile(const QString& path);
+  void loadChineseQtTexts();
+  void readProfile();
+  void writeProfile() const;
+  void createMainFrame();
+  std::optional<int> print(const CommandLine& line);
+  bool openDocumentFile(const QString& path);
 
   std::unique_ptr<CMainFrame> frame_;
   RecentFileList* recentFiles_;

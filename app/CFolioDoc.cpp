@@ -20,7 +20,7 @@ namespace {
 // first character that no file name holds. A run's progress title such as
 // "正在整理文本:3 / 10 ." would otherwise be taken for a folder and the
 // name " 10 .".
-QString FileNameFromTitle(const QString& title) {
+QString fileNameFromTitle(const QString& title) {
   static const QRegularExpression kNotInAName(QStringLiteral("[:/\\\\]"));
   const qsizetype end = title.indexOf(kNotInAName);
   return title.left(end).trimmed();
@@ -34,99 +34,99 @@ CFolioDoc::CFolioDoc(QWidget* window)
   text_->setDocumentLayout(new QPlainTextDocumentLayout(text_));
 }
 
-void CFolioDoc::SetTitle(const QString& title) {
+void CFolioDoc::setTitle(const QString& title) {
   title_ = title;
-  emit TitleChanged(title_);
+  emit titleChanged(title_);
 }
 
-void CFolioDoc::SetRawText(const QByteArray& bytes) {
-  const DecodedDocument decoded = DecodeDocument(bytes);
+void CFolioDoc::setRawText(const QByteArray& bytes) {
+  const DecodedDocument decoded = decodeDocument(bytes);
   encoding_ = decoded.encoding;
-  typedBreak_ = SetEditorText(*text_, decoded.text, LineBreak::CrLf);
+  typedBreak_ = setEditorText(*text_, decoded.text, LineBreak::kCrLf);
   emit textReplaced();
 }
 
-QByteArray CFolioDoc::RawText(std::size_t* unmappable) const {
-  return EncodeDocument(EditorText(*text_, typedBreak_), encoding_, unmappable);
+QByteArray CFolioDoc::rawText(std::size_t* unmappable) const {
+  return encodeDocument(editorText(*text_, typedBreak_), encoding_, unmappable);
 }
 
-void CFolioDoc::ClearText() {
+void CFolioDoc::clearText() {
   encoding_ = TextEncoding::kCp936;
-  typedBreak_ = SetEditorText(*text_, QString(), LineBreak::CrLf);
+  typedBreak_ = setEditorText(*text_, QString(), LineBreak::kCrLf);
   emit textReplaced();
 }
 
-bool CFolioDoc::IsModified() const { return text_->isModified(); }
+bool CFolioDoc::isModified() const { return text_->isModified(); }
 
-void CFolioDoc::SetModifiedFlag(bool modified) { text_->setModified(modified); }
+void CFolioDoc::setModifiedFlag(bool modified) { text_->setModified(modified); }
 
-bool CFolioDoc::OnNewDocument() {
-  ClearText();
+bool CFolioDoc::onNewDocument() {
+  clearText();
   pathName_.clear();
-  SetTitle(kUntitled);
-  SetModifiedFlag(false);
+  setTitle(kUntitled);
+  setModifiedFlag(false);
   return true;
 }
 
-bool CFolioDoc::OnOpenDocument(const QString& path) {
+bool CFolioDoc::onOpenDocument(const QString& path) {
   PipeWaitDialog waiting(window_, path);
   const std::optional<QString> error =
-      ReadDocument(path, [&waiting](qint64 bytesSoFar) { return waiting.KeepWaiting(bytesSoFar); });
-  if (error) ShowMessage(window_, *error);
+      readDocument(path, [&waiting](qint64 bytesSoFar) { return waiting.keepWaiting(bytesSoFar); });
+  if (error) showMessage(window_, *error);
   return !error;
 }
 
-std::optional<QString> CFolioDoc::ReadDocument(const QString& path, const PipeWait& wait) {
-  const DocumentFileContent content = ReadDocumentFile(path, textLimit_, wait);
+std::optional<QString> CFolioDoc::readDocument(const QString& path, const PipeWait& wait) {
+  const DocumentFileContent content = readDocumentFile(path, textLimit_, wait);
   if (!content.error.isEmpty()) {
-    emit FileFailed(path);
+    emit fileFailed(path);
     return content.error;
   }
-  SetRawText(content.bytes);
+  setRawText(content.bytes);
   if (content.fromPipe) {
     // A pipe is no file to save to, nor one to open again from the recent
     // files: the text keeps the pipe's name but no path, so Save asks for one.
     pathName_.clear();
-    SetTitle(QFileInfo(path).fileName());
+    setTitle(QFileInfo(path).fileName());
   } else {
-    SetPathName(path);
+    setPathName(path);
   }
-  SetModifiedFlag(false);
+  setModifiedFlag(false);
   return std::nullopt;
 }
 
-bool CFolioDoc::OnSaveDocument(const QString& path) {
+bool CFolioDoc::onSaveDocument(const QString& path) {
   std::size_t unmappable = 0;
-  QByteArray bytes = RawText(&unmappable);
+  QByteArray bytes = rawText(&unmappable);
   if (unmappable > 0) {
-    if (!SettleUnmappable(unmappable)) return false;
-    bytes = RawText();
+    if (!settleUnmappable(unmappable)) return false;
+    bytes = rawText();
   }
-  if (const auto error = WriteDocumentFile(path, bytes)) {
-    ShowMessage(window_, *error);
+  if (const auto error = writeDocumentFile(path, bytes)) {
+    showMessage(window_, *error);
     return false;
   }
-  SetPathName(path);
-  SetModifiedFlag(false);
+  setPathName(path);
+  setModifiedFlag(false);
   return true;
 }
 
-bool CFolioDoc::DoFileSave() {
-  return pathName_.isEmpty() ? DoSaveAs() : OnSaveDocument(pathName_);
+bool CFolioDoc::doFileSave() {
+  return pathName_.isEmpty() ? doSaveAs() : onSaveDocument(pathName_);
 }
 
-bool CFolioDoc::DoSaveAs() {
-  const QString proposed = pathName_.isEmpty() ? FileNameFromTitle(title_) : pathName_;
-  const QString path = ChooseFileToSave(window_, proposed);
-  return !path.isEmpty() && OnSaveDocument(path);
+bool CFolioDoc::doSaveAs() {
+  const QString proposed = pathName_.isEmpty() ? fileNameFromTitle(title_) : pathName_;
+  const QString path = chooseFileToSave(window_, proposed);
+  return !path.isEmpty() && onSaveDocument(path);
 }
 
-bool CFolioDoc::SaveModified() {
-  if (!IsModified()) return true;
+bool CFolioDoc::saveModified() {
+  if (!isModified()) return true;
   const QString name = pathName_.isEmpty() ? title_ : QFileInfo(pathName_).fileName();
-  switch (AskYesNoCancel(window_, QStringLiteral("Save changes to %1?").arg(name))) {
+  switch (askYesNoCancel(window_, QStringLiteral("Save changes to %1?").arg(name))) {
     case QMessageBox::Yes:
-      return DoFileSave();
+      return doFileSave();
     case QMessageBox::No:
       return true;
     default:
@@ -134,22 +134,22 @@ bool CFolioDoc::SaveModified() {
   }
 }
 
-void CFolioDoc::SetPathName(const QString& path) {
+void CFolioDoc::setPathName(const QString& path) {
   pathName_ = QFileInfo(path).absoluteFilePath();
-  SetTitle(QFileInfo(path).fileName());
-  emit FileUsed(pathName_);
+  setTitle(QFileInfo(path).fileName());
+  emit fileUsed(pathName_);
 }
 
-bool CFolioDoc::SettleUnmappable(std::size_t unmappable) {
-  const QString encoding = Encoding() == TextEncoding::kCp936
-                               ? QStringLiteral("GBK（代码页 936）")
-                               : QString::fromLatin1(EncodingName(Encoding()));
+bool CFolioDoc::settleUnmappable(std::size_t unmappable) {
+  const QString encodingName = encoding() == TextEncoding::kCp936
+                                   ? QStringLiteral("GBK（代码页 936）")
+                                   : QString::fromLatin1(EncodingName(encoding()));
   const QString question = QStringLiteral(
                                "文中有 %1 个字符无法以 %2 保存，照原样保存会变成“?”。\n"
                                "改用 UTF-8 保存吗？（选“否”则照原样保存）")
                                .arg(unmappable)
-                               .arg(encoding);
-  switch (AskYesNoCancel(window_, question)) {
+                               .arg(encodingName);
+  switch (askYesNoCancel(window_, question)) {
     case QMessageBox::Yes:
       encoding_ = TextEncoding::kUtf8;
       return true;

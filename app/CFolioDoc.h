@@ -29,72 +29,72 @@ class CFolioDoc : public QObject {
   // (EditorText), laid out for a plain-text editor.
   QTextDocument* textDocument() const { return text_; }
 
-  const QString& Title() const { return title_; }
-  void SetTitle(const QString& title);
-  const QString& PathName() const { return pathName_; }
+  const QString& title() const { return title_; }
+  void setTitle(const QString& title);
+  const QString& pathName() const { return pathName_; }
 
-  TextEncoding Encoding() const { return encoding_; }
-  void SetEncoding(TextEncoding encoding) { encoding_ = encoding; }
+  TextEncoding encoding() const { return encoding_; }
+  void setEncoding(TextEncoding encoding) { encoding_ = encoding; }
   // The break that lines typed in the editor end with in the file.
   LineBreak typedBreak() const { return typedBreak_; }
 
   // The most bytes, counted in the document's encoding, that the file may
   // have when it is opened and that typing and pasting may make the text.
-  qint64 TextLimit() const { return textLimit_; }
-  void SetTextLimit(qint64 bytes) { textLimit_ = bytes; }
+  qint64 textLimit() const { return textLimit_; }
+  void setTextLimit(qint64 bytes) { textLimit_ = bytes; }
 
   // The document's file content: reading it replaces the text (and its undo
   // history); the text is written back in the encoding and with the line ends
   // it was read with.
-  void SetRawText(const QByteArray& bytes);
-  QByteArray RawText(std::size_t* unmappable = nullptr) const;
+  void setRawText(const QByteArray& bytes);
+  QByteArray rawText(std::size_t* unmappable = nullptr) const;
   // An empty text, as a new document in code page 936 with CR LF line ends.
-  void ClearText();
+  void clearText();
 
-  bool IsModified() const;
-  void SetModifiedFlag(bool modified);
+  bool isModified() const;
+  void setModifiedFlag(bool modified);
 
   // An empty, untitled text.
-  bool OnNewDocument();
+  bool onNewDocument();
   // Reads the file into the document. On failure the message is shown and
   // the document stays as it was.
-  bool OnOpenDocument(const QString& path);
-  // As OnOpenDocument, but gives the message instead of showing it: for
+  bool onOpenDocument(const QString& path);
+  // As onOpenDocument, but gives the message instead of showing it: for
   // printing from the command line, where no one is there to answer a box.
   // A pipe that keeps the read waiting is waited for as `wait` says
   // (without it, until its writer ends).
-  std::optional<QString> ReadDocument(const QString& path, const PipeWait& wait = {});
+  std::optional<QString> readDocument(const QString& path, const PipeWait& wait = {});
   // Writes the text to `path`. On failure the message is shown, the old file
   // is untouched and the document stays modified.
-  bool OnSaveDocument(const QString& path);
+  bool onSaveDocument(const QString& path);
 
   // Save: to the document's file, or as a new file when it has none.
-  bool DoFileSave();
+  bool doFileSave();
   // Save as: asks for a name (proposing the file's, or the title), then saves.
-  bool DoSaveAs();
+  bool doSaveAs();
   // Before the text is replaced or the program ends: asks whether to save a
   // modified document. False when the user cancels or the save fails.
-  bool SaveModified();
+  bool saveModified();
 
  signals:
-  void TitleChanged(const QString& title);
+  void titleChanged(const QString& title);
   // The whole text was replaced by a file's or by an empty one.
   void textReplaced();
   // A file was opened or saved under this name: it goes to the recent files.
-  void FileUsed(const QString& path);
+  void fileUsed(const QString& path);
   // A file could not be opened.
-  void FileFailed(const QString& path);
+  void fileFailed(const QString& path);
 
  private:
-  void SetPathName(const QString& path);
+  void setPathName(const QString& path);
   // Asks how to save characters that the document's encoding cannot hold.
   // False when the user cancels the save.
-  bool SettleUnmappable(std::size_t unmappable);
+  bool settleUnmappable(std::size_t unmappable);
 
   QWidget* window_;
   QTextDocument* text_;
   TextEncoding encoding_ = TextEncoding::kCp936;
-  LineBreak typedBreak_ = LineBreak::CrLf;
+  LineBreak typedBreak_ = LineBreak::kCrLf;
   qint64 textLimit_;
   QString title_;
   QString pathName_;

@@ -16,14 +16,14 @@ namespace folio {
 
 namespace {
 
-bool IsLineEndKey(const QKeyEvent& event) {
+bool isLineEndKey(const QKeyEvent& event) {
   return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
 
-bool IsTypedText(const QKeyEvent& event) {
+bool isTypedText(const QKeyEvent& event) {
   if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
   const QString text = event.text();
-  if (IsLineEndKey(event)) return true;
+  if (isLineEndKey(event)) return true;
   return !text.isEmpty() && (text.front().isPrint() || text.front() == u'\t');
 }
 
@@ -48,35 +48,35 @@ CFolioView::CFolioView(CFolioDoc* document, QWidget* parent)
 // viewport.
 CFolioView::~CFolioView() { document_->textDocument()->documentLayout()->setPaintDevice(nullptr); }
 
-std::unique_ptr<DisplayLineSource> CFolioView::MakeLineSource() const {
+std::unique_ptr<DisplayLineSource> CFolioView::makeLineSource() const {
   return std::make_unique<DisplayLineSource>(*this);
 }
 
-void CFolioView::Print(QPrinter* printer) const { QPlainTextEdit::print(printer); }
+void CFolioView::print(QPrinter* printer) const { QPlainTextEdit::print(printer); }
 
 void CFolioView::keyPressEvent(QKeyEvent* event) {
-  if (IsTypedText(*event) && !isReadOnly()) {
+  if (isTypedText(*event) && !isReadOnly()) {
     const QString typed = event->text().isEmpty() ? QStringLiteral("\n") : event->text();
-    if (FittingPart(typed).size() < typed.size()) {
+    if (fittingPart(typed).size() < typed.size()) {
       QApplication::beep();
       event->accept();
       return;
     }
   }
-  if (IsLineEndKey(*event) && IsTypedText(*event) && !isReadOnly()) {
+  if (isLineEndKey(*event) && isTypedText(*event) && !isReadOnly()) {
     // Typed here rather than by Qt, which would give the new block the format
     // of the one it splits: a piece of a long line would stay joined and the
     // break would be lost. Shift+Enter ends the line too, where Qt would
     // insert U+2028, a break inside the line that no text file holds.
-    InsertTypedText(QStringLiteral("\n"));
+    insertTypedText(QStringLiteral("\n"));
     event->accept();
     return;
   }
-  StepOverJoin(*event);
+  stepOverJoin(*event);
   QPlainTextEdit::keyPressEvent(event);
 }
 
-void CFolioView::StepOverJoin(const QKeyEvent& event) {
+void CFolioView::stepOverJoin(const QKeyEvent& event) {
   const bool backspace = event.key() == Qt::Key_Backspace;
   const bool forwardDelete = event.key() == Qt::Key_Delete;
   if (!(backspace || forwardDelete) || event.modifiers() != Qt::NoModifier) return;
@@ -84,24 +84,24 @@ void CFolioView::StepOverJoin(const QKeyEvent& event) {
   // key deletes the character on the other side, as in an unbroken line.
   QTextCursor cursor = textCursor();
   if (cursor.hasSelection()) return;
-  while (backspace && cursor.atBlockStart() && JoinsPreviousBlock(cursor.block())) {
+  while (backspace && cursor.atBlockStart() && joinsPreviousBlock(cursor.block())) {
     cursor.movePosition(QTextCursor::PreviousCharacter);
   }
-  while (forwardDelete && cursor.atBlockEnd() && JoinsPreviousBlock(cursor.block().next())) {
+  while (forwardDelete && cursor.atBlockEnd() && joinsPreviousBlock(cursor.block().next())) {
     cursor.movePosition(QTextCursor::NextCharacter);
   }
   setTextCursor(cursor);
 }
 
-void CFolioView::InsertTypedText(const QString& text) {
+void CFolioView::insertTypedText(const QString& text) {
   QTextCursor cursor = textCursor();
-  InsertEditorText(cursor, text);
+  insertEditorText(cursor, text);
   setTextCursor(cursor);
   ensureCursorVisible();
 }
 
 void CFolioView::inputMethodEvent(QInputMethodEvent* event) {
-  const QString fitting = FittingPart(event->commitString());
+  const QString fitting = fittingPart(event->commitString());
   if (fitting.size() == event->commitString().size()) {
     QPlainTextEdit::inputMethodEvent(event);
     return;
@@ -115,20 +115,20 @@ void CFolioView::inputMethodEvent(QInputMethodEvent* event) {
 void CFolioView::insertFromMimeData(const QMimeData* source) {
   if (!source->hasText()) return;
   const QString text = source->text();
-  const QString fitting = FittingPart(text);
+  const QString fitting = fittingPart(text);
   if (fitting.size() < text.size()) QApplication::beep();
   if (fitting.isEmpty()) return;
-  InsertTypedText(fitting);
+  insertTypedText(fitting);
 }
 
 QMimeData* CFolioView::createMimeDataFromSelection() const {
   auto* data = new QMimeData;
-  data->setText(SelectedEditorText(textCursor()));
+  data->setText(selectedEditorText(textCursor()));
   return data;
 }
 
 void CFolioView::dragEnterEvent(QDragEnterEvent* event) {
-  if (!DroppedLocalFiles(event->mimeData()).isEmpty()) {
+  if (!droppedLocalFiles(event->mimeData()).isEmpty()) {
     event->acceptProposedAction();
     return;
   }
@@ -136,7 +136,7 @@ void CFolioView::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CFolioView::dragMoveEvent(QDragMoveEvent* event) {
-  if (!DroppedLocalFiles(event->mimeData()).isEmpty()) {
+  if (!droppedLocalFiles(event->mimeData()).isEmpty()) {
     event->acceptProposedAction();
     return;
   }
@@ -144,44 +144,44 @@ void CFolioView::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void CFolioView::dropEvent(QDropEvent* event) {
-  const QStringList paths = DroppedLocalFiles(event->mimeData());
+  const QStringList paths = droppedLocalFiles(event->mimeData());
   if (paths.isEmpty()) {
     QPlainTextEdit::dropEvent(event);
     return;
   }
   event->acceptProposedAction();
-  emit FilesDropped(paths);
+  emit filesDropped(paths);
 }
 
-bool CFolioView::SurelyFits(qint64 addedUnits) const {
-  const TextEncoding encoding = document_->Encoding();
+bool CFolioView::surelyFits(qint64 addedUnits) const {
+  const TextEncoding encoding = document_->encoding();
   const qint64 units = document()->characterCount() + addedUnits;
-  return PreambleBytes(encoding) + units * MaxBytesPerUnit(encoding) <= document_->TextLimit();
+  return preambleBytes(encoding) + units * maxBytesPerUnit(encoding) <= document_->textLimit();
 }
 
-qint64 CFolioView::EncodedBytes(QString text) const {
+qint64 CFolioView::encodedBytes(QString text) const {
   static const QRegularExpression kBreaks(QStringLiteral("\r\n|[\r\n\u2029]"));
-  text.replace(kBreaks, LineBreakText(document_->typedBreak()).toString());
-  const TextEncoding encoding = document_->Encoding();
-  return EncodeDocument(text, encoding).size() - PreambleBytes(encoding);
+  text.replace(kBreaks, lineBreakText(document_->typedBreak()).toString());
+  const TextEncoding encoding = document_->encoding();
+  return encodeDocument(text, encoding).size() - preambleBytes(encoding);
 }
 
-QString CFolioView::FittingPart(const QString& inserted) const {
-  if (SurelyFits(inserted.size())) return inserted;
+QString CFolioView::fittingPart(const QString& inserted) const {
+  if (surelyFits(inserted.size())) return inserted;
   // Near the limit the bytes are counted. A replaced selection frees at least
   // its bytes with one-byte line ends, so the count never lets the text pass
   // the limit.
   QString selection = textCursor().selectedText();
   selection.replace(QChar::ParagraphSeparator, u'\n');
-  const TextEncoding encoding = document_->Encoding();
-  const qint64 used = document_->RawText().size() -
-                      (EncodeDocument(selection, encoding).size() - PreambleBytes(encoding));
-  const qint64 room = document_->TextLimit() - used;
+  const TextEncoding encoding = document_->encoding();
+  const qint64 used = document_->rawText().size() -
+                      (encodeDocument(selection, encoding).size() - preambleBytes(encoding));
+  const qint64 room = document_->textLimit() - used;
   qsizetype low = 0;
   qsizetype high = inserted.size();
   while (low < high) {
     const qsizetype middle = (low + high + 1) / 2;
-    if (EncodedBytes(inserted.left(middle)) <= room) {
+    if (encodedBytes(inserted.left(middle)) <= room) {
       low = middle;
     } else {
       high = middle - 1;

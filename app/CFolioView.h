@@ -22,16 +22,16 @@ class CFolioView : public QPlainTextEdit {
   ~CFolioView() override;
 
   // The document whose text the view shows.
-  CFolioDoc* GetDocument() const { return document_; }
+  CFolioDoc* getDocument() const { return document_; }
 
   // The display lines as they are now, for a book-making run.
-  std::unique_ptr<DisplayLineSource> MakeLineSource() const;
+  std::unique_ptr<DisplayLineSource> makeLineSource() const;
 
-  void Print(QPrinter* printer) const;
+  void print(QPrinter* printer) const;
 
  signals:
   // Local files dropped on the editor, to be opened one after the other.
-  void FilesDropped(const QStringList& paths);
+  void filesDropped(const QStringList& paths);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -45,14 +45,14 @@ class CFolioView : public QPlainTextEdit {
  private:
   // The longest start of `inserted` that fits under the text limit when it
   // replaces the selection.
-  QString FittingPart(const QString& inserted) const;
-  bool SurelyFits(qint64 addedUnits) const;
+  QString fittingPart(const QString& inserted) const;
+  bool surelyFits(qint64 addedUnits) const;
   // Replaces the selection with text typed or pasted, long lines in pieces.
-  void InsertTypedText(const QString& text);
+  void insertTypedText(const QString& text);
   // Moves the cursor past the join of two pieces of a long line that
   // Backspace or Delete would otherwise delete in place of a character.
-  void StepOverJoin(const QKeyEvent& event);
-  qint64 EncodedBytes(QString text) const;
+  void stepOverJoin(const QKeyEvent& event);
+  qint64 encodedBytes(QString text) const;
 
   CFolioDoc* document_;
 };

@@ -29,7 +29,7 @@ namespace {
 const QString kReady = QStringLiteral("就绪");
 const QString kMakingBook = QStringLiteral("正在制作书籍…");
 
-bool ClipboardHoldsText() {
+bool clipboardHoldsText() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   return data && data->hasText();
 }
@@ -43,24 +43,24 @@ CMainFrame::CMainFrame(QWidget* parent)
       printing_(new EditorPrinting(view_, this)),
       makeBook_(new MakeBookCommand(document_, view_, this)),
       webLinks_(new WebLinks(this)) {
-  LoadAppResources();
+  loadAppResources();
   setObjectName(QString::number(kIdMainFrame));
   setWindowIcon(QIcon(QStringLiteral(":/icons/folio.svg")));
   setCentralWidget(view_);
   setAcceptDrops(true);
   // Qt's menu of bars would list the toolbar a second time, without a name.
   setContextMenuPolicy(Qt::PreventContextMenu);
-  CreateMenus();
-  CreateToolBar();
-  CreateStatusBar();
-  CreateKeyOnlyCommands();
-  ConnectCommands();
-  ConnectEnabledStates();
-  connect(document_, &CFolioDoc::TitleChanged, this, &CMainFrame::ShowTitle);
-  connect(view_, &CFolioView::FilesDropped, this, &CMainFrame::OpenFiles);
+  createMenus();
+  createToolBar();
+  createStatusBar();
+  createKeyOnlyCommands();
+  connectCommands();
+  connectEnabledStates();
+  connect(document_, &CFolioDoc::titleChanged, this, &CMainFrame::showTitle);
+  connect(view_, &CFolioView::filesDropped, this, &CMainFrame::openFiles);
   connect(makeBook_, &MakeBookCommand::runningChanged, this, &CMainFrame::showRunning);
-  SetRecentFiles({});
-  document_->OnNewDocument();
+  setRecentFiles({});
+  document_->onNewDocument();
   resize(800, 600);
 }
 
@@ -68,56 +68,56 @@ CMainFrame::CMainFrame(QWidget* parent)
 // before it.
 CMainFrame::~CMainFrame() { delete view_; }
 
-QAction* CMainFrame::Action(int id) const { return actions_.value(id); }
+QAction* CMainFrame::action(int id) const { return actions_.value(id); }
 
-QAction* CMainFrame::MakeAction(int id) {
-  const CommandInfo* command = FindCommand(id);
+QAction* CMainFrame::makeAction(int id) {
+  const CommandInfo* command = findCommand(id);
   auto* action = new QAction(command->text, this);
   action->setData(id);
   action->setObjectName(QString::number(id));
   action->setShortcuts(command->keys);
-  action->setStatusTip(StatusTip(*command));
-  if (!ToolTip(*command).isEmpty()) action->setToolTip(ToolTip(*command));
+  action->setStatusTip(statusTipOf(*command));
+  if (!toolTipOf(*command).isEmpty()) action->setToolTip(toolTipOf(*command));
   if (!command->icon.isEmpty()) action->setIcon(QIcon(command->icon));
   actions_.insert(id, action);
   return action;
 }
 
-void CMainFrame::CreateMenus() {
-  for (const MenuInfo& menuInfo : MainMenu()) {
+void CMainFrame::createMenus() {
+  for (const MenuInfo& menuInfo : mainMenu()) {
     QMenu* menu = menuBar()->addMenu(menuInfo.title);
     for (const int id : menuInfo.items) {
       if (id == 0) {
         menu->addSeparator();
       } else if (id == kIdFileMru1) {
         for (int i = 0; i < kRecentFileCount; ++i) {
-          QAction* recent = MakeAction(kIdFileMru1 + i);
+          QAction* recent = makeAction(kIdFileMru1 + i);
           recentActions_[static_cast<std::size_t>(i)] = recent;
           menu->addAction(recent);
         }
       } else {
-        menu->addAction(MakeAction(id));
+        menu->addAction(makeAction(id));
       }
     }
   }
 }
 
-void CMainFrame::CreateToolBar() {
+void CMainFrame::createToolBar() {
   toolBar_ = new QToolBar(this);
   toolBar_->setObjectName(QString::number(kIdToolBar));
   toolBar_->setIconSize(QSize(16, 16));
   toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
-  for (const int id : ToolbarButtons()) {
+  for (const int id : toolbarButtons()) {
     if (id == 0) {
       toolBar_->addSeparator();
     } else {
-      toolBar_->addAction(Action(id));
+      toolBar_->addAction(action(id));
     }
   }
   addToolBar(Qt::TopToolBarArea, toolBar_);
 }
 
-void CMainFrame::CreateStatusBar() {
+void CMainFrame::createStatusBar() {
   statusBar()->setObjectName(QString::number(kIdStatusBar));
   readyPane_ = new QLabel(kReady, statusBar());
   readyPane_->setObjectName(QStringLiteral("0"));
@@ -127,89 +127,89 @@ void CMainFrame::CreateStatusBar() {
   new KeyLockIndicators(statusBar());
 }
 
-void CMainFrame::CreateKeyOnlyCommands() {
+void CMainFrame::createKeyOnlyCommands() {
   // F6 and Shift+F6 switch panes in a split window; this window has one pane,
   // so their keys are taken and do nothing.
-  for (const int id : KeyOnlyCommands()) {
-    QAction* action = MakeAction(id);
+  for (const int id : keyOnlyCommands()) {
+    QAction* action = makeAction(id);
     action->setEnabled(false);
     addAction(action);
   }
 }
 
-void CMainFrame::ConnectCommands() {
-  connect(Action(kIdFileSave), &QAction::triggered, document_, &CFolioDoc::DoFileSave);
-  connect(Action(kIdFileSaveAs), &QAction::triggered, document_, &CFolioDoc::DoSaveAs);
-  connect(Action(kIdFilePrint), &QAction::triggered, printing_, &EditorPrinting::Print);
-  connect(Action(kIdFilePrintPreview), &QAction::triggered, printing_, &EditorPrinting::Preview);
-  connect(Action(kIdEditUndo), &QAction::triggered, view_, &CFolioView::undo);
-  connect(Action(kIdEditCut), &QAction::triggered, view_, &CFolioView::cut);
-  connect(Action(kIdEditCopy), &QAction::triggered, view_, &CFolioView::copy);
-  connect(Action(kIdEditPaste), &QAction::triggered, view_, &CFolioView::paste);
-  connect(Action(kIdMakeBook), &QAction::triggered, makeBook_, &MakeBookCommand::run);
+void CMainFrame::connectCommands() {
+  connect(action(kIdFileSave), &QAction::triggered, document_, &CFolioDoc::doFileSave);
+  connect(action(kIdFileSaveAs), &QAction::triggered, document_, &CFolioDoc::doSaveAs);
+  connect(action(kIdFilePrint), &QAction::triggered, printing_, &EditorPrinting::print);
+  connect(action(kIdFilePrintPreview), &QAction::triggered, printing_, &EditorPrinting::preview);
+  connect(action(kIdEditUndo), &QAction::triggered, view_, &CFolioView::undo);
+  connect(action(kIdEditCut), &QAction::triggered, view_, &CFolioView::cut);
+  connect(action(kIdEditCopy), &QAction::triggered, view_, &CFolioView::copy);
+  connect(action(kIdEditPaste), &QAction::triggered, view_, &CFolioView::paste);
+  connect(action(kIdMakeBook), &QAction::triggered, makeBook_, &MakeBookCommand::run);
   for (const int id : {kIdLinkRexue, kIdLinkQidian, kIdLinkTianying, kIdWebsite}) {
-    connect(Action(id), &QAction::triggered, webLinks_, [this, id] { webLinks_->openLink(id); });
+    connect(action(id), &QAction::triggered, webLinks_, [this, id] { webLinks_->openLink(id); });
   }
-  connect(Action(kIdHelp), &QAction::triggered, webLinks_, &WebLinks::openHelp);
+  connect(action(kIdHelp), &QAction::triggered, webLinks_, &WebLinks::openHelp);
   for (QAction* recent : recentActions_) {
     connect(recent, &QAction::triggered, this, [this, recent] {
       const int index = recent->data().toInt() - kIdFileMru1;
-      if (index < recentPaths_.size()) emit RecentFileChosen(recentPaths_.at(index));
+      if (index < recentPaths_.size()) emit recentFileChosen(recentPaths_.at(index));
     });
   }
 
-  QAction* toolBarItem = Action(kIdViewToolbar);
+  QAction* toolBarItem = action(kIdViewToolbar);
   toolBarItem->setCheckable(true);
   toolBarItem->setChecked(true);
   connect(toolBarItem, &QAction::toggled, toolBar_, &QToolBar::setVisible);
   connect(toolBar_, &QToolBar::visibilityChanged, toolBarItem, &QAction::setChecked);
-  QAction* statusBarItem = Action(kIdViewStatusBar);
+  QAction* statusBarItem = action(kIdViewStatusBar);
   statusBarItem->setCheckable(true);
   statusBarItem->setChecked(true);
   connect(statusBarItem, &QAction::toggled, statusBar(), &QStatusBar::setVisible);
 }
 
-void CMainFrame::ConnectEnabledStates() {
-  QAction* undo = Action(kIdEditUndo);
-  QAction* cut = Action(kIdEditCut);
-  QAction* copy = Action(kIdEditCopy);
-  QAction* paste = Action(kIdEditPaste);
+void CMainFrame::connectEnabledStates() {
+  QAction* undo = action(kIdEditUndo);
+  QAction* cut = action(kIdEditCut);
+  QAction* copy = action(kIdEditCopy);
+  QAction* paste = action(kIdEditPaste);
   undo->setEnabled(false);
   cut->setEnabled(false);
   copy->setEnabled(false);
-  paste->setEnabled(ClipboardHoldsText());
+  paste->setEnabled(clipboardHoldsText());
   connect(view_, &CFolioView::undoAvailable, undo, &QAction::setEnabled);
   connect(view_, &CFolioView::copyAvailable, cut, &QAction::setEnabled);
   connect(view_, &CFolioView::copyAvailable, copy, &QAction::setEnabled);
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, paste,
-          [paste] { paste->setEnabled(ClipboardHoldsText()); });
+          [paste] { paste->setEnabled(clipboardHoldsText()); });
 }
 
-void CMainFrame::SetRecentFiles(const QStringList& paths) {
+void CMainFrame::setRecentFiles(const QStringList& paths) {
   recentPaths_ = paths.mid(0, kRecentFileCount);
   for (int i = 0; i < kRecentFileCount; ++i) {
     QAction* action = recentActions_[static_cast<std::size_t>(i)];
     if (i < recentPaths_.size()) {
-      action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(MenuName(recentPaths_.at(i))));
+      action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(menuName(recentPaths_.at(i))));
       action->setEnabled(true);
       action->setVisible(true);
     } else {
       // With no recent file the first entry stays as a greyed placeholder.
-      action->setText(FindCommand(kIdFileMru1)->text);
+      action->setText(findCommand(kIdFileMru1)->text);
       action->setEnabled(false);
       action->setVisible(i == 0 && recentPaths_.isEmpty());
     }
   }
 }
 
-void CMainFrame::ShowTitle(const QString& title) {
+void CMainFrame::showTitle(const QString& title) {
   setWindowTitle(title + QStringLiteral(" - ") + kAppName);
 }
 
 void CMainFrame::showRunning(bool running) { readyPane_->setText(running ? kMakingBook : kReady); }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (document_->SaveModified()) {
+  if (document_->saveModified()) {
     event->accept();
   } else {
     event->ignore();
@@ -217,20 +217,20 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-  if (!DroppedLocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (!droppedLocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
-  const QStringList paths = DroppedLocalFiles(event->mimeData());
+  const QStringList paths = droppedLocalFiles(event->mimeData());
   if (paths.isEmpty()) return;
   event->acceptProposedAction();
-  OpenFiles(paths);
+  openFiles(paths);
 }
 
-void CMainFrame::OpenFiles(const QStringList& paths) {
+void CMainFrame::openFiles(const QStringList& paths) {
   for (const QString& path : paths) {
-    if (!document_->SaveModified()) return;
-    document_->OnOpenDocument(path);
+    if (!document_->saveModified()) return;
+    document_->onOpenDocument(path);
   }
 }
 

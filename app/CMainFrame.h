@@ -31,25 +31,25 @@ class CMainFrame : public QMainWindow {
   explicit CMainFrame(QWidget* parent = nullptr);
   ~CMainFrame() override;
 
-  CFolioView* View() const { return view_; }
-  CFolioDoc* Document() const { return document_; }
-  EditorPrinting& Printing() const { return *printing_; }
+  CFolioView* view() const { return view_; }
+  CFolioDoc* document() const { return document_; }
+  EditorPrinting& printing() const { return *printing_; }
   MakeBookCommand& makeBookCommand() const { return *makeBook_; }
   WebLinks& webLinks() const { return *webLinks_; }
 
   // The action of command `id`, or nullptr.
-  QAction* Action(int id) const;
+  QAction* action(int id) const;
 
   // Fills the recent-file entries of the File menu, newest first.
-  void SetRecentFiles(const QStringList& paths);
+  void setRecentFiles(const QStringList& paths);
 
  public slots:
   // Opens each file in turn, after offering to save a modified document;
   // stops when the user cancels.
-  void OpenFiles(const QStringList& paths);
+  void openFiles(const QStringList& paths);
 
  signals:
-  void RecentFileChosen(const QString& path);
+  void recentFileChosen(const QString& path);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -57,14 +57,14 @@ class CMainFrame : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  QAction* MakeAction(int id);
-  void CreateMenus();
-  void CreateToolBar();
-  void CreateStatusBar();
-  void CreateKeyOnlyCommands();
-  void ConnectCommands();
-  void ConnectEnabledStates();
-  void ShowTitle(const QString& title);
+  QAction* makeAction(int id);
+  void createMenus();
+  void createToolBar();
+  void createStatusBar();
+  void createKeyOnlyCommands();
+  void connectCommands();
+  void connectEnabledStates();
+  void showTitle(const QString& title);
   void showRunning(bool running);
 
   QHash<int, QAction*> actions_;

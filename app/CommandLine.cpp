@@ -8,7 +8,7 @@ namespace {
 
 // The switch's name without its "/", "-" or "--", in lower case; empty for
 // an argument that is no switch.
-QString SwitchName(const QString& argument) {
+QString switchName(const QString& argument) {
   if (argument.startsWith(QStringLiteral("--"))) return argument.mid(2).toLower();
   if (argument.size() > 1 && (argument.front() == u'/' || argument.front() == u'-')) {
     return argument.mid(1).toLower();
@@ -18,21 +18,21 @@ QString SwitchName(const QString& argument) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(const QStringList& arguments) {
+CommandLine parseCommandLine(const QStringList& arguments) {
   CommandLine line;
   QStringList parameters;
   bool print = false;
   bool printTo = false;
   for (const QString& argument : arguments) {
-    const QString name = SwitchName(argument);
+    const QString name = switchName(argument);
     if (name == u"p") {
       print = true;
     } else if (name == u"pt") {
       printTo = true;
     } else if (name == u"register" || name == u"regserver") {
-      line.action = CommandLine::Action::Register;
+      line.action = CommandLine::Action::kRegister;
     } else if (name == u"unregister" || name == u"unregserver") {
-      line.action = CommandLine::Action::Unregister;
+      line.action = CommandLine::Action::kUnregister;
     } else if (name == u"dde") {
       // The desktop never opens files through DDE here: as if not given.
     } else if (name.isEmpty() || argument.front() == u'/' || QFileInfo::exists(argument)) {
@@ -42,29 +42,29 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       qWarning("folio：不认识的开关 %s，不予理会", qUtf8Printable(argument));
     }
   }
-  if (line.action == CommandLine::Action::Register ||
-      line.action == CommandLine::Action::Unregister) {
+  if (line.action == CommandLine::Action::kRegister ||
+      line.action == CommandLine::Action::kUnregister) {
     return line;
   }
   line.file = parameters.value(0);
   if (printTo) {
-    line.action = CommandLine::Action::PrintTo;
+    line.action = CommandLine::Action::kPrintTo;
     line.printer = parameters.value(1);
     line.driver = parameters.value(2);
     line.port = parameters.value(3);
     if (line.file.isEmpty() || line.printer.isEmpty()) {
-      line.action = CommandLine::Action::Invalid;
+      line.action = CommandLine::Action::kInvalid;
       line.problem = QStringLiteral("/pt 要有文件和打印机：/pt 文件 打印机 驱动程序 端口");
     }
   } else if (print) {
-    line.action = CommandLine::Action::Print;
+    line.action = CommandLine::Action::kPrint;
     if (line.file.isEmpty()) {
-      line.action = CommandLine::Action::Invalid;
+      line.action = CommandLine::Action::kInvalid;
       line.problem = QStringLiteral("/p 要有打印的文件：/p 文件");
     }
   } else {
     line.action =
-        line.file.isEmpty() ? CommandLine::Action::NewDocument : CommandLine::Action::Open;
+        line.file.isEmpty() ? CommandLine::Action::kNewDocument : CommandLine::Action::kOpen;
   }
   return line;
 }

@@ -8,16 +8,16 @@ namespace folio {
 // What the program was started to do.
 struct CommandLine {
   enum class Action {
-    NewDocument,  // no file named (also "/dde", which the desktop never sends here)
-    Open,         // a file to open
-    Print,        // /p FILE: print on the default printer, show no window
-    PrintTo,      // /pt FILE PRINTER DRIVER PORT: print on the named printer
-    Register,     // /Register: the desktop entry and the file type, then end
-    Unregister,   // /Unregister: remove them again, then end
-    Invalid,      // the arguments make no sense; `problem` says why
+    kNewDocument,  // no file named (also "/dde", which the desktop never sends here)
+    kOpen,         // a file to open
+    kPrint,        // /p FILE: print on the default printer, show no window
+    kPrintTo,      // /pt FILE PRINTER DRIVER PORT: print on the named printer
+    kRegister,     // /Register: the desktop entry and the file type, then end
+    kUnregister,   // /Unregister: remove them again, then end
+    kInvalid,      // the arguments make no sense; `problem` says why
   };
 
-  Action action = Action::NewDocument;
+  Action action = Action::kNewDocument;
   QString file;
   QString printer;
   QString driver;
@@ -30,6 +30,6 @@ struct CommandLine {
 // argument is the file, the ones after it the printer, driver and port of
 // /pt. An unknown word after "/" is an absolute path; an unknown switch
 // after "-" is left alone.
-CommandLine ParseCommandLine(const QStringList& arguments);
+CommandLine parseCommandLine(const QStringList& arguments);
 
 }  // namespace folio

@@ -10,30 +10,30 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QKeySequence Keys(QKeyCombination combination) { return QKeySequence(combination); }
+QKeySequence keys(QKeyCombination combination) { return QKeySequence(combination); }
 
-const std::vector<CommandInfo>& Commands() {
+const std::vector<CommandInfo>& commandTable() {
   static const std::vector<CommandInfo> commands = {
       {kIdFileNew,
        u"新建\tCtrl+N(&N)"_s,
        u"创建新文档\n新建"_s,
-       {Keys(Qt::CTRL | Qt::Key_N)},
+       {keys(Qt::CTRL | Qt::Key_N)},
        u":/icons/new.svg"_s},
       {kIdFileOpen,
        u"打开...\tCtrl+O(&O)"_s,
        u"打开现有文档\n打开"_s,
-       {Keys(Qt::CTRL | Qt::Key_O)},
+       {keys(Qt::CTRL | Qt::Key_O)},
        u":/icons/open.svg"_s},
       {kIdFileSave,
        u"保存\tCtrl+S(&S)"_s,
        u"保存活动文档\n保存"_s,
-       {Keys(Qt::CTRL | Qt::Key_S)},
+       {keys(Qt::CTRL | Qt::Key_S)},
        u":/icons/save.svg"_s},
       {kIdFileSaveAs, u"另存为(&A)..."_s, u"用新名称保存活动文档\n另存为"_s, {}, {}},
       {kIdFilePrint,
        u"打印...\tCtrl+P(&P)"_s,
        u"打印活动文档\n打印"_s,
-       {Keys(Qt::CTRL | Qt::Key_P)},
+       {keys(Qt::CTRL | Qt::Key_P)},
        u":/icons/print.svg"_s},
       {kIdFilePrintPreview, u"打印预览(&V)"_s, u"显示整页\n打印预览"_s, {}, {}},
       {kIdFilePrintSetup, u"打印设置(&R)..."_s, u"更改打印机选项和打印选项\n打印设置"_s, {}, {}},
@@ -42,22 +42,22 @@ const std::vector<CommandInfo>& Commands() {
       {kIdEditUndo,
        u"撤消\tCtrl+Z(&U)"_s,
        u"撤消上一操作\n撤消"_s,
-       {Keys(Qt::CTRL | Qt::Key_Z), Keys(Qt::ALT | Qt::Key_Backspace)},
+       {keys(Qt::CTRL | Qt::Key_Z), keys(Qt::ALT | Qt::Key_Backspace)},
        {}},
       {kIdEditCut,
        u"剪切\tCtrl+X(&T)"_s,
        u"剪切选定内容并将其放到剪贴板上\n剪切"_s,
-       {Keys(Qt::CTRL | Qt::Key_X), Keys(Qt::SHIFT | Qt::Key_Delete)},
+       {keys(Qt::CTRL | Qt::Key_X), keys(Qt::SHIFT | Qt::Key_Delete)},
        u":/icons/cut.svg"_s},
       {kIdEditCopy,
        u"复制\tCtrl+C(&C)"_s,
        u"复制选定内容并将其放到剪贴板上\n复制"_s,
-       {Keys(Qt::CTRL | Qt::Key_C), Keys(Qt::CTRL | Qt::Key_Insert)},
+       {keys(Qt::CTRL | Qt::Key_C), keys(Qt::CTRL | Qt::Key_Insert)},
        u":/icons/copy.svg"_s},
       {kIdEditPaste,
        u"粘贴\tCtrl+V(&P)"_s,
        u"插入剪贴板内容\n粘贴"_s,
-       {Keys(Qt::CTRL | Qt::Key_V), Keys(Qt::SHIFT | Qt::Key_Insert)},
+       {keys(Qt::CTRL | Qt::Key_V), keys(Qt::SHIFT | Qt::Key_Insert)},
        u":/icons/paste.svg"_s},
       {kIdMakeBook, u"制作书籍(&M)"_s, u"制作图片书籍\n制作书籍"_s, {}, u":/icons/make-book.svg"_s},
       {kIdLinkRexue, u"热血中文(&R)"_s, {}, {}, {}},
@@ -72,28 +72,28 @@ const std::vector<CommandInfo>& Commands() {
        u":/icons/about.svg"_s},
       {kIdWebsite, u"网站(&W)"_s, {}, {}, {}},
       {kIdHelp, u"帮助(&H)"_s, {}, {}, {}},
-      {kIdNextPane, {}, u"切换到下一个窗格\n下一窗格"_s, {Keys(Qt::Key_F6)}, {}},
-      {kIdPrevPane, {}, u"切换回上一个窗格\n上一窗格"_s, {Keys(Qt::SHIFT | Qt::Key_F6)}, {}},
+      {kIdNextPane, {}, u"切换到下一个窗格\n下一窗格"_s, {keys(Qt::Key_F6)}, {}},
+      {kIdPrevPane, {}, u"切换回上一个窗格\n上一窗格"_s, {keys(Qt::SHIFT | Qt::Key_F6)}, {}},
   };
   return commands;
 }
 
 }  // namespace
 
-const CommandInfo* FindCommand(int id) {
+const CommandInfo* findCommand(int id) {
   // The recent-file entries share the first entry's text and prompt.
   if (id > kIdFileMru1 && id < kIdFileMru1 + kRecentFileCount) id = kIdFileMru1;
-  const auto& commands = Commands();
+  const auto& commands = commandTable();
   const auto found = std::find_if(commands.begin(), commands.end(),
                                   [id](const CommandInfo& command) { return command.id == id; });
   return found == commands.end() ? nullptr : &*found;
 }
 
-QString StatusTip(const CommandInfo& command) { return command.prompt.section(u'\n', 0, 0); }
+QString statusTipOf(const CommandInfo& command) { return command.prompt.section(u'\n', 0, 0); }
 
-QString ToolTip(const CommandInfo& command) { return command.prompt.section(u'\n', 1, 1); }
+QString toolTipOf(const CommandInfo& command) { return command.prompt.section(u'\n', 1, 1); }
 
-const std::vector<MenuInfo>& MainMenu() {
+const std::vector<MenuInfo>& mainMenu() {
   static const std::vector<MenuInfo> menu = {
       {u"文件(&F)"_s,
        {kIdFileNew, kIdFileOpen, kIdFileSave, kIdFileSaveAs, 0, kIdFilePrint, kIdFilePrintPreview,
@@ -106,7 +106,7 @@ const std::vector<MenuInfo>& MainMenu() {
   return menu;
 }
 
-const std::vector<int>& ToolbarButtons() {
+const std::vector<int>& toolbarButtons() {
   static const std::vector<int> buttons = {
       kIdFileNew, kIdFileOpen, kIdFileSave,  0, kIdMakeBook,  0,
       kIdEditCut, kIdEditCopy, kIdEditPaste, 0, kIdFilePrint, kIdAppAbout,
@@ -114,7 +114,7 @@ const std::vector<int>& ToolbarButtons() {
   return buttons;
 }
 
-const std::vector<int>& KeyOnlyCommands() {
+const std::vector<int>& keyOnlyCommands() {
   static const std::vector<int> commands = {kIdNextPane, kIdPrevPane};
   return commands;
 }

@@ -20,11 +20,11 @@ struct CommandInfo {
 
 // The command `id`, or nullptr when there is none. Every recent-file entry
 // (57616 to 57619) gives the first one's.
-const CommandInfo* FindCommand(int id);
+const CommandInfo* findCommand(int id);
 
 // The status-bar part and the tooltip part of a prompt.
-QString StatusTip(const CommandInfo& command);
-QString ToolTip(const CommandInfo& command);
+QString statusTipOf(const CommandInfo& command);
+QString toolTipOf(const CommandInfo& command);
 
 // One menu of the menu bar: its title and its commands; 0 is a separator.
 struct MenuInfo {
@@ -32,12 +32,12 @@ struct MenuInfo {
   std::vector<int> items;
 };
 
-const std::vector<MenuInfo>& MainMenu();
+const std::vector<MenuInfo>& mainMenu();
 
 // The toolbar's buttons in order; 0 is a separator.
-const std::vector<int>& ToolbarButtons();
+const std::vector<int>& toolbarButtons();
 
 // Commands that only have keys and no menu item.
-const std::vector<int>& KeyOnlyCommands();
+const std::vector<int>& keyOnlyCommands();
 
 }  // namespace folio

@@ -11,7 +11,7 @@ struct XdgFolders {
   QString dataHome;    // $XDG_DATA_HOME, or ~/.local/share
   QString configHome;  // $XDG_CONFIG_HOME, or ~/.config
 
-  static XdgFolders FromEnvironment();
+  static XdgFolders fromEnvironment();
 };
 
 // The MIME type of ".fol" documents and the desktop entry that opens them.
@@ -23,10 +23,10 @@ inline constexpr char kDesktopEntryName[] = "folio.desktop";
 // their icons, and the program as the type's default application unless the
 // user already has one. Files already up to date are left alone. Gives what
 // could not be written; the program goes on without it.
-QStringList RegisterWithDesktop(const XdgFolders& folders, const QString& programPath);
+QStringList registerWithDesktop(const XdgFolders& folders, const QString& programPath);
 
-// Removes what RegisterWithDesktop wrote (a default application chosen by
+// Removes what registerWithDesktop wrote (a default application chosen by
 // the user for the type stays). Gives what could not be removed.
-QStringList UnregisterFromDesktop(const XdgFolders& folders);
+QStringList unregisterFromDesktop(const XdgFolders& folders);
 
 }  // namespace folio

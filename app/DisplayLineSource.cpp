@@ -13,7 +13,7 @@ namespace {
 // The width at which the editor wraps its lines. The editor's own layout
 // knows it; asking it to lay out the first block is the one way to read it
 // that cannot drift from how the editor computes it.
-qreal EditorLineWidth(const QPlainTextEdit& editor) {
+qreal editorLineWidth(const QPlainTextEdit& editor) {
   const QTextDocument& document = *editor.document();
   auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document.documentLayout());
   const QTextBlock first = document.begin();
@@ -27,15 +27,15 @@ DisplayLineSource::DisplayLineSource(const QPlainTextEdit& editor, std::int32_t 
   const QTextDocument& document = *editor.document();
   const QFont font = document.defaultFont();
   const QTextOption option = document.defaultTextOption();
-  const qreal lineWidth = EditorLineWidth(editor);
+  const qreal lineWidth = editorLineWidth(editor);
   starts_.push_back(0);
   for (QTextBlock block = document.begin(); block.isValid() && LineCount() < maxLines;
        block = block.next()) {
-    AddBlockLines(block, font, option, lineWidth, maxLines);
+    addBlockLines(block, font, option, lineWidth, maxLines);
   }
 }
 
-void DisplayLineSource::AddBlockLines(const QTextBlock& block, const QFont& font,
+void DisplayLineSource::addBlockLines(const QTextBlock& block, const QFont& font,
                                       const QTextOption& option, qreal lineWidth,
                                       std::int32_t maxLines) {
   const QString text = block.text();
@@ -52,7 +52,7 @@ void DisplayLineSource::AddBlockLines(const QTextBlock& block, const QFont& font
     line.setLineWidth(lineWidth);
     whole = whole && line.textStart() == end;
     end = line.textStart() + line.textLength();
-    text_ += ToCp936(QStringView(text).mid(line.textStart(), line.textLength()));
+    text_ += toCp936(QStringView(text).mid(line.textStart(), line.textLength()));
     starts_.push_back(text_.size());
   }
   layout.endLayout();

@@ -35,10 +35,10 @@ class DisplayLineSource : public LineSource {
   };
   // The first such block of those the lines were taken from; none when the
   // lines hold every character of them, in order.
-  std::optional<Gap> FirstGap() const { return firstGap_; }
+  std::optional<Gap> firstGap() const { return firstGap_; }
 
  private:
-  void AddBlockLines(const QTextBlock& block, const QFont& font, const QTextOption& option,
+  void addBlockLines(const QTextBlock& block, const QFont& font, const QTextOption& option,
                      qreal lineWidth, std::int32_t maxLines);
 
   std::string text_;                 // every line's bytes, one after the other

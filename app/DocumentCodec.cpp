@@ -12,17 +12,17 @@ namespace {
 
 // Valid UTF-8 to UTF-16. A byte-order mark is text here: the file's own mark
 // was taken off already, and one more belongs to the text.
-QString Utf8ToQString(std::string_view bytes) {
+QString utf8ToQString(std::string_view bytes) {
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
   return decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 // Units as they are: QString::fromUtf16 would take a leading U+FEFF for a mark.
-QString ToQString(std::u16string_view text) {
+QString toQString(std::u16string_view text) {
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
-std::u16string_view ToUtf16View(QStringView text) {
+std::u16string_view toUtf16View(QStringView text) {
   return {text.utf16(), static_cast<std::size_t>(text.size())};
 }
 
@@ -30,45 +30,45 @@ std::u16string_view ToUtf16View(QStringView text) {
 // reads is written back as the very same bytes. Bytes that are no character
 // of the encoding, or Big5's characters of two codes, would not be, so such a
 // file is code page 936, which keeps every byte.
-DecodedDocument DecodeExactly(std::string_view bytes, TextEncoding encoding) {
+DecodedDocument decodeExactly(std::string_view bytes, TextEncoding encoding) {
   const DecodedText decoded = DecodeText(bytes, encoding);
   std::size_t unmappable = 0;
   if (decoded.invalid == 0 && EncodeText(decoded.text, encoding, &unmappable) == bytes &&
       unmappable == 0) {
-    return {ToQString(decoded.text), encoding};
+    return {toQString(decoded.text), encoding};
   }
-  return {FromCp936(bytes), TextEncoding::kCp936};
+  return {fromCp936(bytes), TextEncoding::kCp936};
 }
 
 }  // namespace
 
-DecodedDocument DecodeDocument(const QByteArray& bytes) {
+DecodedDocument decodeDocument(const QByteArray& bytes) {
   const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   const TextEncoding encoding = DetectEncoding(view);
   switch (encoding) {
     case TextEncoding::kUtf8WithBom:
-      return {Utf8ToQString(view.substr(kUtf8Bom.size())), encoding};
+      return {utf8ToQString(view.substr(kUtf8Bom.size())), encoding};
     case TextEncoding::kUtf8:
-      return {Utf8ToQString(view), encoding};
+      return {utf8ToQString(view), encoding};
     case TextEncoding::kCp936:
-      return {FromCp936(view), encoding};
+      return {fromCp936(view), encoding};
     default:
-      return DecodeExactly(view, encoding);
+      return decodeExactly(view, encoding);
   }
 }
 
-QByteArray EncodeDocument(QStringView text, TextEncoding encoding, std::size_t* unmappable) {
+QByteArray encodeDocument(QStringView text, TextEncoding encoding, std::size_t* unmappable) {
   switch (encoding) {
     case TextEncoding::kUtf8WithBom:
       return QByteArray(kUtf8Bom.data(), static_cast<qsizetype>(kUtf8Bom.size())) + text.toUtf8();
     case TextEncoding::kUtf8:
       return text.toUtf8();
     case TextEncoding::kCp936: {
-      const std::string bytes = ToCp936(text, unmappable);
+      const std::string bytes = toCp936(text, unmappable);
       return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
     default: {
-      const std::string bytes = EncodeText(ToUtf16View(text), encoding, unmappable);
+      const std::string bytes = EncodeText(toUtf16View(text), encoding, unmappable);
       return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
   }
@@ -76,7 +76,7 @@ QByteArray EncodeDocument(QStringView text, TextEncoding encoding, std::size_t* 
 
 // A line break is one unit that CR LF writes: four bytes in UTF-16. A
 // character that code page 936 lacks takes four bytes in GB18030.
-qint64 MaxBytesPerUnit(TextEncoding encoding) {
+qint64 maxBytesPerUnit(TextEncoding encoding) {
   switch (encoding) {
     case TextEncoding::kCp936:
     case TextEncoding::kBig5:
@@ -89,7 +89,7 @@ qint64 MaxBytesPerUnit(TextEncoding encoding) {
   }
 }
 
-qint64 PreambleBytes(TextEncoding encoding) {
+qint64 preambleBytes(TextEncoding encoding) {
   return static_cast<qint64>(ByteOrderMark(encoding).size());
 }
 

@@ -18,21 +18,21 @@ struct DecodedDocument {
 // Reads bytes as the file's own encoding, as DetectEncoding tells it. A file
 // that would not be written back as the same bytes in that encoding is read
 // as code page 936, where bytes that are no character (and NUL bytes) become
-// escapes that EncodeDocument turns back into the same bytes.
-DecodedDocument DecodeDocument(const QByteArray& bytes);
+// escapes that encodeDocument turns back into the same bytes.
+DecodedDocument decodeDocument(const QByteArray& bytes);
 
 // The bytes of `text` in `encoding`, its byte-order mark first. Characters
 // that the encoding lacks become "?"; their number is added to *unmappable
 // when it is given.
-QByteArray EncodeDocument(QStringView text, TextEncoding encoding,
+QByteArray encodeDocument(QStringView text, TextEncoding encoding,
                           std::size_t* unmappable = nullptr);
 
 // At most how many bytes one UTF-16 unit (or one line break, which the editor
 // holds as one unit) takes in `encoding`; lets the editor skip counting the
 // bytes of a text that is far below its limit.
-qint64 MaxBytesPerUnit(TextEncoding encoding);
+qint64 maxBytesPerUnit(TextEncoding encoding);
 
 // The bytes that a file in `encoding` holds before its text.
-qint64 PreambleBytes(TextEncoding encoding);
+qint64 preambleBytes(TextEncoding encoding);
 
 }  // namespace folio

@@ -21,21 +21,21 @@ namespace {
 constexpr qint64 kPieceSize = 1 << 20;
 constexpr int kWaitStepMilliseconds = 100;
 
-QString Failure(const QString& what, const QString& path, const QString& reason) {
+QString failure(const QString& what, const QString& path, const QString& reason) {
   return what.arg(QDir::toNativeSeparators(path), reason);
 }
 
-QString CannotOpen(const QString& path, const QString& reason) {
-  return Failure(QStringLiteral("无法打开 %1：%2。"), path, reason);
+QString cannotOpen(const QString& path, const QString& reason) {
+  return failure(QStringLiteral("无法打开 %1：%2。"), path, reason);
 }
 
 // A refusal of what is no document, in the user's words.
-QString NotADocument(const QString& path, FileKind kind) {
+QString notADocument(const QString& path, FileKind kind) {
   return QStringLiteral("无法打开 %1：它是%2，不是文本文件。")
-      .arg(QDir::toNativeSeparators(path), KindName(kind));
+      .arg(QDir::toNativeSeparators(path), kindName(kind));
 }
 
-QString TooLarge() { return QStringLiteral("The file is too large to open."); }
+QString tooLarge() { return QStringLiteral("The file is too large to open."); }
 
 class FileDescriptor {
  public:
@@ -62,7 +62,7 @@ struct ReadResult {
 // Reads `fd` to its end, but never more than one byte beyond `limit`. A pipe
 // is opened without waiting, so its reads may find no bytes yet while a
 // writer is still at work: then it waits for them, as long as `wait` agrees.
-ReadResult ReadToEnd(int fd, qint64 limit, qint64 expectedSize, const PipeWait& wait) {
+ReadResult readToEnd(int fd, qint64 limit, qint64 expectedSize, const PipeWait& wait) {
   ReadResult result;
   // A regular file's bytes fit without moving once; a pipe's grow as they come.
   result.bytes.reserve(qMin(expectedSize, limit));
@@ -89,10 +89,10 @@ ReadResult ReadToEnd(int fd, qint64 limit, qint64 expectedSize, const PipeWait& 
   }
 }
 
-DocumentFileContent ReadPipe(int fd, const QString& path, qint64 limit, const PipeWait& wait) {
+DocumentFileContent readPipe(int fd, const QString& path, qint64 limit, const PipeWait& wait) {
   const QString name = QDir::toNativeSeparators(path);
-  ReadResult read = ReadToEnd(fd, limit, 0, wait);
-  if (read.error != 0) return {{}, CannotOpen(path, systemReason(read.error))};
+  ReadResult read = readToEnd(fd, limit, 0, wait);
+  if (read.error != 0) return {{}, cannotOpen(path, systemReason(read.error))};
   if (read.givenUp) {
     return {{},
             QStringLiteral("没有打开 %1：等这个管道送来文字时取消了，已经送来的 %2 字节没有用。")
@@ -111,62 +111,62 @@ DocumentFileContent ReadPipe(int fd, const QString& path, qint64 limit, const Pi
   return {read.bytes, {}, true};
 }
 
-DocumentFileContent ReadRegular(int fd, const QString& path, qint64 limit, qint64 size) {
-  if (size > limit) return {{}, TooLarge()};
-  ReadResult read = ReadToEnd(fd, limit, size, {});
+DocumentFileContent readRegular(int fd, const QString& path, qint64 limit, qint64 size) {
+  if (size > limit) return {{}, tooLarge()};
+  ReadResult read = readToEnd(fd, limit, size, {});
   if (read.error != 0) {
-    return {{}, Failure(QStringLiteral("无法读取 %1：%2。"), path, systemReason(read.error))};
+    return {{}, failure(QStringLiteral("无法读取 %1：%2。"), path, systemReason(read.error))};
   }
-  if (read.tooLong) return {{}, TooLarge()};
+  if (read.tooLong) return {{}, tooLarge()};
   return {read.bytes, {}};
 }
 
 }  // namespace
 
-DocumentFileContent ReadDocumentFile(const QString& path, qint64 limit, const PipeWait& wait) {
+DocumentFileContent readDocumentFile(const QString& path, qint64 limit, const PipeWait& wait) {
   // Folders, devices and sockets are refused before they are opened:
   // opening some devices already does something, and a socket cannot be
   // opened at all.
-  const std::optional<FileKind> kind = KindOfPath(path);
-  if (kind && kind != FileKind::Regular && kind != FileKind::Pipe) {
-    return {{}, NotADocument(path, *kind)};
+  const std::optional<FileKind> kind = kindOfPath(path);
+  if (kind && kind != FileKind::kRegular && kind != FileKind::kPipe) {
+    return {{}, notADocument(path, *kind)};
   }
   // Without O_NONBLOCK a FIFO that no program writes to would hold the open,
   // and with it the start of the program, for ever; opened so, it reads as
   // empty at once and is refused below.
   const FileDescriptor fd(
       ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) return {{}, CannotOpen(path, systemReason(errno))};
+  if (fd.get() < 0) return {{}, cannotOpen(path, systemReason(errno))};
   struct stat status {};
-  if (::fstat(fd.get(), &status) != 0) return {{}, CannotOpen(path, systemReason(errno))};
-  switch (KindOfMode(status.st_mode)) {
-    case FileKind::Regular:
-      return ReadRegular(fd.get(), path, limit, status.st_size);
-    case FileKind::Pipe:
-      return ReadPipe(fd.get(), path, limit, wait);
+  if (::fstat(fd.get(), &status) != 0) return {{}, cannotOpen(path, systemReason(errno))};
+  switch (kindOfMode(status.st_mode)) {
+    case FileKind::kRegular:
+      return readRegular(fd.get(), path, limit, status.st_size);
+    case FileKind::kPipe:
+      return readPipe(fd.get(), path, limit, wait);
     default:
-      return {{}, NotADocument(path, KindOfMode(status.st_mode))};
+      return {{}, notADocument(path, kindOfMode(status.st_mode))};
   }
 }
 
-std::optional<QString> WriteDocumentFile(const QString& path, const QByteArray& bytes) {
+std::optional<QString> writeDocumentFile(const QString& path, const QByteArray& bytes) {
   const QString cannotSave = QStringLiteral("无法保存到 %1：%2。");
   // The temporary file would take the place of a pipe or a device: the
   // program reading the pipe would never get the text, and a device would be
   // gone.
-  const std::optional<FileKind> kind = KindOfPath(path);
-  if (kind && kind != FileKind::Regular && kind != FileKind::Folder) {
+  const std::optional<FileKind> kind = kindOfPath(path);
+  if (kind && kind != FileKind::kRegular && kind != FileKind::kFolder) {
     return QStringLiteral("无法保存到 %1：它是%2，不是普通文件，文字存不进去。请另选一个文件保存。")
-        .arg(QDir::toNativeSeparators(path), KindName(*kind));
+        .arg(QDir::toNativeSeparators(path), kindName(*kind));
   }
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return Failure(cannotSave, path, fileErrorReason(file));
+  if (!file.open(QIODevice::WriteOnly)) return failure(cannotSave, path, fileErrorReason(file));
   if (file.write(bytes) != bytes.size()) {
     const QString reason = fileErrorReason(file);
     file.cancelWriting();
-    return Failure(cannotSave, path, reason);
+    return failure(cannotSave, path, reason);
   }
-  if (!file.commit()) return Failure(cannotSave, path, fileErrorReason(file));
+  if (!file.commit()) return failure(cannotSave, path, fileErrorReason(file));
   return std::nullopt;
 }
 

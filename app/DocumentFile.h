@@ -27,13 +27,13 @@ using PipeWait = std::function<bool(qint64 bytesSoFar)>;
 // never waits for a writer. While a writer keeps it waiting, `wait` (when
 // given) may give the read up, which refuses it too. Devices, sockets and
 // folders are refused without being read.
-DocumentFileContent ReadDocumentFile(const QString& path, qint64 limit, const PipeWait& wait = {});
+DocumentFileContent readDocumentFile(const QString& path, qint64 limit, const PipeWait& wait = {});
 
 // Replaces the file at `path` with `bytes`. The bytes go to a temporary file
 // beside it that then takes its place, so a failed save leaves the old file
 // as it was. Something that is not a regular file (a pipe, a device) is
 // never written to or replaced. Gives the message for the user when it
 // fails.
-std::optional<QString> WriteDocumentFile(const QString& path, const QByteArray& bytes);
+std::optional<QString> writeDocumentFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace folio

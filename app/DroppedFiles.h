@@ -8,7 +8,7 @@ namespace folio {
 
 // The local files among what is dragged onto the window; dropping them opens
 // them one after the other.
-inline QStringList DroppedLocalFiles(const QMimeData* data) {
+inline QStringList droppedLocalFiles(const QMimeData* data) {
   QStringList paths;
   if (!data || !data->hasUrls()) return paths;
   for (const QUrl& url : data->urls()) {

@@ -45,28 +45,28 @@ class AllPages {
 EditorPrinting::EditorPrinting(const CFolioView* view, QWidget* window)
     : QObject(window), view_(view), window_(window), printer_(QPrinter::HighResolution) {}
 
-bool EditorPrinting::Render(QPrinter& printer) const {
-  printer.setDocName(view_->GetDocument()->Title());
+bool EditorPrinting::render(QPrinter& printer) const {
+  printer.setDocName(view_->getDocument()->title());
   // Qt's text printing says nothing when the printer refuses to start; the
   // printer's state does.
-  view_->Print(&printer);
+  view_->print(&printer);
   return printer.printerState() != QPrinter::Error;
 }
 
-bool EditorPrinting::PrintTo(QPrinter& printer) const {
-  if (Render(printer)) return true;
+bool EditorPrinting::printTo(QPrinter& printer) const {
+  if (render(printer)) return true;
   const QString where =
       printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-  ShowMessage(window_, QStringLiteral("无法在 %1 上打印，什么也没有打印出来。").arg(where));
+  showMessage(window_, QStringLiteral("无法在 %1 上打印，什么也没有打印出来。").arg(where));
   return false;
 }
 
-void EditorPrinting::Print() {
+void EditorPrinting::print() {
   QPrintDialog dialog(&printer_, window_);
-  if (dialog.exec() == QDialog::Accepted) PrintTo(printer_);
+  if (dialog.exec() == QDialog::Accepted) printTo(printer_);
 }
 
-std::optional<QString> EditorPrinting::PrintDirect(const QString& printerName) {
+std::optional<QString> EditorPrinting::printDirect(const QString& printerName) {
   const QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
                                                   : QPrinterInfo::printerInfo(printerName);
   if (info.isNull()) {
@@ -75,24 +75,24 @@ std::optional<QString> EditorPrinting::PrintDirect(const QString& printerName) {
                : QStringLiteral("这台电脑没有名为“%1”的打印机。").arg(printerName);
   }
   printer_.setPrinterName(info.printerName());
-  if (Render(printer_)) return std::nullopt;
+  if (render(printer_)) return std::nullopt;
   return QStringLiteral("打印机“%1”没有接受打印任务。").arg(info.printerName());
 }
 
-void EditorPrinting::Preview() {
+void EditorPrinting::preview() {
   const AllPages allPages(printer_);
   QPrintPreviewDialog dialog(&printer_, window_);
   auto* preview = dialog.findChild<QPrintPreviewWidget*>();
   if (preview && previewPages_ == 2) preview->setViewMode(QPrintPreviewWidget::FacingPagesView);
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-          [this](QPrinter* printer) { PrintTo(*printer); });
+          [this](QPrinter* printer) { printTo(*printer); });
   dialog.exec();
   if (preview) {
     previewPages_ = preview->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1;
   }
 }
 
-void EditorPrinting::Setup() {
+void EditorPrinting::setup() {
   QPageSetupDialog dialog(&printer_, window_);
   dialog.exec();
 }

@@ -20,31 +20,31 @@ class EditorPrinting : public QObject {
  public:
   EditorPrinting(const CFolioView* view, QWidget* window);
 
-  QPrinter& Printer() { return printer_; }
+  QPrinter& printer() { return printer_; }
 
   // 1 or 2, or 0 while no preview has been shown and none was remembered.
-  int PreviewPages() const { return previewPages_; }
-  void SetPreviewPages(int pages) { previewPages_ = pages; }
+  int previewPages() const { return previewPages_; }
+  void setPreviewPages(int pages) { previewPages_ = pages; }
 
   // Without a dialog, on `printerName` or, when it is empty, on the default
   // printer. Gives why nothing was printed (no such printer, or the printer
   // failed) without showing it: the command line that asks for this has no
   // one to answer a message box.
-  std::optional<QString> PrintDirect(const QString& printerName);
+  std::optional<QString> printDirect(const QString& printerName);
 
   // The text on `printer` as it is set up. Tells the user and gives false
   // when the printer fails.
-  bool PrintTo(QPrinter& printer) const;
+  bool printTo(QPrinter& printer) const;
 
  public slots:
-  void Print();
+  void print();
   // Always the whole text, whatever pages the last print was asked for.
-  void Preview();
-  void Setup();
+  void preview();
+  void setup();
 
  private:
   // The text on `printer`; false when the printer refused to start.
-  bool Render(QPrinter& printer) const;
+  bool render(QPrinter& printer) const;
 
   const CFolioView* view_;
   QWidget* window_;

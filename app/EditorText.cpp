@@ -12,31 +12,31 @@ namespace folio {
 namespace {
 
 constexpr std::array<LineBreak, 6> kLineBreaks = {
-    LineBreak::CrLf,       LineBreak::Lf,       LineBreak::Cr, LineBreak::ParagraphSeparator,
-    LineBreak::FrameStart, LineBreak::FrameEnd,
+    LineBreak::kCrLf,       LineBreak::kLf,       LineBreak::kCr, LineBreak::kParagraphSeparator,
+    LineBreak::kFrameStart, LineBreak::kFrameEnd,
 };
 
 // The break that starts at text[i], and its length in units; 0 when none.
-int BreakAt(QStringView text, qsizetype i, LineBreak& lineBreak) {
+int breakAt(QStringView text, qsizetype i, LineBreak& lineBreak) {
   switch (text[i].unicode()) {
     case u'\r':
       if (i + 1 < text.size() && text[i + 1] == u'\n') {
-        lineBreak = LineBreak::CrLf;
+        lineBreak = LineBreak::kCrLf;
         return 2;
       }
-      lineBreak = LineBreak::Cr;
+      lineBreak = LineBreak::kCr;
       return 1;
     case u'\n':
-      lineBreak = LineBreak::Lf;
+      lineBreak = LineBreak::kLf;
       return 1;
     case 0x2029:
-      lineBreak = LineBreak::ParagraphSeparator;
+      lineBreak = LineBreak::kParagraphSeparator;
       return 1;
     case 0xFDD0:
-      lineBreak = LineBreak::FrameStart;
+      lineBreak = LineBreak::kFrameStart;
       return 1;
     case 0xFDD1:
-      lineBreak = LineBreak::FrameEnd;
+      lineBreak = LineBreak::kFrameEnd;
       return 1;
     default:
       return 0;
@@ -51,10 +51,10 @@ using BlockEnd = std::optional<LineBreak>;
 // property of the block format, which undo and redo restore with the text
 // (a block's user state they do not). Qt gives a block that it splits off
 // another the other's format, which would join it and swallow the break just
-// typed; InsertEditorText makes its blocks with their own format.
+// typed; insertEditorText makes its blocks with their own format.
 constexpr int kJoinsPreviousProperty = QTextFormat::UserProperty;
 
-QTextBlockFormat JoinedFormat() {
+QTextBlockFormat joinedFormat() {
   QTextBlockFormat format;
   format.setProperty(kJoinsPreviousProperty, true);
   return format;
@@ -63,11 +63,11 @@ QTextBlockFormat JoinedFormat() {
 // Calls visit(line, break) for each line of `text`, the break after it
 // (none after the last).
 template <typename Visit>
-void ForEachLine(QStringView text, Visit visit) {
+void forEachLine(QStringView text, Visit visit) {
   qsizetype lineStart = 0;
   for (qsizetype i = 0; i < text.size();) {
     LineBreak lineBreak;
-    if (const int length = BreakAt(text, i, lineBreak)) {
+    if (const int length = breakAt(text, i, lineBreak)) {
       visit(text.mid(lineStart, i - lineStart), std::optional<LineBreak>(lineBreak));
       i += length;
       lineStart = i;
@@ -82,21 +82,21 @@ void ForEachLine(QStringView text, Visit visit) {
 // punctuation, where the editor wraps anyway), which in code page 936 is a
 // whole cell: cut after it, a long line gives the run's lines the same cells
 // as the uncut line.
-bool EndsCell(QStringView line, qsizetype i) {
+bool endsCell(QStringView line, qsizetype i) {
   const QChar before = line[i - 1];
   return before.unicode() >= 0x80 && !before.isHighSurrogate();
 }
 
-bool FollowsSpace(QStringView line, qsizetype i) { return line[i - 1] == u' '; }
+bool followsSpace(QStringView line, qsizetype i) { return line[i - 1] == u' '; }
 
 // Where the piece of `line` that starts at `start` ends: after a whole cell
 // near the limit, else after a space (a line of ASCII words), else at the
 // limit, though never inside a surrogate pair.
-qsizetype PieceEnd(QStringView line, qsizetype start) {
+qsizetype pieceEnd(QStringView line, qsizetype start) {
   const qsizetype limit = start + kLongLinePiece;
   if (line.size() <= limit) return line.size();
   constexpr qsizetype kSearch = 1024;
-  for (const auto isCutPoint : {EndsCell, FollowsSpace}) {
+  for (const auto isCutPoint : {endsCell, followsSpace}) {
     for (qsizetype i = limit; i > limit - kSearch; --i) {
       if (isCutPoint(line, i)) return i;
     }
@@ -107,10 +107,10 @@ qsizetype PieceEnd(QStringView line, qsizetype start) {
 // Calls visit(piece, first) for each piece of at most kLongLinePiece units
 // of `line`, in order; a line of that length or shorter is one piece.
 template <typename Visit>
-void ForEachPiece(QStringView line, Visit visit) {
+void forEachPiece(QStringView line, Visit visit) {
   qsizetype start = 0;
   do {
-    const qsizetype end = PieceEnd(line, start);
+    const qsizetype end = pieceEnd(line, start);
     visit(line.mid(start, end - start), start == 0);
     start = end;
   } while (start < line.size());
@@ -119,7 +119,7 @@ void ForEachPiece(QStringView line, Visit visit) {
 // Gives each block of a text just set the end that it had in the text, as
 // one change without undo history: block by block the editor would lay out
 // each changed block at once.
-void MarkBlockEnds(QTextDocument& document, const std::vector<BlockEnd>& ends) {
+void markBlockEnds(QTextDocument& document, const std::vector<BlockEnd>& ends) {
   const bool undo = document.isUndoRedoEnabled();
   document.setUndoRedoEnabled(false);
   QTextCursor cursor(&document);
@@ -131,7 +131,7 @@ void MarkBlockEnds(QTextDocument& document, const std::vector<BlockEnd>& ends) {
       block.setUserState(static_cast<int>(*end));
     } else {
       cursor.setPosition(next.position());
-      cursor.setBlockFormat(JoinedFormat());
+      cursor.setBlockFormat(joinedFormat());
     }
     block = next;
   }
@@ -141,33 +141,33 @@ void MarkBlockEnds(QTextDocument& document, const std::vector<BlockEnd>& ends) {
 
 }  // namespace
 
-QStringView LineBreakText(LineBreak lineBreak) {
+QStringView lineBreakText(LineBreak lineBreak) {
   switch (lineBreak) {
-    case LineBreak::CrLf:
+    case LineBreak::kCrLf:
       return u"\r\n";
-    case LineBreak::Lf:
+    case LineBreak::kLf:
       return u"\n";
-    case LineBreak::Cr:
+    case LineBreak::kCr:
       return u"\r";
-    case LineBreak::ParagraphSeparator:
+    case LineBreak::kParagraphSeparator:
       return u"\u2029";
-    case LineBreak::FrameStart:
+    case LineBreak::kFrameStart:
       return u"\uFDD0";
-    case LineBreak::FrameEnd:
+    case LineBreak::kFrameEnd:
       return u"\uFDD1";
   }
   return u"\r\n";
 }
 
-LineBreak SetEditorText(QTextDocument& document, QStringView text, LineBreak fallback) {
+LineBreak setEditorText(QTextDocument& document, QStringView text, LineBreak fallback) {
   // The document is filled with plain line feeds, one per block; the breaks
   // that the text really had go into the blocks' user state, and the pieces
   // of a long line are marked as joined.
   QString lines;
   lines.reserve(text.size() + text.size() / kLongLinePiece);
   std::vector<BlockEnd> ends;
-  ForEachLine(text, [&](QStringView line, std::optional<LineBreak> lineBreak) {
-    ForEachPiece(line, [&](QStringView piece, bool first) {
+  forEachLine(text, [&](QStringView line, std::optional<LineBreak> lineBreak) {
+    forEachPiece(line, [&](QStringView piece, bool first) {
       if (!first) {
         lines += u'\n';
         ends.push_back(std::nullopt);
@@ -180,7 +180,7 @@ LineBreak SetEditorText(QTextDocument& document, QStringView text, LineBreak fal
     }
   });
   document.setPlainText(lines);
-  MarkBlockEnds(document, ends);
+  markBlockEnds(document, ends);
   document.setModified(false);
   for (const BlockEnd& end : ends) {
     if (end) return *end;
@@ -188,50 +188,50 @@ LineBreak SetEditorText(QTextDocument& document, QStringView text, LineBreak fal
   return fallback;
 }
 
-QString EditorText(const QTextDocument& document, LineBreak typedBreak) {
+QString editorText(const QTextDocument& document, LineBreak typedBreak) {
   QString text;
   text.reserve(document.characterCount());
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     text += block.text();
     const QTextBlock next = block.next();
     if (!next.isValid()) break;
-    if (JoinsPreviousBlock(next)) continue;
+    if (joinsPreviousBlock(next)) continue;
     const int state = block.userState();
     const bool known = state >= 0 && state < static_cast<int>(kLineBreaks.size());
-    text += LineBreakText(known ? kLineBreaks[static_cast<std::size_t>(state)] : typedBreak);
+    text += lineBreakText(known ? kLineBreaks[static_cast<std::size_t>(state)] : typedBreak);
   }
   return text;
 }
 
-bool JoinsPreviousBlock(const QTextBlock& block) {
+bool joinsPreviousBlock(const QTextBlock& block) {
   return block.blockFormat().boolProperty(kJoinsPreviousProperty);
 }
 
-void InsertEditorText(QTextCursor& cursor, QStringView text) {
+void insertEditorText(QTextCursor& cursor, QStringView text) {
   cursor.beginEditBlock();
   cursor.removeSelectedText();
   // A block made here is given its format: the one that Qt would copy from
   // the block the cursor is in may join it to the block before, which would
   // swallow the typed break.
   bool firstLine = true;
-  ForEachLine(text, [&](QStringView line, std::optional<LineBreak>) {
+  forEachLine(text, [&](QStringView line, std::optional<LineBreak>) {
     if (!firstLine) cursor.insertBlock(QTextBlockFormat());
     firstLine = false;
-    ForEachPiece(line, [&](QStringView piece, bool first) {
-      if (!first) cursor.insertBlock(JoinedFormat());
+    forEachPiece(line, [&](QStringView piece, bool first) {
+      if (!first) cursor.insertBlock(joinedFormat());
       cursor.insertText(piece.toString());
     });
   });
   cursor.endEditBlock();
 }
 
-QString SelectedEditorText(const QTextCursor& cursor) {
+QString selectedEditorText(const QTextCursor& cursor) {
   const int start = cursor.selectionStart();
   const int end = cursor.selectionEnd();
   QString text;
   for (QTextBlock block = cursor.document()->findBlock(start);
        block.isValid() && block.position() <= end; block = block.next()) {
-    if (block.position() > start && !JoinsPreviousBlock(block)) text += u'\n';
+    if (block.position() > start && !joinsPreviousBlock(block)) text += u'\n';
     const int from = std::max(start, block.position()) - block.position();
     const int to = std::min(end, block.position() + block.length() - 1) - block.position();
     text += QStringView(block.text()).mid(from, to - from);

@@ -13,15 +13,15 @@ namespace folio {
 // unchanged text is written back with the same bytes, mixed line ends
 // included.
 enum class LineBreak {
-  CrLf,
-  Lf,
-  Cr,
-  ParagraphSeparator,  // U+2029
-  FrameStart,          // U+FDD0, which Qt's text document takes as a break too
-  FrameEnd,            // U+FDD1
+  kCrLf,
+  kLf,
+  kCr,
+  kParagraphSeparator,  // U+2029
+  kFrameStart,          // U+FDD0, which Qt's text document takes as a break too
+  kFrameEnd,            // U+FDD1
 };
 
-QStringView LineBreakText(LineBreak lineBreak);
+QStringView lineBreakText(LineBreak lineBreak);
 
 // A line longer than this many UTF-16 units is held in several blocks, each
 // joined to the one before it without a break. Qt lays out a block as a
@@ -33,24 +33,24 @@ inline constexpr qsizetype kLongLinePiece = 32768;
 // Puts `text` into `document` (without undo history, as a freshly loaded
 // text) and gives the break that the text uses first, or `fallback` when it
 // has none. That break is the one for the lines that are typed later.
-LineBreak SetEditorText(QTextDocument& document, QStringView text, LineBreak fallback);
+LineBreak setEditorText(QTextDocument& document, QStringView text, LineBreak fallback);
 
 // The document's text with each block's own break after it; blocks made in
 // the editor end with `typedBreak`, and a block joined to the one before it
 // follows it with no break between.
-QString EditorText(const QTextDocument& document, LineBreak typedBreak);
+QString editorText(const QTextDocument& document, LineBreak typedBreak);
 
 // Whether `block` is a piece of a long line that goes on from the block
 // before it, with no break between them.
-bool JoinsPreviousBlock(const QTextBlock& block);
+bool joinsPreviousBlock(const QTextBlock& block);
 
 // Replaces the cursor's selection with `text` as one edit (one undo step):
 // its line breaks become breaks typed in the editor, and a long line is held
 // in joined pieces as a loaded one is.
-void InsertEditorText(QTextCursor& cursor, QStringView text);
+void insertEditorText(QTextCursor& cursor, QStringView text);
 
 // The selected text with "\n" for each break and nothing where a long line's
 // pieces join, as it goes to the clipboard.
-QString SelectedEditorText(const QTextCursor& cursor);
+QString selectedEditorText(const QTextCursor& cursor);
 
 }  // namespace folio

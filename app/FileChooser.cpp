@@ -9,33 +9,34 @@ namespace folio {
 
 namespace {
 
-FileDialogHook& Hook() {
+FileDialogHook& installedHook() {
   static FileDialogHook hook;
   return hook;
 }
 
-QString WithDocumentSuffix(const QString& path) {
+QString withDocumentSuffix(const QString& path) {
   if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
   return path + u'.' + kDocumentSuffix;
 }
 
 }  // namespace
 
-QString ChooseFileToOpen(QWidget* parent) {
-  if (Hook()) return Hook()(FileDialogKind::Open, QString());
+QString chooseFileToOpen(QWidget* parent) {
+  if (installedHook()) return installedHook()(FileDialogKind::kOpen, QString());
   return QFileDialog::getOpenFileName(parent, QString(), QString(), kDocumentFilters);
 }
 
-QString ChooseFileToSave(QWidget* parent, const QString& proposedName) {
-  if (Hook()) return WithDocumentSuffix(Hook()(FileDialogKind::Save, proposedName));
+QString chooseFileToSave(QWidget* parent, const QString& proposedName) {
+  if (installedHook())
+    return withDocumentSuffix(installedHook()(FileDialogKind::kSave, proposedName));
   QFileDialog dialog(parent, QString(), proposedName, kDocumentFilters);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(kDocumentSuffix);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return WithDocumentSuffix(dialog.selectedFiles().front());
+  return withDocumentSuffix(dialog.selectedFiles().front());
 }
 
-void SetFileDialogHookForTests(FileDialogHook hook) { Hook() = std::move(hook); }
+void setFileDialogHookForTests(FileDialogHook hook) { installedHook() = std::move(hook); }
 
 }  // namespace folio

@@ -12,14 +12,14 @@ namespace folio {
 // cancelled. Tests give the answer through a hook, which is told the name a
 // save proposes (empty for an open).
 
-QString ChooseFileToOpen(QWidget* parent);
+QString chooseFileToOpen(QWidget* parent);
 
 // `proposedName` is offered as the file's name. A chosen name without an
 // extension gets ".fol".
-QString ChooseFileToSave(QWidget* parent, const QString& proposedName);
+QString chooseFileToSave(QWidget* parent, const QString& proposedName);
 
-enum class FileDialogKind { Open, Save };
+enum class FileDialogKind { kOpen, kSave };
 using FileDialogHook = std::function<QString(FileDialogKind kind, const QString& proposedName)>;
-void SetFileDialogHookForTests(FileDialogHook hook);
+void setFileDialogHookForTests(FileDialogHook hook);
 
 }  // namespace folio

@@ -6,37 +6,37 @@
 
 namespace folio {
 
-FileKind KindOfMode(mode_t mode) {
-  if (S_ISREG(mode)) return FileKind::Regular;
-  if (S_ISDIR(mode)) return FileKind::Folder;
-  if (S_ISFIFO(mode)) return FileKind::Pipe;
-  if (S_ISCHR(mode)) return FileKind::CharacterDevice;
-  if (S_ISBLK(mode)) return FileKind::BlockDevice;
-  if (S_ISSOCK(mode)) return FileKind::Socket;
-  return FileKind::Other;
+FileKind kindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::kRegular;
+  if (S_ISDIR(mode)) return FileKind::kFolder;
+  if (S_ISFIFO(mode)) return FileKind::kPipe;
+  if (S_ISCHR(mode)) return FileKind::kCharacterDevice;
+  if (S_ISBLK(mode)) return FileKind::kBlockDevice;
+  if (S_ISSOCK(mode)) return FileKind::kSocket;
+  return FileKind::kOther;
 }
 
-std::optional<FileKind> KindOfPath(const QString& path) {
+std::optional<FileKind> kindOfPath(const QString& path) {
   struct stat status {};
   if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
-  return KindOfMode(status.st_mode);
+  return kindOfMode(status.st_mode);
 }
 
-QString KindName(FileKind kind) {
+QString kindName(FileKind kind) {
   switch (kind) {
-    case FileKind::Regular:
+    case FileKind::kRegular:
       return QStringLiteral("普通文件");
-    case FileKind::Folder:
+    case FileKind::kFolder:
       return QStringLiteral("文件夹");
-    case FileKind::Pipe:
+    case FileKind::kPipe:
       return QStringLiteral("管道");
-    case FileKind::CharacterDevice:
+    case FileKind::kCharacterDevice:
       return QStringLiteral("字符设备");
-    case FileKind::BlockDevice:
+    case FileKind::kBlockDevice:
       return QStringLiteral("块设备");
-    case FileKind::Socket:
+    case FileKind::kSocket:
       return QStringLiteral("套接字");
-    case FileKind::Other:
+    case FileKind::kOther:
       break;
   }
   return QStringLiteral("特殊文件");

@@ -11,7 +11,7 @@ namespace folio {
 
 namespace {
 
-QLabel* AddPane(QStatusBar* statusBar, const QString& text, const char* name) {
+QLabel* addPane(QStatusBar* statusBar, const QString& text, const char* name) {
   auto* pane = new QLabel(statusBar);
   pane->setObjectName(QString::fromLatin1(name));
   pane->setAlignment(Qt::AlignCenter);
@@ -23,7 +23,7 @@ QLabel* AddPane(QStatusBar* statusBar, const QString& text, const char* name) {
   return pane;
 }
 
-void Show(QLabel* pane, bool on) {
+void show(QLabel* pane, bool on) {
   pane->setText(on ? pane->property("indicator").toString() : QString());
 }
 
@@ -31,22 +31,22 @@ void Show(QLabel* pane, bool on) {
 
 KeyLockIndicators::KeyLockIndicators(QStatusBar* statusBar)
     : QObject(statusBar),
-      caps_(AddPane(statusBar, QStringLiteral("CAP"), "59137")),
-      num_(AddPane(statusBar, QStringLiteral("NUM"), "59138")),
-      scroll_(AddPane(statusBar, QStringLiteral("SCRL"), "59139")),
+      caps_(addPane(statusBar, QStringLiteral("CAP"), "59137")),
+      num_(addPane(statusBar, QStringLiteral("NUM"), "59138")),
+      scroll_(addPane(statusBar, QStringLiteral("SCRL"), "59139")),
       timer_(new QTimer(this)) {
   // Lock keys change outside the program too; a light poll keeps the panes
   // true without hooking the keyboard.
-  connect(timer_, &QTimer::timeout, this, &KeyLockIndicators::Refresh);
+  connect(timer_, &QTimer::timeout, this, &KeyLockIndicators::refresh);
   timer_->start(250);
-  Refresh();
+  refresh();
 }
 
-void KeyLockIndicators::Refresh() {
-  const KeyLocks locks = ReadKeyLocks();
-  Show(caps_, locks.caps);
-  Show(num_, locks.num);
-  Show(scroll_, locks.scroll);
+void KeyLockIndicators::refresh() {
+  const KeyLocks locks = readKeyLocks();
+  show(caps_, locks.caps);
+  show(num_, locks.num);
+  show(scroll_, locks.scroll);
 }
 
 }  // namespace folio

@@ -18,12 +18,12 @@ class KeyLockIndicators : public QObject {
  public:
   explicit KeyLockIndicators(QStatusBar* statusBar);
 
-  QLabel* CapsPane() const { return caps_; }
-  QLabel* NumPane() const { return num_; }
-  QLabel* ScrollPane() const { return scroll_; }
+  QLabel* capsPane() const { return caps_; }
+  QLabel* numPane() const { return num_; }
+  QLabel* scrollPane() const { return scroll_; }
 
  private:
-  void Refresh();
+  void refresh();
 
   QLabel* caps_;
   QLabel* num_;

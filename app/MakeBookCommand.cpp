@@ -25,23 +25,23 @@ MakeBookCommand::MakeBookCommand(CFolioDoc* document, const CFolioView* view, QM
 void MakeBookCommand::run() {
   const auto previewLines = std::make_shared<DisplayLineSource>(*view_, kPreviewLines);
   if (!holdsWholeText(*previewLines)) return;
-  if (!RunMakeBookWizard(frame_, settings_, previewLines)) return;
+  if (!runMakeBookWizard(frame_, settings_, previewLines)) return;
   // Opened where the run starts. The wizard has already refused a face that
   // no installed font can draw; should it fail now all the same, the run's
   // pages tell why.
   const Result<Font> font = MakeFont(settings_.fontSpec, settings_.fontFile);
-  const std::unique_ptr<DisplayLineSource> lines = view_->MakeLineSource();
+  const std::unique_ptr<DisplayLineSource> lines = view_->makeLineSource();
   if (!holdsWholeText(*lines)) return;
-  const RunWindow runWindow{frame_, [this](const QString& title) { document_->SetTitle(title); },
+  const RunWindow runWindow{frame_, [this](const QString& title) { document_->setTitle(title); },
                             frame_->statusBar(),
                             [this](bool running) { emit runningChanged(running); }};
-  RunBookInWindow(runWindow, *lines, settings_, font);
+  runBookInWindow(runWindow, *lines, settings_, font);
 }
 
 bool MakeBookCommand::holdsWholeText(const DisplayLineSource& lines) const {
-  const std::optional<DisplayLineSource::Gap> gap = lines.FirstGap();
+  const std::optional<DisplayLineSource::Gap> gap = lines.firstGap();
   if (!gap) return true;
-  ShowMessage(frame_, QStringLiteral("编辑器无法把从第 %1 个字起的一段文字（共 %2 "
+  showMessage(frame_, QStringLiteral("编辑器无法把从第 %1 个字起的一段文字（共 %2 "
                                      "个字）排成行，做成的书籍会缺少这段文字，因此没有"
                                      "制作。请在这段文字中加入换行后再试。")
                           .arg(gap->position + 1)

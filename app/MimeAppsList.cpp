@@ -14,10 +14,10 @@ struct Line {
   qsizetype begin = 0;
   qsizetype end = 0;  // after the line end
   QByteArray text;    // without the line end and the spaces around it
-  bool IsGroup() const { return text.startsWith('['); }
+  bool isGroup() const { return text.startsWith('['); }
 };
 
-QList<Line> Lines(const QByteArray& list) {
+QList<Line> splitLines(const QByteArray& list) {
   QList<Line> lines;
   for (qsizetype begin = 0; begin < list.size();) {
     const qsizetype newline = list.indexOf('\n', begin);
@@ -29,7 +29,7 @@ QList<Line> Lines(const QByteArray& list) {
 }
 
 // The line end the list already uses, for the lines added to it.
-QByteArray LineEnd(const QByteArray& list) {
+QByteArray lineEndOf(const QByteArray& list) {
   const qsizetype newline = list.indexOf('\n');
   return newline > 0 && list.at(newline - 1) == '\r' ? QByteArrayLiteral("\r\n")
                                                      : QByteArrayLiteral("\n");
@@ -41,12 +41,12 @@ struct DefaultsGroup {
   qsizetype typeLine = -1;
 };
 
-DefaultsGroup FindDefaults(const QList<Line>& lines, const QByteArray& mimeType) {
+DefaultsGroup findDefaults(const QList<Line>& lines, const QByteArray& mimeType) {
   DefaultsGroup found;
   bool inDefaults = false;
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QByteArray& text = lines[i].text;
-    if (lines[i].IsGroup()) {
+    if (lines[i].isGroup()) {
       inDefaults = text == kDefaultsGroup && found.header < 0;
       if (inDefaults) found.header = i;
     } else if (inDefaults && found.typeLine < 0 && text.contains('=') &&
@@ -58,8 +58,8 @@ DefaultsGroup FindDefaults(const QList<Line>& lines, const QByteArray& mimeType)
 }
 
 // Whether the group whose header is line `header` holds nothing but itself.
-bool GroupIsEmpty(const QList<Line>& lines, qsizetype header) {
-  for (qsizetype i = header + 1; i < lines.size() && !lines[i].IsGroup(); ++i) {
+bool groupIsEmpty(const QList<Line>& lines, qsizetype header) {
+  for (qsizetype i = header + 1; i < lines.size() && !lines[i].isGroup(); ++i) {
     if (!lines[i].text.isEmpty()) return false;
   }
   return true;
@@ -67,12 +67,12 @@ bool GroupIsEmpty(const QList<Line>& lines, qsizetype header) {
 
 }  // namespace
 
-std::optional<QByteArray> WithDefaultApplication(const QByteArray& list, const QByteArray& mimeType,
+std::optional<QByteArray> withDefaultApplication(const QByteArray& list, const QByteArray& mimeType,
                                                  const QByteArray& desktopEntry) {
-  const QList<Line> lines = Lines(list);
-  const DefaultsGroup defaults = FindDefaults(lines, mimeType);
+  const QList<Line> lines = splitLines(list);
+  const DefaultsGroup defaults = findDefaults(lines, mimeType);
   if (defaults.typeLine >= 0) return std::nullopt;
-  const QByteArray lineEnd = LineEnd(list);
+  const QByteArray lineEnd = lineEndOf(list);
   const QByteArray ours = mimeType + '=' + desktopEntry + lineEnd;
   QByteArray changed = list;
   const bool endsInLineEnd = list.isEmpty() || list.endsWith('\n');
@@ -86,11 +86,11 @@ std::optional<QByteArray> WithDefaultApplication(const QByteArray& list, const Q
                         (headerIsLast && !endsInLineEnd ? lineEnd : QByteArray()) + ours);
 }
 
-std::optional<QByteArray> WithoutDefaultApplication(const QByteArray& list,
+std::optional<QByteArray> withoutDefaultApplication(const QByteArray& list,
                                                     const QByteArray& mimeType,
                                                     const QByteArray& desktopEntry) {
-  QList<Line> lines = Lines(list);
-  const DefaultsGroup defaults = FindDefaults(lines, mimeType);
+  QList<Line> lines = splitLines(list);
+  const DefaultsGroup defaults = findDefaults(lines, mimeType);
   if (defaults.typeLine < 0) return std::nullopt;
   const Line ours = lines[defaults.typeLine];
   const QByteArray entry = ours.text.mid(ours.text.indexOf('=') + 1).trimmed();
@@ -98,7 +98,7 @@ std::optional<QByteArray> WithoutDefaultApplication(const QByteArray& list,
   QByteArray changed = list;
   changed.remove(ours.begin, ours.end - ours.begin);
   lines.removeAt(defaults.typeLine);
-  if (GroupIsEmpty(lines, defaults.header)) {
+  if (groupIsEmpty(lines, defaults.header)) {
     const Line& header = lines[defaults.header];
     changed.remove(header.begin, header.end - header.begin);
   }

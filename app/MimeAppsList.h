@@ -14,13 +14,13 @@ namespace folio {
 // `list` with the line "mimeType=desktopEntry" at the head of its
 // [Default Applications] group, which is added at the end when missing. A
 // type that already has a default, the user's or ours, keeps it.
-std::optional<QByteArray> WithDefaultApplication(const QByteArray& list, const QByteArray& mimeType,
+std::optional<QByteArray> withDefaultApplication(const QByteArray& list, const QByteArray& mimeType,
                                                  const QByteArray& desktopEntry);
 
 // `list` without the line that makes `desktopEntry` the default of
 // `mimeType`; a group that this leaves empty goes with it. Another
 // application chosen for the type stays.
-std::optional<QByteArray> WithoutDefaultApplication(const QByteArray& list,
+std::optional<QByteArray> withoutDefaultApplication(const QByteArray& list,
                                                     const QByteArray& mimeType,
                                                     const QByteArray& desktopEntry);
 

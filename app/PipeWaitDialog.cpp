@@ -12,7 +12,7 @@ namespace {
 // A pipe that answers within this time is read without a dialog flashing up.
 constexpr qint64 kQuietMilliseconds = 500;
 
-QString WaitingText(const QString& pipeName, qint64 bytesSoFar) {
+QString waitingText(const QString& pipeName, qint64 bytesSoFar) {
   return QStringLiteral("正在等管道 %1 送来文字（已经送来 %2 字节）……")
       .arg(pipeName, QLocale(QLocale::Chinese, QLocale::China).toString(bytesSoFar));
 }
@@ -26,17 +26,17 @@ PipeWaitDialog::PipeWaitDialog(QWidget* parent, const QString& pipeName)
 
 PipeWaitDialog::~PipeWaitDialog() { delete dialog_; }
 
-bool PipeWaitDialog::KeepWaiting(qint64 bytesSoFar) {
+bool PipeWaitDialog::keepWaiting(qint64 bytesSoFar) {
   if (!dialog_) {
     if (waited_.elapsed() < kQuietMilliseconds) return true;
-    dialog_ = new QProgressDialog(WaitingText(pipeName_, bytesSoFar), QStringLiteral("取消"), 0, 0,
+    dialog_ = new QProgressDialog(waitingText(pipeName_, bytesSoFar), QStringLiteral("取消"), 0, 0,
                                   parent_);
     dialog_->setWindowTitle(kAppName);
     dialog_->setWindowModality(Qt::ApplicationModal);
     dialog_->setMinimumDuration(0);
     dialog_->show();
   }
-  dialog_->setLabelText(WaitingText(pipeName_, bytesSoFar));
+  dialog_->setLabelText(waitingText(pipeName_, bytesSoFar));
   QApplication::processEvents();
   return dialog_ && !dialog_->wasCanceled();
 }

@@ -20,8 +20,8 @@ class PipeWaitDialog {
   PipeWaitDialog(const PipeWaitDialog&) = delete;
   PipeWaitDialog& operator=(const PipeWaitDialog&) = delete;
 
-  // A PipeWait for ReadDocumentFile: false once the user has given up.
-  bool KeepWaiting(qint64 bytesSoFar);
+  // A PipeWait for readDocumentFile: false once the user has given up.
+  bool keepWaiting(qint64 bytesSoFar);
 
  private:
   QWidget* parent_;

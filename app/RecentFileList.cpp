@@ -12,48 +12,48 @@ namespace {
 
 const QString kGroup = QStringLiteral("Recent File List");
 
-QString Key(int i) { return QStringLiteral("File%1").arg(i + 1); }
+QString key(int i) { return QStringLiteral("File%1").arg(i + 1); }
 
 }  // namespace
 
 RecentFileList::RecentFileList(QObject* parent) : QObject(parent) {}
 
-void RecentFileList::Add(const QString& path) {
+void RecentFileList::add(const QString& path) {
   const QString absolute = QFileInfo(path).absoluteFilePath();
   paths_.removeAll(absolute);
   paths_.prepend(absolute);
   while (paths_.size() > kRecentFileCount) paths_.removeLast();
-  emit Changed(paths_);
+  emit changed(paths_);
 }
 
-void RecentFileList::Remove(const QString& path) {
-  if (paths_.removeAll(QFileInfo(path).absoluteFilePath()) > 0) emit Changed(paths_);
+void RecentFileList::remove(const QString& path) {
+  if (paths_.removeAll(QFileInfo(path).absoluteFilePath()) > 0) emit changed(paths_);
 }
 
-void RecentFileList::Read(QSettings& settings) {
+void RecentFileList::read(QSettings& settings) {
   paths_.clear();
   settings.beginGroup(kGroup);
   for (int i = 0; i < kRecentFileCount; ++i) {
-    const QString path = settings.value(Key(i)).toString();
+    const QString path = settings.value(key(i)).toString();
     if (!path.isEmpty() && !paths_.contains(path)) paths_ << path;
   }
   settings.endGroup();
-  emit Changed(paths_);
+  emit changed(paths_);
 }
 
-void RecentFileList::Write(QSettings& settings) const {
+void RecentFileList::write(QSettings& settings) const {
   settings.beginGroup(kGroup);
   for (int i = 0; i < kRecentFileCount; ++i) {
     if (i < paths_.size()) {
-      settings.setValue(Key(i), paths_.at(i));
+      settings.setValue(key(i), paths_.at(i));
     } else {
-      settings.remove(Key(i));
+      settings.remove(key(i));
     }
   }
   settings.endGroup();
 }
 
-QString MenuName(const QString& path, int maxChars) {
+QString menuName(const QString& path, int maxChars) {
   const QString native = QDir::toNativeSeparators(path);
   if (native.size() <= maxChars) return native;
   const QString fileName = QFileInfo(path).fileName();

@@ -15,16 +15,16 @@ class RecentFileList : public QObject {
  public:
   explicit RecentFileList(QObject* parent = nullptr);
 
-  const QStringList& Paths() const { return paths_; }
-  void Add(const QString& path);
-  void Remove(const QString& path);
+  const QStringList& paths() const { return paths_; }
+  void add(const QString& path);
+  void remove(const QString& path);
 
   // Group "Recent File List", keys "File1" to "File4".
-  void Read(QSettings& settings);
-  void Write(QSettings& settings) const;
+  void read(QSettings& settings);
+  void write(QSettings& settings) const;
 
  signals:
-  void Changed(const QStringList& paths);
+  void changed(const QStringList& paths);
 
  private:
   QStringList paths_;
@@ -32,6 +32,6 @@ class RecentFileList : public QObject {
 
 // How a recent file is named in the menu: the whole path when it is short,
 // otherwise the path's end after "/...", or the file's name alone.
-QString MenuName(const QString& path, int maxChars = 30);
+QString menuName(const QString& path, int maxChars = 30);
 
 }  // namespace folio

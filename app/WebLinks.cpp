@@ -13,16 +13,16 @@ namespace folio {
 namespace {
 
 // Where an installed program's README is, beside the program in `programFolder`.
-QString InstalledReadme(const QString& programFolder) {
+QString installedReadme(const QString& programFolder) {
   return QDir::cleanPath(programFolder + u'/' + QStringLiteral(FOLIO_DOC_FROM_PROGRAM) +
                          QStringLiteral("/README.md"));
 }
 
-QString SourceReadme() { return QStringLiteral(FOLIO_SOURCE_README); }
+QString sourceReadme() { return QStringLiteral(FOLIO_SOURCE_README); }
 
 }  // namespace
 
-QUrl WebLinkUrl(int commandId) {
+QUrl webLinkUrl(int commandId) {
   switch (commandId) {
     case kIdLinkRexue:
       return QUrl(QStringLiteral("http://www.rxzw.com/"));
@@ -35,14 +35,14 @@ QUrl WebLinkUrl(int commandId) {
   }
 }
 
-void OpenWithDesktop(const QUrl& url) { QDesktopServices::openUrl(url); }
+void openWithDesktop(const QUrl& url) { QDesktopServices::openUrl(url); }
 
-QUrl HelpFileUrl(const QString& startFolder) {
+QUrl helpFileUrl(const QString& startFolder) {
   return QUrl::fromLocalFile(QDir(startFolder).filePath(QStringLiteral("Help.chm")));
 }
 
-QString ReadmePath(const QString& programFolder) {
-  for (const QString& path : {InstalledReadme(programFolder), SourceReadme()}) {
+QString readmePath(const QString& programFolder) {
+  for (const QString& path : {installedReadme(programFolder), sourceReadme()}) {
     if (QFileInfo(path).isFile()) return path;
   }
   return {};
@@ -53,21 +53,21 @@ WebLinks::WebLinks(QWidget* window)
 
 void WebLinks::openLink(int commandId) {
   if (commandId != kIdWebsite) {
-    OpenWithDesktop(WebLinkUrl(commandId));
+    openWithDesktop(webLinkUrl(commandId));
     return;
   }
   const QString programFolder = QCoreApplication::applicationDirPath();
-  const QString readme = ReadmePath(programFolder);
+  const QString readme = readmePath(programFolder);
   if (readme.isEmpty()) {
-    ShowMessage(window_,
+    showMessage(window_,
                 QStringLiteral("找不到程序的说明文件：程序旁的 %1 和源代码中的 %2 都不存在。")
-                    .arg(QDir::toNativeSeparators(InstalledReadme(programFolder)),
-                         QDir::toNativeSeparators(SourceReadme())));
+                    .arg(QDir::toNativeSeparators(installedReadme(programFolder)),
+                         QDir::toNativeSeparators(sourceReadme())));
     return;
   }
-  OpenWithDesktop(QUrl::fromLocalFile(readme));
+  openWithDesktop(QUrl::fromLocalFile(readme));
 }
 
-void WebLinks::openHelp() { OpenWithDesktop(HelpFileUrl(startFolder_)); }
+void WebLinks::openHelp() { openWithDesktop(helpFileUrl(startFolder_)); }
 
 }  // namespace folio

@@ -9,7 +9,7 @@ namespace folio {
 
 namespace {
 
-bool IndicatorOn(Display* display, const char* name) {
+bool indicatorOn(Display* display, const char* name) {
   const Atom atom = XInternAtom(display, name, True);
   Bool on = False;
   if (atom == None || !XkbGetNamedIndicator(display, atom, nullptr, &on, nullptr, nullptr)) {
@@ -20,12 +20,12 @@ bool IndicatorOn(Display* display, const char* name) {
 
 }  // namespace
 
-KeyLocks ReadKeyLocks() {
+KeyLocks readKeyLocks() {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   if (!x11 || !x11->display()) return {};
   Display* display = x11->display();
-  return {IndicatorOn(display, "Caps Lock"), IndicatorOn(display, "Num Lock"),
-          IndicatorOn(display, "Scroll Lock")};
+  return {indicatorOn(display, "Caps Lock"), indicatorOn(display, "Num Lock"),
+          indicatorOn(display, "Scroll Lock")};
 }
 
 }  // namespace folio

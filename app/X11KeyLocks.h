@@ -10,6 +10,6 @@ struct KeyLocks {
 
 // The lock keys' state from the X server's keyboard indicators; all off when
 // the program does not run on X.
-KeyLocks ReadKeyLocks();
+KeyLocks readKeyLocks();
 
 }  // namespace folio

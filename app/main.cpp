@@ -7,11 +7,11 @@ int main(int argc, char** argv) {
   folio::CFolioApp app(argc, argv);
   QStringList arguments = app.arguments();
   arguments.removeFirst();
-  if (const std::optional<int> status = app.InitInstance(arguments)) {
-    app.ExitInstance();
+  if (const std::optional<int> status = app.initInstance(arguments)) {
+    app.exitInstance();
     return *status;
   }
   const int status = app.exec();
-  app.ExitInstance();
+  app.exitInstance();
   return status;
 }

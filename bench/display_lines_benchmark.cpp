@@ -34,12 +34,12 @@ void ReadAllDisplayLines(benchmark::State& state) {
   folio::CFolioView view(&document);
   view.resize(800, 600);
   view.show();
-  document.SetRawText(Repeated(Sample(), kNovelBytes));
+  document.setRawText(Repeated(Sample(), kNovelBytes));
   QApplication::processEvents();
   std::size_t bytes = 0;
   int lines = 0;
   for (auto _ : state) {
-    const auto source = view.MakeLineSource();
+    const auto source = view.makeLineSource();
     lines = source->LineCount();
     bytes = 0;
     for (int i = 0; i < lines; ++i) bytes += source->Line(i).size();
@@ -59,7 +59,7 @@ void OpenOneLineNovel(benchmark::State& state) {
     folio::CFolioView view(&document);
     view.resize(800, 600);
     view.show();
-    document.SetRawText(novel);
+    document.setRawText(novel);
     view.repaint();
     QApplication::processEvents();
   }

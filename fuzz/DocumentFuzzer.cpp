@@ -17,13 +17,13 @@ using folio::fuzz::Require;
 namespace {
 
 void CheckRoundTrip(const QByteArray& bytes) {
-  const folio::DecodedDocument document = folio::DecodeDocument(bytes);
+  const folio::DecodedDocument document = folio::decodeDocument(bytes);
   const folio::TextEncoding detected =
       folio::DetectEncoding({bytes.constData(), std::size_t(bytes.size())});
   Require(document.encoding == detected || document.encoding == folio::TextEncoding::kCp936,
           "a document is read in the encoding its bytes tell, or in code page 936");
   std::size_t unmappable = 0;
-  Require(folio::EncodeDocument(document.text, document.encoding, &unmappable) == bytes,
+  Require(folio::encodeDocument(document.text, document.encoding, &unmappable) == bytes,
           "an unchanged document saves as the bytes it was read from");
   Require(unmappable == 0, "nothing read from a file is unmappable");
 }
@@ -34,7 +34,7 @@ void CheckLimit(const QByteArray& bytes) {
           "a temporary file can be written");
   const qint64 size = bytes.size();
   for (const qint64 limit : {size, size - 1}) {
-    const folio::DocumentFileContent read = folio::ReadDocumentFile(file.fileName(), limit);
+    const folio::DocumentFileContent read = folio::readDocumentFile(file.fileName(), limit);
     if (limit >= size) {
       Require(read.error.isEmpty() && read.bytes == bytes, "a file at the limit is read whole");
     } else {

@@ -14,8 +14,8 @@ namespace folio {
 
 // `text` in code page 936; characters it lacks become "?" and are counted
 // in *unmappable when it is given.
-std::string ToCp936(QStringView text, std::size_t* unmappable = nullptr);
+std::string toCp936(QStringView text, std::size_t* unmappable = nullptr);
 
-QString FromCp936(std::string_view bytes);
+QString fromCp936(std::string_view bytes);
 
 }  // namespace folio

@@ -12,7 +12,7 @@ namespace folio {
 
 namespace {
 
-MessageHook& Hook() {
+MessageHook& installedHook() {
   static MessageHook hook;
   return hook;
 }
@@ -36,10 +36,10 @@ void widenForCaption(QMessageBox& box) {
                 grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-QMessageBox::StandardButton Ask(QWidget* parent, const QString& text,
+QMessageBox::StandardButton ask(QWidget* parent, const QString& text,
                                 QMessageBox::StandardButtons buttons,
                                 QMessageBox::Icon icon = QMessageBox::NoIcon) {
-  if (Hook()) return Hook()(text);
+  if (installedHook()) return installedHook()(text);
   QMessageBox box(icon, kAppName, text, buttons, parent);
   widenForCaption(box);
   return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -47,16 +47,16 @@ QMessageBox::StandardButton Ask(QWidget* parent, const QString& text,
 
 }  // namespace
 
-void ShowMessage(QWidget* parent, const QString& text) { Ask(parent, text, QMessageBox::Ok); }
+void showMessage(QWidget* parent, const QString& text) { ask(parent, text, QMessageBox::Ok); }
 
-void ShowWarning(QWidget* parent, const QString& text) {
-  Ask(parent, text, QMessageBox::Ok, QMessageBox::Warning);
+void showWarning(QWidget* parent, const QString& text) {
+  ask(parent, text, QMessageBox::Ok, QMessageBox::Warning);
 }
 
-QMessageBox::StandardButton AskYesNoCancel(QWidget* parent, const QString& text) {
-  return Ask(parent, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+QMessageBox::StandardButton askYesNoCancel(QWidget* parent, const QString& text) {
+  return ask(parent, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
 }
 
-void SetMessageHookForTests(MessageHook hook) { Hook() = std::move(hook); }
+void setMessageHookForTests(MessageHook hook) { installedHook() = std::move(hook); }
 
 }  // namespace folio

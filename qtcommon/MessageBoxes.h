@@ -13,18 +13,18 @@ namespace folio {
 // answer them through a hook instead of a person.
 
 // Shows `text` with an OK button.
-void ShowMessage(QWidget* parent, const QString& text);
+void showMessage(QWidget* parent, const QString& text);
 
 // Shows `text` with an OK button and an exclamation mark.
-void ShowWarning(QWidget* parent, const QString& text);
+void showWarning(QWidget* parent, const QString& text);
 
 // Asks `text` with Yes, No and Cancel; gives the button chosen.
-QMessageBox::StandardButton AskYesNoCancel(QWidget* parent, const QString& text);
+QMessageBox::StandardButton askYesNoCancel(QWidget* parent, const QString& text);
 
 // While set, every box goes to the hook, which gives the answer (for
-// ShowMessage and ShowWarning the answer is ignored). An empty hook shows
+// showMessage and showWarning the answer is ignored). An empty hook shows
 // real boxes again.
 using MessageHook = std::function<QMessageBox::StandardButton(const QString& text)>;
-void SetMessageHookForTests(MessageHook hook);
+void setMessageHookForTests(MessageHook hook);
 
 }  // namespace folio

@@ -19,7 +19,7 @@ namespace folio {
 
 namespace {
 
-QLineEdit* AddEdit(QWidget* parent) {
+QLineEdit* addEdit(QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->setFrame(true);
   return edit;
@@ -28,13 +28,13 @@ QLineEdit* AddEdit(QWidget* parent) {
 // The save-as chooser the step has always used to pick a name and a folder
 // at once: no extension added, one entry "图片书籍" in its type list, and a
 // question before an existing file's name is taken.
-QString ChooseBookFile(QWidget* parent, const QString& startFolder) {
+QString chooseBookFile(QWidget* parent, const QString& startFolder) {
   QFileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter(QStringLiteral("图片书籍 (*)"));
   if (QFileInfo(startFolder).isDir()) dialog.setDirectory(startFolder);
-  dialog.selectFile(FromCp936(kDefaultBookName));
+  dialog.selectFile(fromCp936(kDefaultBookName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
 }
@@ -44,19 +44,19 @@ QString ChooseBookFile(QWidget* parent, const QString& startFolder) {
 BookStep::BookStep()
     : WizardStep(QStringLiteral("第一步——设置路径"), QStringLiteral("MS Shell Dlg")),
       bookName(kDefaultBookName),
-      bookPath(ToCp936(QDir::currentPath()) + '/' + std::string(kBooksFolderName)),
+      bookPath(toCp936(QDir::currentPath()) + '/' + std::string(kBooksFolderName)),
       bookFolder(bookPath + '/' + bookName) {
   // Made in the order in which Tab goes through them.
-  nameEdit_ = withId(AddEdit(this), 1000);
-  pathEdit_ = withId(AddEdit(this), 1001);
+  nameEdit_ = withId(addEdit(this), 1000);
+  pathEdit_ = withId(addEdit(this), 1001);
   auto* nameLabel = new QLabel(QStringLiteral("书名"), this);
   auto* pathLabel = new QLabel(QStringLiteral("路径"), this);
-  QPushButton* choose = AddButton(QStringLiteral("设置"), 1003);
-  QPushButton* next = AddButton(QStringLiteral("下一步"), 1004);
-  QPushButton* cancel = AddButton(QStringLiteral("取消"), 1005);
-  connect(choose, &QPushButton::clicked, this, &BookStep::OnChooseFolder);
-  connect(next, &QPushButton::clicked, this, &BookStep::OnNext);
-  connect(cancel, &QPushButton::clicked, this, [this] { Leave(false, false, false); });
+  QPushButton* choose = addButton(QStringLiteral("设置"), 1003);
+  QPushButton* next = addButton(QStringLiteral("下一步"), 1004);
+  QPushButton* cancel = addButton(QStringLiteral("取消"), 1005);
+  connect(choose, &QPushButton::clicked, this, &BookStep::onChooseFolder);
+  connect(next, &QPushButton::clicked, this, &BookStep::onNext);
+  connect(cancel, &QPushButton::clicked, this, [this] { leave(false, false, false); });
 
   // About as wide as the fields always were: 20 characters of a name, 38 of
   // a path.
@@ -77,33 +77,33 @@ BookStep::BookStep()
   grid->addLayout(buttons, 2, 1);
 }
 
-void BookStep::ExchangeData(DataExchange& exchange) {
-  exchange.Text(nameEdit_, bookName, kMaxBookNameBytes);
-  exchange.Text(pathEdit_, bookPath, kMaxBookPathBytes);
+void BookStep::exchangeData(DataExchange& exchange) {
+  exchange.text(nameEdit_, bookName, kMaxBookNameBytes);
+  exchange.text(pathEdit_, bookPath, kMaxBookPathBytes);
 }
 
-void BookStep::OnChooseFolder() {
-  const QString chosen = ChooseBookFile(this, pathEdit_->text());
+void BookStep::onChooseFolder() {
+  const QString chosen = chooseBookFile(this, pathEdit_->text());
   // A cancelled chooser leaves the name and path as they were.
   if (chosen.isEmpty()) return;
-  ReadControls();
+  readControls();
   const QFileInfo file(chosen);
-  bookName = ToCp936(file.fileName());
-  bookPath = ToCp936(file.absolutePath() + u'/');
-  ShowFields();
+  bookName = toCp936(file.fileName());
+  bookPath = toCp936(file.absolutePath() + u'/');
+  showFields();
 }
 
-void BookStep::OnNext() {
-  if (!ReadControls()) return;
+void BookStep::onNext() {
+  if (!readControls()) return;
   bookFolder = bookPath + '/' + bookName;
-  if (!CreateBookFolders()) return;
-  Leave(true, true, false);
+  if (!createBookFolders()) return;
+  leave(true, true, false);
 }
 
-bool BookStep::CreateBookFolders() {
+bool BookStep::createBookFolders() {
   for (const std::string& folder : {bookPath, bookFolder}) {
     if (const Status made = LocalFileSystem().CreateFolder(folder); !made) {
-      ShowWarning(this, QString::fromStdString(made.GetError().message));
+      showWarning(this, QString::fromStdString(made.GetError().message));
       pathEdit_->setFocus();
       return false;
     }

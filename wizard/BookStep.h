@@ -27,14 +27,14 @@ class BookStep : public WizardStep {
   std::string bookFolder;
 
  protected:
-  void ExchangeData(DataExchange& exchange) override;
+  void exchangeData(DataExchange& exchange) override;
 
  private:
-  void OnChooseFolder();
-  void OnNext();
+  void onChooseFolder();
+  void onNext();
   // Makes the path's folder, then the book's; tells the user and gives
   // false when one cannot be made.
-  bool CreateBookFolders();
+  bool createBookFolders();
 
   QLineEdit* nameEdit_;
   QLineEdit* pathEdit_;

@@ -18,7 +18,7 @@ namespace {
 // Only so much of a number field is read; a number is never longer.
 constexpr qsizetype kNumberFieldBytes = 63;
 
-void SelectByPrefix(QComboBox* box, const QString& text) {
+void selectByPrefix(QComboBox* box, const QString& text) {
   for (int i = 0; i < box->count(); ++i) {
     if (box->itemText(i).startsWith(text, Qt::CaseInsensitive)) {
       box->setCurrentIndex(i);
@@ -29,13 +29,13 @@ void SelectByPrefix(QComboBox* box, const QString& text) {
   box->setEditText(text);
 }
 
-QString Unmappable(const QString& text) {
+QString unmappableMessage(const QString& text) {
   return QStringLiteral("“%1”中有 GBK 编码无法表示的字符，请换用其他字符。").arg(text);
 }
 
 }  // namespace
 
-std::optional<std::int32_t> LeadingInteger(const QString& text) {
+std::optional<std::int32_t> leadingInteger(const QString& text) {
   const QString head = text.left(kNumberFieldBytes);
   qsizetype i = 0;
   while (i < head.size() && (head[i] == u' ' || head[i] == u'\t')) ++i;
@@ -56,64 +56,64 @@ std::optional<std::int32_t> LeadingInteger(const QString& text) {
 DataExchange::DataExchange(QWidget* dialog, Direction direction)
     : dialog_(dialog), direction_(direction) {}
 
-void DataExchange::Text(QLineEdit* edit, std::string& field, std::size_t maxBytes) {
+void DataExchange::text(QLineEdit* edit, std::string& field, std::size_t maxBytes) {
   if (failed_) return;
-  if (!Reading()) {
+  if (!reading()) {
     if (!edit->validator()) edit->setValidator(new ByteLimitValidator(maxBytes, edit));
-    edit->setText(FromCp936(field));
+    edit->setText(fromCp936(field));
     return;
   }
-  ReadText(edit, edit->text(), field, maxBytes);
+  readText(edit, edit->text(), field, maxBytes);
 }
 
-void DataExchange::Text(QComboBox* box, std::string& field, std::size_t maxBytes) {
+void DataExchange::text(QComboBox* box, std::string& field, std::size_t maxBytes) {
   if (failed_) return;
-  if (!Reading()) {
-    SelectByPrefix(box, FromCp936(field));
+  if (!reading()) {
+    selectByPrefix(box, fromCp936(field));
     return;
   }
-  ReadText(box, box->currentText(), field, maxBytes);
+  readText(box, box->currentText(), field, maxBytes);
 }
 
-void DataExchange::ReadText(QWidget* control, const QString& text, std::string& field,
+void DataExchange::readText(QWidget* control, const QString& text, std::string& field,
                             std::size_t maxBytes) {
   std::size_t unmappable = 0;
-  std::string bytes = ToCp936(text, &unmappable);
+  std::string bytes = toCp936(text, &unmappable);
   if (unmappable > 0) {
-    Refuse(control, Unmappable(text).toStdString());
+    refuse(control, unmappableMessage(text).toStdString());
     return;
   }
   field = std::move(bytes);
-  if (field.size() > maxBytes) Refuse(control, MaxCharactersMessage(maxBytes));
+  if (field.size() > maxBytes) refuse(control, MaxCharactersMessage(maxBytes));
 }
 
-void DataExchange::Integer(QLineEdit* edit, std::int32_t& field, IntRange range) {
+void DataExchange::integer(QLineEdit* edit, std::int32_t& field, IntRange range) {
   if (failed_) return;
-  if (!Reading()) {
+  if (!reading()) {
     edit->setText(QString::number(field));
     return;
   }
-  const std::optional<std::int32_t> value = LeadingInteger(edit->text());
+  const std::optional<std::int32_t> value = leadingInteger(edit->text());
   if (!value) {
-    Refuse(edit, IntegerMessage());
+    refuse(edit, IntegerMessage());
     return;
   }
   field = *value;
-  if (!range.Contains(field)) Refuse(edit, IntegerBetweenMessage(range));
+  if (!range.Contains(field)) refuse(edit, IntegerBetweenMessage(range));
 }
 
-void DataExchange::Check(QCheckBox* box, bool& field) {
+void DataExchange::check(QCheckBox* box, bool& field) {
   if (failed_) return;
-  if (Reading()) {
+  if (reading()) {
     field = box->isChecked();
   } else {
     box->setChecked(field);
   }
 }
 
-void DataExchange::Refuse(QWidget* control, const std::string& message) {
+void DataExchange::refuse(QWidget* control, const std::string& message) {
   failed_ = true;
-  ShowWarning(dialog_, QString::fromStdString(message));
+  showWarning(dialog_, QString::fromStdString(message));
   control->setFocus();
   if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
   if (auto* box = qobject_cast<QComboBox*>(control); box && box->lineEdit()) {

@@ -28,23 +28,23 @@ class DataExchange {
 
   DataExchange(QWidget* dialog, Direction direction);
 
-  bool Reading() const { return direction_ == Direction::kRead; }
-  bool Failed() const { return failed_; }
+  bool reading() const { return direction_ == Direction::kRead; }
+  bool failed() const { return failed_; }
 
   // A text of at most maxBytes code page 936 bytes. Shown, the field also
   // refuses typing beyond that.
-  void Text(QLineEdit* edit, std::string& field, std::size_t maxBytes);
+  void text(QLineEdit* edit, std::string& field, std::size_t maxBytes);
   // Shown, the first list item that begins with the text (ignoring case) is
   // selected, or the text is put in unchanged; typing is not limited.
-  void Text(QComboBox* box, std::string& field, std::size_t maxBytes);
+  void text(QComboBox* box, std::string& field, std::size_t maxBytes);
   // A number: after spaces, an optionally signed integer, whatever follows
   // it ignored.
-  void Integer(QLineEdit* edit, std::int32_t& field, IntRange range);
-  void Check(QCheckBox* box, bool& field);
+  void integer(QLineEdit* edit, std::int32_t& field, IntRange range);
+  void check(QCheckBox* box, bool& field);
 
  private:
-  void ReadText(QWidget* control, const QString& text, std::string& field, std::size_t maxBytes);
-  void Refuse(QWidget* control, const std::string& message);
+  void readText(QWidget* control, const QString& text, std::string& field, std::size_t maxBytes);
+  void refuse(QWidget* control, const std::string& message);
 
   QWidget* dialog_;
   Direction direction_;
@@ -54,6 +54,6 @@ class DataExchange {
 // The leading integer of `text` as the number fields read it, or nothing
 // when the text does not begin with one. Numbers beyond 32 bits come back
 // at the nearest bound.
-std::optional<std::int32_t> LeadingInteger(const QString& text);
+std::optional<std::int32_t> leadingInteger(const QString& text);
 
 }  // namespace folio

@@ -19,12 +19,12 @@ namespace {
 // The shown count is read like any number field, within the list's size.
 constexpr IntRange kRuleCountRange{0, kMaxDeleteRules};
 
-QComboBox* MakeKindBox(QWidget* parent) {
+QComboBox* makeKindBox(QWidget* parent) {
   auto* box = new QComboBox(parent);
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
   // In the list's sorted order.
-  box->addItems({FromCp936(kRuleKindContains), FromCp936(kRuleKindStarts)});
+  box->addItems({fromCp936(kRuleKindContains), fromCp936(kRuleKindStarts)});
   return box;
 }
 
@@ -48,23 +48,23 @@ DeleteRulesStep::DeleteRulesStep()
       ruleKind(kRuleKindContains) {
   // Made in the order in which Tab goes through them.
   auto* heading = new QLabel(QStringLiteral("删除满足以下条件的行"), this);
-  kindBox_ = withId(MakeKindBox(this), 1006);
+  kindBox_ = withId(makeKindBox(this), 1006);
   textEdit_ = withId(new QLineEdit(this), 1000);
-  QPushButton* clear = AddButton(QStringLiteral("清空"), 1003);
-  QPushButton* remove = AddButton(QStringLiteral("删除"), 1004);
-  QPushButton* apply = AddButton(QStringLiteral("应用"), 1005);
+  QPushButton* clear = addButton(QStringLiteral("清空"), 1003);
+  QPushButton* remove = addButton(QStringLiteral("删除"), 1004);
+  QPushButton* apply = addButton(QStringLiteral("应用"), 1005);
   auto* countBefore = new QLabel(QStringLiteral("已经设定删除"), this);
   countEdit_ = withId(makeCountEdit(this), 1001);
   auto* countAfter = new QLabel(QStringLiteral("行"), this);
-  QPushButton* back = AddButton(QStringLiteral("上一步"), 1007);
-  QPushButton* next = AddButton(QStringLiteral("下一步"), 1008);
-  QPushButton* cancel = AddButton(QStringLiteral("取消"), 1009);
-  connect(clear, &QPushButton::clicked, this, &DeleteRulesStep::OnClearRules);
-  connect(remove, &QPushButton::clicked, this, [this] { OnAddRule(true); });
-  connect(apply, &QPushButton::clicked, this, [this] { OnAddRule(false); });
-  connect(back, &QPushButton::clicked, this, [this] { Leave(true, false, false); });
-  connect(next, &QPushButton::clicked, this, [this] { Leave(true, true, false); });
-  connect(cancel, &QPushButton::clicked, this, [this] { Leave(false, false, false); });
+  QPushButton* back = addButton(QStringLiteral("上一步"), 1007);
+  QPushButton* next = addButton(QStringLiteral("下一步"), 1008);
+  QPushButton* cancel = addButton(QStringLiteral("取消"), 1009);
+  connect(clear, &QPushButton::clicked, this, &DeleteRulesStep::onClearRules);
+  connect(remove, &QPushButton::clicked, this, [this] { onAddRule(true); });
+  connect(apply, &QPushButton::clicked, this, [this] { onAddRule(false); });
+  connect(back, &QPushButton::clicked, this, [this] { leave(true, false, false); });
+  connect(next, &QPushButton::clicked, this, [this] { leave(true, true, false); });
+  connect(cancel, &QPushButton::clicked, this, [this] { leave(false, false, false); });
 
   // About as wide as the field always was: 40 characters of a rule.
   textEdit_->setMinimumWidth(widthForText(textEdit_, QString(40, u'书')));
@@ -93,34 +93,34 @@ DeleteRulesStep::DeleteRulesStep()
   column->addLayout(buttons);
 }
 
-void DeleteRulesStep::ExchangeData(DataExchange& exchange) {
-  exchange.Text(kindBox_, ruleKind, kMaxRuleKindBytes);
-  exchange.Text(textEdit_, ruleText, kMaxRuleTextBytes);
-  exchange.Integer(countEdit_, ruleCountShown, kRuleCountRange);
+void DeleteRulesStep::exchangeData(DataExchange& exchange) {
+  exchange.text(kindBox_, ruleKind, kMaxRuleKindBytes);
+  exchange.text(textEdit_, ruleText, kMaxRuleTextBytes);
+  exchange.integer(countEdit_, ruleCountShown, kRuleCountRange);
 }
 
-void DeleteRulesStep::OnAddRule(bool emptyTextAfter) {
-  if (!ReadControls()) return;
+void DeleteRulesStep::onAddRule(bool emptyTextAfter) {
+  if (!readControls()) return;
   if (ruleText.empty()) {
-    ShowMessage(this, QStringLiteral("文本不能为空！"));
+    showMessage(this, QStringLiteral("文本不能为空！"));
     return;
   }
   if (rules.size() >= kMaxDeleteRules) {
-    ShowMessage(this, QStringLiteral("最多只能设定 %1 条删除规则。").arg(kMaxDeleteRules));
+    showMessage(this, QStringLiteral("最多只能设定 %1 条删除规则。").arg(kMaxDeleteRules));
     return;
   }
   rules.emplace_back(ruleKind, ruleText);
   ruleCountShown = std::int32_t(rules.size());
   if (emptyTextAfter) ruleText.clear();
-  ShowFields();
+  showFields();
 }
 
-void DeleteRulesStep::OnClearRules() {
-  ReadControls();
+void DeleteRulesStep::onClearRules() {
+  readControls();
   ruleText.clear();
   rules.clear();
   ruleCountShown = 0;
-  ShowFields();
+  showFields();
 }
 
 }  // namespace folio

@@ -31,12 +31,12 @@ class DeleteRulesStep : public WizardStep {
   std::vector<DeleteRule> rules;
 
  protected:
-  void ExchangeData(DataExchange& exchange) override;
+  void exchangeData(DataExchange& exchange) override;
 
  private:
   // 应用 and 删除: adds the typed rule; 删除 then empties the text field.
-  void OnAddRule(bool emptyTextAfter);
-  void OnClearRules();
+  void onAddRule(bool emptyTextAfter);
+  void onClearRules();
 
   QComboBox* kindBox_;
   QLineEdit* textEdit_;

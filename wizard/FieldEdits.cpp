@@ -12,7 +12,7 @@ ByteLimitValidator::ByteLimitValidator(std::size_t maxBytes, QObject* parent)
     : QValidator(parent), maxBytes_(maxBytes) {}
 
 QValidator::State ByteLimitValidator::validate(QString& input, int&) const {
-  return ToCp936(input).size() <= maxBytes_ ? Acceptable : Invalid;
+  return toCp936(input).size() <= maxBytes_ ? Acceptable : Invalid;
 }
 
 DigitsOnlyEdit::DigitsOnlyEdit(QWidget* parent) : QLineEdit(parent) {}

@@ -14,8 +14,8 @@ constexpr double kPixelsPerPoint = 96.0 / 72.0;
 
 }  // namespace
 
-QFont ToQFont(const LogFont& description) {
-  QFont font(FromCp936(description.lfFaceName));
+QFont toQFont(const LogFont& description) {
+  QFont font(fromCp936(description.lfFaceName));
   if (description.lfHeight != 0) {
     font.setPointSizeF(std::abs(description.lfHeight) / kPixelsPerPoint);
   }
@@ -27,7 +27,7 @@ QFont ToQFont(const LogFont& description) {
   return font;
 }
 
-LogFont FromQFont(const QFont& font, const LogFont& previous) {
+LogFont fromQFont(const QFont& font, const LogFont& previous) {
   LogFont description = previous;
   const double pixels =
       font.pixelSize() > 0 ? double(font.pixelSize()) : font.pointSizeF() * kPixelsPerPoint;
@@ -38,7 +38,7 @@ LogFont FromQFont(const QFont& font, const LogFont& previous) {
   description.lfUnderline = font.underline() ? 1 : 0;
   description.lfStrikeOut = font.strikeOut() ? 1 : 0;
   description.lfCharSet = kGb2312CharSet;
-  description.lfFaceName = FitFaceName(ToCp936(font.family()));
+  description.lfFaceName = FitFaceName(toCp936(font.family()));
   return description;
 }
 

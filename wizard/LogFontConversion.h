@@ -10,11 +10,11 @@ namespace folio {
 // pixels. A point is taken as 96/72 pixels, as the chooser has always
 // counted it, so 9 points is a 12-pixel character.
 
-QFont ToQFont(const LogFont& description);
+QFont toQFont(const LogFont& description);
 
 // What the chooser chose, in place of `previous`: face, character height,
 // weight, italic, underline and strike-out; the character set is GB2312 and
 // the rest of `previous` stays.
-LogFont FromQFont(const QFont& font, const LogFont& previous);
+LogFont fromQFont(const QFont& font, const LogFont& previous);
 
 }  // namespace folio

@@ -6,7 +6,7 @@
 
 namespace folio {
 
-bool RunMakeBookWizard(QWidget* owner, BookSettings& settings,
+bool runMakeBookWizard(QWidget* owner, BookSettings& settings,
                        std::shared_ptr<const LineSource> previewLines) {
   BookStep step1;
   DeleteRulesStep step2;

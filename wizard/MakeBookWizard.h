@@ -17,7 +17,7 @@ namespace folio {
 // wizard left early keeps what was copied on the way.
 //
 // `previewLines`: the start of the text, for step 3's page preview.
-bool RunMakeBookWizard(QWidget* owner, BookSettings& settings,
+bool runMakeBookWizard(QWidget* owner, BookSettings& settings,
                        std::shared_ptr<const LineSource> previewLines);
 
 }  // namespace folio

@@ -15,13 +15,13 @@ namespace {
 constexpr int kHintMargin = 3;
 constexpr int kHintFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
-QString JoinedHints(const BookSettings& settings) {
+QString joinedHints(const BookSettings& settings) {
   QStringList hints;
   for (const std::string& hint : CutCellsHints(settings)) hints << QString::fromStdString(hint);
   return hints.join(u'\n');
 }
 
-QImage ToImage(const Raster& raster) {
+QImage toImage(const Raster& raster) {
   // A raster's pixels are blue, green, red and an unused byte: on this
   // little-endian machine exactly what RGB32 holds.
   const QImage view(reinterpret_cast<const uchar*>(raster.Row(0)), raster.Width(), raster.Height(),
@@ -42,7 +42,7 @@ QSize PagePreview::sizeHint() const {
   return {defaults.imageWidth + padding, defaults.imageHeight + padding};
 }
 
-Result<const FontFace*> PagePreview::FaceFor(const BookSettings& settings) {
+Result<const FontFace*> PagePreview::faceFor(const BookSettings& settings) {
   if (!fontDescription_ || *fontDescription_ != settings.fontSpec ||
       fontFile_ != settings.fontFile) {
     font_ = MakeFont(settings.fontSpec, settings.fontFile);
@@ -53,28 +53,28 @@ Result<const FontFace*> PagePreview::FaceFor(const BookSettings& settings) {
   return font_->Face();
 }
 
-void PagePreview::ShowPage(const BookSettings& settings) {
-  const Result<const FontFace*> face = FaceFor(settings);
+void PagePreview::showPage(const BookSettings& settings) {
+  const Result<const FontFace*> face = faceFor(settings);
   Result<Raster> raster =
       face ? DrawFirstPage(*lines_, settings, **face) : Result<Raster>(face.GetError());
   if (!raster) {
-    ShowProblem(QString::fromStdString(raster.GetError().message));
+    showProblem(QString::fromStdString(raster.GetError().message));
     return;
   }
-  page_ = ToImage(*raster);
+  page_ = toImage(*raster);
   problem_.clear();
-  hint_ = JoinedHints(settings);
+  hint_ = joinedHints(settings);
   update();
 }
 
-void PagePreview::ShowProblem(const QString& problem) {
+void PagePreview::showProblem(const QString& problem) {
   page_ = QImage();
   problem_ = problem;
   hint_.clear();
   update();
 }
 
-QRect PagePreview::HintBox(const QRect& box) const {
+QRect PagePreview::hintBox(const QRect& box) const {
   if (hint_.isEmpty()) return QRect(box.bottomLeft(), QSize(box.width(), 0));
   const int height = fontMetrics()
                          .boundingRect(QRect(0, 0, box.width(), box.height()), kHintFlags, hint_)
@@ -90,10 +90,10 @@ void PagePreview::paintEvent(QPaintEvent*) {
     painter.drawText(box.adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap, problem_);
     return;
   }
-  const QRect hintBox = HintBox(box);
-  if (!hint_.isEmpty()) painter.drawText(hintBox, kHintFlags, hint_);
+  const QRect hintArea = hintBox(box);
+  if (!hint_.isEmpty()) painter.drawText(hintArea, kHintFlags, hint_);
   const QRect pageBox =
-      box.adjusted(0, 0, 0, hint_.isEmpty() ? 0 : -(hintBox.height() + kHintMargin));
+      box.adjusted(0, 0, 0, hint_.isEmpty() ? 0 : -(hintArea.height() + kHintMargin));
   // Pixel for pixel when it fits, as the phone shows it; otherwise smaller.
   QSize size = page_.size();
   if (size.width() > pageBox.width() - 1 || size.height() > pageBox.height() - 1) {

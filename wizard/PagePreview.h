@@ -22,13 +22,13 @@ class PagePreview : public QWidget {
   // `lines`: the start of the text the book is made from.
   PagePreview(std::shared_ptr<const LineSource> lines, QWidget* parent);
 
-  void ShowPage(const BookSettings& settings);
+  void showPage(const BookSettings& settings);
   // Shown in place of the page while a value cannot make one.
-  void ShowProblem(const QString& problem);
+  void showProblem(const QString& problem);
 
-  const QImage& Page() const { return page_; }
-  const QString& Problem() const { return problem_; }
-  const QString& Hint() const { return hint_; }
+  const QImage& page() const { return page_; }
+  const QString& problem() const { return problem_; }
+  const QString& hint() const { return hint_; }
 
   // Room for a page of the default size pixel for pixel, with a line of text
   // around it.
@@ -39,9 +39,9 @@ class PagePreview : public QWidget {
 
  private:
   // The face for the settings' font, made again only when it changes.
-  Result<const FontFace*> FaceFor(const BookSettings& settings);
+  Result<const FontFace*> faceFor(const BookSettings& settings);
   // The hint's box at the bottom of `box`, as high as its lines need.
-  QRect HintBox(const QRect& box) const;
+  QRect hintBox(const QRect& box) const;
 
   std::shared_ptr<const LineSource> lines_;
   std::optional<LogFont> fontDescription_;

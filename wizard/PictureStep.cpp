@@ -33,7 +33,7 @@ namespace {
 
 // The colour choosers of the program share one row of custom colours for
 // as long as it runs; it starts white, whatever Qt kept from elsewhere.
-void StartCustomColorsWhite() {
+void startCustomColorsWhite() {
   static const bool started = [] {
     for (int i = 0; i < QColorDialog::customCount(); ++i) {
       QColorDialog::setCustomColor(i, Qt::white);
@@ -43,15 +43,15 @@ void StartCustomColorsWhite() {
   (void)started;
 }
 
-QColor ToQColor(ColorRef color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
+QColor toQColor(ColorRef color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
 
-ColorRef FromQColor(const QColor& color) {
+ColorRef fromQColor(const QColor& color) {
   return Rgb(std::uint8_t(color.red()), std::uint8_t(color.green()), std::uint8_t(color.blue()));
 }
 
 // The font files FreeType draws, in an open chooser that starts where the
 // last one was found.
-QString ChooseFontFile(QWidget* parent, const QString& last) {
+QString chooseFontFile(QWidget* parent, const QString& last) {
   QFileDialog dialog(parent, QStringLiteral("字体文件"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -62,11 +62,11 @@ QString ChooseFontFile(QWidget* parent, const QString& last) {
   return dialog.selectedFiles().front();
 }
 
-QComboBox* MakeFormatBox(QWidget* parent) {
+QComboBox* makeFormatBox(QWidget* parent) {
   auto* box = new QComboBox(parent);
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
-  for (const std::string_view format : kOfferedImageFormats) box->addItem(FromCp936(format));
+  for (const std::string_view format : kOfferedImageFormats) box->addItem(fromCp936(format));
   return box;
 }
 
@@ -93,12 +93,12 @@ constexpr int kNumberColumns = 4;
 PictureStep::PictureStep(std::shared_ptr<const LineSource> previewLines)
     : WizardStep(QStringLiteral("第三步——图像设置"), QStringLiteral("Microsoft Sans Serif")),
       picture(PictureSettings::from(DefaultBookSettings())) {
-  StartCustomColorsWhite();
+  startCustomColorsWhite();
   preview_ = new PagePreview(std::move(previewLines), this);
   previewTimer_ = new QTimer(this);
   previewTimer_->setSingleShot(true);
   previewTimer_->setInterval(60);
-  connect(previewTimer_, &QTimer::timeout, this, &PictureStep::UpdatePreview);
+  connect(previewTimer_, &QTimer::timeout, this, &PictureStep::updatePreview);
 
   // The values on the left, their rows spread over the preview's height as
   // they always were; size, offset and format in columns: the labels, the
@@ -127,7 +127,7 @@ PictureStep::PictureStep(std::shared_ptr<const LineSource> previewLines)
 
 void PictureStep::showEvent(QShowEvent* event) {
   WizardStep::showEvent(event);
-  UpdatePreview();
+  updatePreview();
 }
 
 QLayout* PictureStep::makeColorRow() {
@@ -135,16 +135,16 @@ QLayout* PictureStep::makeColorRow() {
   const auto addChooser = [this, row](const QString& label, int id) {
     if (row->count() != 0) row->addStretch();
     row->addWidget(new QLabel(label, this));
-    QPushButton* button = AddButton(QStringLiteral("设置"), id);
+    QPushButton* button = addButton(QStringLiteral("设置"), id);
     row->addWidget(button);
     return button;
   };
   connect(addChooser(QStringLiteral("背景颜色"), 1003), &QPushButton::clicked, this,
-          [this] { OnChooseColor(picture.backgroundColor); });
+          [this] { onChooseColor(picture.backgroundColor); });
   connect(addChooser(QStringLiteral("文字颜色"), 1004), &QPushButton::clicked, this,
-          [this] { OnChooseColor(picture.textColor); });
+          [this] { onChooseColor(picture.textColor); });
   fontButton_ = addChooser(QStringLiteral("字体设置"), 1005);
-  connect(fontButton_, &QPushButton::clicked, this, &PictureStep::OnChooseFont);
+  connect(fontButton_, &QPushButton::clicked, this, &PictureStep::onChooseFont);
   return row;
 }
 
@@ -162,10 +162,10 @@ std::pair<QLineEdit*, QLineEdit*> PictureStep::addNumberPair(QGridLayout& grid, 
 
 void PictureStep::addFormatRow(QGridLayout& grid, int row) {
   grid.addWidget(new QLabel(QStringLiteral("图片存储格式"), this), row, 0);
-  formatBox_ = withId(MakeFormatBox(this), 1006);
+  formatBox_ = withId(makeFormatBox(this), 1006);
   grid.addWidget(formatBox_, row, 1);
   pageNumbersBox_ = withId(new QCheckBox(QStringLiteral("显示页码"), this), 1013);
-  connect(pageNumbersBox_, &QCheckBox::toggled, this, &PictureStep::SchedulePreview);
+  connect(pageNumbersBox_, &QCheckBox::toggled, this, &PictureStep::schedulePreview);
   grid.addWidget(pageNumbersBox_, row, 2, 1, 2);
 }
 
@@ -183,14 +183,14 @@ QLayout* PictureStep::makeFolderRow() {
 
 // 字体文件… comes last for Tab, as it always did, but first in the row.
 QLayout* PictureStep::makeButtonRow() {
-  QPushButton* back = AddButton(QStringLiteral("上一步"), 1007);
-  QPushButton* start = AddButton(QStringLiteral("开始制作"), 1008);
-  QPushButton* cancel = AddButton(QStringLiteral("取消"), 1009);
-  fontFileButton_ = AddButton(QStringLiteral("字体文件…"), 1016);
-  connect(back, &QPushButton::clicked, this, [this] { Leave(true, false, true); });
-  connect(start, &QPushButton::clicked, this, &PictureStep::OnStart);
-  connect(cancel, &QPushButton::clicked, this, [this] { Leave(false, false, false); });
-  connect(fontFileButton_, &QPushButton::clicked, this, &PictureStep::OnChooseFontFile);
+  QPushButton* back = addButton(QStringLiteral("上一步"), 1007);
+  QPushButton* start = addButton(QStringLiteral("开始制作"), 1008);
+  QPushButton* cancel = addButton(QStringLiteral("取消"), 1009);
+  fontFileButton_ = addButton(QStringLiteral("字体文件…"), 1016);
+  connect(back, &QPushButton::clicked, this, [this] { leave(true, false, true); });
+  connect(start, &QPushButton::clicked, this, &PictureStep::onStart);
+  connect(cancel, &QPushButton::clicked, this, [this] { leave(false, false, false); });
+  connect(fontFileButton_, &QPushButton::clicked, this, &PictureStep::onChooseFontFile);
   giveSameWidth({fontFileButton_, back, start, cancel});
   auto* row = new QHBoxLayout;
   for (QPushButton* button : {fontFileButton_, back, start, cancel}) row->addWidget(button);
@@ -200,31 +200,31 @@ QLayout* PictureStep::makeButtonRow() {
 QLineEdit* PictureStep::addNumberEdit(int id) {
   auto* edit = withId(new DigitsOnlyEdit(this), id);
   edit->setFixedWidth(widthForText(edit, QString(kNumberDigits, u'0')));
-  connect(edit, &QLineEdit::textChanged, this, &PictureStep::SchedulePreview);
+  connect(edit, &QLineEdit::textChanged, this, &PictureStep::schedulePreview);
   return edit;
 }
 
-void PictureStep::ExchangeData(DataExchange& exchange) {
-  exchange.Integer(widthEdit_, picture.imageWidth, kImageSizeRange);
-  exchange.Integer(heightEdit_, picture.imageHeight, kImageSizeRange);
-  exchange.Integer(offsetXEdit_, picture.textOffsetX, kTextOffsetRange);
-  exchange.Integer(offsetYEdit_, picture.textOffsetY, kTextOffsetRange);
-  exchange.Text(formatBox_, picture.imageFormat, kMaxImageFormatBytes);
-  exchange.Check(pageNumbersBox_, picture.showPageNumbers);
-  exchange.Check(subfoldersBox_, picture.useSubfolders);
-  exchange.Integer(perFolderEdit_, picture.imagesPerFolder, kImagesPerFolderRange);
+void PictureStep::exchangeData(DataExchange& exchange) {
+  exchange.integer(widthEdit_, picture.imageWidth, kImageSizeRange);
+  exchange.integer(heightEdit_, picture.imageHeight, kImageSizeRange);
+  exchange.integer(offsetXEdit_, picture.textOffsetX, kTextOffsetRange);
+  exchange.integer(offsetYEdit_, picture.textOffsetY, kTextOffsetRange);
+  exchange.text(formatBox_, picture.imageFormat, kMaxImageFormatBytes);
+  exchange.check(pageNumbersBox_, picture.showPageNumbers);
+  exchange.check(subfoldersBox_, picture.useSubfolders);
+  exchange.integer(perFolderEdit_, picture.imagesPerFolder, kImagesPerFolderRange);
 }
 
-void PictureStep::OnChooseColor(ColorRef& color) {
-  const QColor chosen = QColorDialog::getColor(ToQColor(color), this, QStringLiteral("颜色"));
+void PictureStep::onChooseColor(ColorRef& color) {
+  const QColor chosen = QColorDialog::getColor(toQColor(color), this, QStringLiteral("颜色"));
   // A cancelled chooser gives no colour, and the colour stays.
   if (!chosen.isValid()) return;
-  color = FromQColor(chosen);
-  SchedulePreview();
+  color = fromQColor(chosen);
+  schedulePreview();
 }
 
-void PictureStep::OnChooseFont() {
-  QFont initial = ToQFont(picture.fontSpec);
+void PictureStep::onChooseFont() {
+  QFont initial = toQFont(picture.fontSpec);
   // A Windows name such as 宋体 is no family here: the chooser opens on the
   // family the pages are really drawn with.
   if (!QFontDatabase::hasFamily(initial.family())) {
@@ -236,43 +236,43 @@ void PictureStep::OnChooseFont() {
   chooser.setWindowTitle(QStringLiteral("字体"));
   showChineseSample(chooser);
   if (chooser.exec() != QDialog::Accepted) return;
-  picture.fontSpec = FromQFont(chooser.selectedFont(), picture.fontSpec);
-  SetFontFile({});
-  SchedulePreview();
+  picture.fontSpec = fromQFont(chooser.selectedFont(), picture.fontSpec);
+  setFontFile({});
+  schedulePreview();
 }
 
 // A font of the user's own that is not installed: its file is drawn with,
 // at the size and style 设置 chose, the installed fonts filling in what it
 // lacks. A file that is no font is refused and the font stays.
-void PictureStep::OnChooseFontFile() {
-  const QString path = ChooseFontFile(this, QString::fromStdString(picture.fontFile));
+void PictureStep::onChooseFontFile() {
+  const QString path = chooseFontFile(this, QString::fromStdString(picture.fontFile));
   if (path.isEmpty()) return;
   const std::string file = path.toStdString();
   if (const Result<Font> font = MakeFont(picture.fontSpec, file); !font) {
-    ShowWarning(this, QString::fromStdString(font.GetError().message));
+    showWarning(this, QString::fromStdString(font.GetError().message));
     return;
   }
-  SetFontFile(file);
-  SchedulePreview();
+  setFontFile(file);
+  schedulePreview();
 }
 
-void PictureStep::SetFontFile(const std::string& file) {
+void PictureStep::setFontFile(const std::string& file) {
   picture.fontFile = file;
   fontFileButton_->setToolTip(QString::fromStdString(file));
 }
 
-void PictureStep::OnStart() {
-  if (!ReadControls() || !CheckRunCanStart()) return;
-  Leave(true, true, false);
+void PictureStep::onStart() {
+  if (!readControls() || !checkRunCanStart()) return;
+  leave(true, true, false);
 }
 
-bool PictureStep::CheckRunCanStart() {
+bool PictureStep::checkRunCanStart() {
   BookSettings settings = DefaultBookSettings();
   picture.copyInto(settings);
   const std::optional<SettingsError> refused =
       CheckBookSettings(settings, MakeFont(picture.fontSpec, picture.fontFile));
   if (!refused) return true;
-  ShowWarning(this, QString::fromStdString(refused->message));
+  showWarning(this, QString::fromStdString(refused->message));
   if (QWidget* control = controlFor(refused->field)) control->setFocus();
   return false;
 }
@@ -291,9 +291,9 @@ QWidget* PictureStep::controlFor(BookField field) const {
   return nullptr;
 }
 
-void PictureStep::SchedulePreview() { previewTimer_->start(); }
+void PictureStep::schedulePreview() { previewTimer_->start(); }
 
-void PictureStep::UpdatePreview() {
+void PictureStep::updatePreview() {
   BookSettings settings = DefaultBookSettings();
   picture.copyInto(settings);
   // The preview follows the fields as they are typed, without the refusals
@@ -311,9 +311,9 @@ void PictureStep::UpdatePreview() {
   };
   for (const auto& number : numbers) {
     if (number.edit->text().isEmpty()) continue;
-    const std::optional<std::int32_t> value = LeadingInteger(number.edit->text());
+    const std::optional<std::int32_t> value = leadingInteger(number.edit->text());
     if (!value || !number.range.Contains(*value)) {
-      preview_->ShowProblem(QStringLiteral("%1应为 %2 到 %3 之间的整数。")
+      preview_->showProblem(QStringLiteral("%1应为 %2 到 %3 之间的整数。")
                                 .arg(QString::fromUtf8(number.name))
                                 .arg(number.range.min)
                                 .arg(number.range.max));
@@ -322,7 +322,7 @@ void PictureStep::UpdatePreview() {
     *number.value = *value;
   }
   settings.showPageNumbers = pageNumbersBox_->isChecked();
-  preview_->ShowPage(settings);
+  preview_->showPage(settings);
 }
 
 }  // namespace folio

@@ -36,10 +36,10 @@ class PictureStep : public WizardStep {
   // the wizard ends with 开始制作.
   PictureSettings picture;
 
-  const PagePreview& Preview() const { return *preview_; }
+  const PagePreview& preview() const { return *preview_; }
 
  protected:
-  void ExchangeData(DataExchange& exchange) override;
+  void exchangeData(DataExchange& exchange) override;
   void showEvent(QShowEvent* event) override;
 
  private:
@@ -53,20 +53,20 @@ class PictureStep : public WizardStep {
   QLayout* makeButtonRow();
   // A number field that redraws the preview as it is typed in.
   QLineEdit* addNumberEdit(int id);
-  void OnChooseColor(ColorRef& color);
-  void OnChooseFont();
-  void OnChooseFontFile();
-  void SetFontFile(const std::string& file);
-  void OnStart();
+  void onChooseColor(ColorRef& color);
+  void onChooseFont();
+  void onChooseFontFile();
+  void setFontFile(const std::string& file);
+  void onStart();
   // What a run needs beyond the fields' own limits: a whole character cell,
   // an encoder for the format and an installed font. Told, with the focus on
   // the control to change, and false when one is missing.
-  bool CheckRunCanStart();
+  bool checkRunCanStart();
   // The control that sets a field the checks refuse; none for the book
   // folder, which step 1 sets.
   QWidget* controlFor(BookField field) const;
-  void SchedulePreview();
-  void UpdatePreview();
+  void schedulePreview();
+  void updatePreview();
 
   QLineEdit* widthEdit_;
   QLineEdit* heightEdit_;

@@ -64,12 +64,12 @@ class InputBlock : public QObject {
 // The newest step of the run, handed from its threads to the window's.
 class LatestStep {
  public:
-  void Put(const ProgressStep& step) {
+  void put(const ProgressStep& step) {
     const std::lock_guard lock(mutex_);
     step_ = step;
   }
   // The step put since the last Take, if any.
-  std::optional<ProgressStep> Take() {
+  std::optional<ProgressStep> take() {
     const std::lock_guard lock(mutex_);
     return std::exchange(step_, std::nullopt);
   }
@@ -79,7 +79,7 @@ class LatestStep {
   std::optional<ProgressStep> step_;
 };
 
-void ShowStep(const RunWindow& window, QProgressBar* bar, const ProgressStep& step) {
+void showStep(const RunWindow& window, QProgressBar* bar, const ProgressStep& step) {
   if (window.showTitle) window.showTitle(QString::fromStdString(step.title));
   if (!bar) return;
   const bool text = step.stage == ProgressStep::Stage::kPreparingText;
@@ -93,13 +93,13 @@ struct RunOutcome {
   QString failure;  // when the run itself broke off
 };
 
-RunOutcome RunOnWorker(const LineSource& lines, const BookSettings& settings,
+RunOutcome runOnWorker(const LineSource& lines, const BookSettings& settings,
                        const Result<Font>& font, LatestStep& latest, QEventLoop& loop) {
   RunOutcome outcome;
   std::thread worker([&] {
     try {
       outcome.result = MakeBook(lines, settings, font,
-                                [&latest](const ProgressStep& step) { latest.Put(step); }, {});
+                                [&latest](const ProgressStep& step) { latest.put(step); }, {});
     } catch (const std::bad_alloc&) {
       outcome.failure = QStringLiteral("内存不足，制作中断。已写出的图片保留在书籍文件夹中。");
     } catch (const std::system_error& error) {
@@ -115,7 +115,7 @@ RunOutcome RunOnWorker(const LineSource& lines, const BookSettings& settings,
   return outcome;
 }
 
-QString EndText(const RunOutcome& outcome) {
+QString endText(const RunOutcome& outcome) {
   if (!outcome.failure.isEmpty()) return outcome.failure;
   if (!*outcome.result) return QString::fromStdString(outcome.result->GetError().message);
   return QString::fromStdString(EndMessage(outcome.result->Value()));
@@ -123,7 +123,7 @@ QString EndText(const RunOutcome& outcome) {
 
 }  // namespace
 
-void RunBookInWindow(const RunWindow& window, const LineSource& lines, const BookSettings& settings,
+void runBookInWindow(const RunWindow& window, const LineSource& lines, const BookSettings& settings,
                      const Result<Font>& font) {
   RunOutcome outcome;
   if (window.showRunning) window.showRunning(true);
@@ -141,15 +141,15 @@ void RunBookInWindow(const RunWindow& window, const LineSource& lines, const Boo
     QTimer caption;
     caption.setInterval(kCaptionIntervalMs);
     QObject::connect(&caption, &QTimer::timeout, [&] {
-      if (const std::optional<ProgressStep> step = latest.Take()) ShowStep(window, bar, *step);
+      if (const std::optional<ProgressStep> step = latest.take()) showStep(window, bar, *step);
     });
     caption.start();
-    outcome = RunOnWorker(lines, settings, font, latest, loop);
-    if (const std::optional<ProgressStep> last = latest.Take()) ShowStep(window, bar, *last);
+    outcome = runOnWorker(lines, settings, font, latest, loop);
+    if (const std::optional<ProgressStep> last = latest.take()) showStep(window, bar, *last);
     delete bar;
   }
   if (window.showRunning) window.showRunning(false);
-  ShowMessage(window.owner, EndText(outcome));
+  showMessage(window.owner, endText(outcome));
 }
 
 }  // namespace folio

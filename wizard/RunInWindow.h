@@ -29,7 +29,7 @@ struct RunWindow {
 // run's titles (the newest at least every 50 ms, and always the last), and
 // a bar in the status bar counts the pages. Ends with the run's message in
 // a box. The caption keeps the last title.
-void RunBookInWindow(const RunWindow& window, const LineSource& lines, const BookSettings& settings,
+void runBookInWindow(const RunWindow& window, const LineSource& lines, const BookSettings& settings,
                      const Result<Font>& font);
 
 }  // namespace folio

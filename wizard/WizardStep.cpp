@@ -10,7 +10,7 @@ namespace folio {
 namespace {
 
 // The typeface first, the application's font where it is not installed.
-QFont DialogFont(const QString& family, const QFont& base) {
+QFont dialogFont(const QString& family, const QFont& base) {
   QFont font = base;
   font.setFamilies({family, base.family()});
   return font;
@@ -20,18 +20,18 @@ QFont DialogFont(const QString& family, const QFont& base) {
 
 WizardStep::WizardStep(const QString& caption, const QString& fontFamily) : QDialog(nullptr) {
   setWindowTitle(caption);
-  setFont(DialogFont(fontFamily, font()));
+  setFont(dialogFont(fontFamily, font()));
 }
 
-void WizardStep::ShowFields() {
+void WizardStep::showFields() {
   DataExchange exchange(this, DataExchange::Direction::kShow);
-  ExchangeData(exchange);
+  exchangeData(exchange);
 }
 
-bool WizardStep::ReadControls() {
+bool WizardStep::readControls() {
   DataExchange exchange(this, DataExchange::Direction::kRead);
-  ExchangeData(exchange);
-  return !exchange.Failed();
+  exchangeData(exchange);
+  return !exchange.failed();
 }
 
 void WizardStep::reject() {
@@ -59,7 +59,7 @@ void WizardStep::setVisible(bool visible) {
 }
 
 void WizardStep::showEvent(QShowEvent* event) {
-  ShowFields();
+  showFields();
   QDialog::showEvent(event);
 }
 
@@ -73,8 +73,8 @@ void WizardStep::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
-void WizardStep::Leave(bool proceedTo, bool forwardTo, bool read) {
-  if (read && !ReadControls()) return;
+void WizardStep::leave(bool proceedTo, bool forwardTo, bool read) {
+  if (read && !readControls()) return;
   proceed = proceedTo;
   forward = forwardTo;
   if (proceed) {
@@ -84,7 +84,7 @@ void WizardStep::Leave(bool proceedTo, bool forwardTo, bool read) {
   }
 }
 
-QPushButton* WizardStep::AddButton(const QString& text, int id) {
+QPushButton* WizardStep::addButton(const QString& text, int id) {
   auto* button = withId(new QPushButton(text, this), id);
   // Qt would make the first such button the dialog's default, which Enter
   // in any field presses; a step has no default button.

@@ -27,9 +27,9 @@ class WizardStep : public QDialog {
   bool forward = false;
 
   // Puts the fields into the controls; a step does so each time it opens.
-  void ShowFields();
+  void showFields();
   // Takes the controls into the fields; false when one refused its value.
-  bool ReadControls();
+  bool readControls();
 
   void reject() override;
   void setVisible(bool visible) override;
@@ -42,15 +42,15 @@ class WizardStep : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
   // The step's fields and controls, in the order they are read.
-  virtual void ExchangeData(DataExchange& exchange) = 0;
+  virtual void exchangeData(DataExchange& exchange) = 0;
 
   // Closes the step as its buttons do: `read` first takes the controls in,
   // and a refused value keeps the step open.
-  void Leave(bool proceedTo, bool forwardTo, bool read);
+  void leave(bool proceedTo, bool forwardTo, bool read);
 
   // A button named after its control id, pressed only when clicked or
   // focused, never by Enter in a field.
-  QPushButton* AddButton(const QString& text, int id);
+  QPushButton* addButton(const QString& text, int id);
 };
 
 // `control`, named after its control id, by which the tests find it.

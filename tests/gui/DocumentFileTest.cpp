@@ -24,17 +24,17 @@
 #include "support/Bytes.h"
 #include "support/Fixtures.h"
 
-using folio::test::Bytes;
+using folio::test::bytes;
 using folio::test::Hex;
 using folio::test::MessageRecorder;
-using folio::test::ReadFile;
-using folio::test::WriteFile;
+using folio::test::readFile;
+using folio::test::writeFile;
 
 namespace {
 
 // 第一回　甄士隱夢幻識通靈　賈雨村風塵懷閨秀, in Big5.
-QByteArray BigFiveFirstLine() {
-  return Bytes(folio::test::ReadFixture("hongloumeng-opening.big5.txt").substr(0, 42));
+QByteArray bigFiveFirstLine() {
+  return bytes(folio::test::ReadFixture("hongloumeng-opening.big5.txt").substr(0, 42));
 }
 
 // A socket bound at `path`, for as long as it lives.
@@ -84,7 +84,7 @@ class FilledPipe {
   FilledPipe(const FilledPipe&) = delete;
   FilledPipe& operator=(const FilledPipe&) = delete;
 
-  bool Ready() const { return reader_ >= 0 && written_; }
+  bool ready() const { return reader_ >= 0 && written_; }
   QString path;
 
  private:
@@ -99,96 +99,96 @@ class DocumentFileTest : public QObject {
 
  private:
   QTemporaryDir dir_;
-  QString Path(const QString& name) const { return dir_.filePath(name); }
+  QString pathOf(const QString& name) const { return dir_.filePath(name); }
 
  private slots:
   void openAndSaveGiveTheSameBytes_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("GBK with CR LF")
-        << Bytes(Hex("BA EC C2 A5 C3 CE 0D 0A B5 DA D2 BB BB D8 0D 0A"));
+        << bytes(Hex("BA EC C2 A5 C3 CE 0D 0A B5 DA D2 BB BB D8 0D 0A"));
     QTest::newRow("UTF-8") << QByteArray("红楼梦\n第一回 甄士隐梦幻识通灵\n");
     QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF红楼梦\r\n");
     QTest::newRow("two byte-order marks") << QByteArray(
         "\xEF\xBB\xBF\xEF\xBB\xBF"
         "a");
     QTest::newRow("invalid bytes and NUL")
-        << Bytes(Hex("41 00 42 FF 81 0D 0A 80 C4 00 0D 0A A1 7F BA EC 81"));
+        << bytes(Hex("41 00 42 FF 81 0D 0A 80 C4 00 0D 0A A1 7F BA EC 81"));
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("mixed line ends") << QByteArray("a\r\nb\nc\rd\r\n\n\r");
     QTest::newRow("only line ends") << QByteArray("\r\n\r\n");
     QTest::newRow("Unicode separators and no-break space")
         << QByteArray("a\u2028b\u00A0c\u2029d\uFDD0e\uFDD1f中");
     QTest::newRow("tabs and trailing spaces") << QByteArray("\tx  \r\n  ");
-    QTest::newRow("茅台 in GBK, valid UTF-8 too") << Bytes(Hex("C3 A9 CC A8"));
-    QTest::newRow("UTF-16LE with mark") << Bytes(Hex("FF FE 2D 4E 3D D8 00 DE 0D 00 0A 00"));
-    QTest::newRow("UTF-16BE with mark") << Bytes(Hex("FE FF 4E 2D 00 0D 00 0A FE FF"));
-    QTest::newRow("UTF-16LE without mark") << Bytes(Hex("2D 4E 87 65 0D 00 0A 00"));
-    QTest::newRow("UTF-16 mark, odd length") << Bytes(Hex("FF FE 2D 4E 87"));
-    QTest::newRow("UTF-16 mark, lone surrogate") << Bytes(Hex("FF FE 2D 4E 00 D8 41 00"));
-    QTest::newRow("Big5 passage") << Bytes(
+    QTest::newRow("茅台 in GBK, valid UTF-8 too") << bytes(Hex("C3 A9 CC A8"));
+    QTest::newRow("UTF-16LE with mark") << bytes(Hex("FF FE 2D 4E 3D D8 00 DE 0D 00 0A 00"));
+    QTest::newRow("UTF-16BE with mark") << bytes(Hex("FE FF 4E 2D 00 0D 00 0A FE FF"));
+    QTest::newRow("UTF-16LE without mark") << bytes(Hex("2D 4E 87 65 0D 00 0A 00"));
+    QTest::newRow("UTF-16 mark, odd length") << bytes(Hex("FF FE 2D 4E 87"));
+    QTest::newRow("UTF-16 mark, lone surrogate") << bytes(Hex("FF FE 2D 4E 00 D8 41 00"));
+    QTest::newRow("Big5 passage") << bytes(
         folio::test::ReadFixture("hongloumeng-opening.big5.txt"));
     QTest::newRow("Big5 with a character of two codes")
-        << Bytes(folio::test::ReadFixture("hongloumeng-opening.big5.txt") + Hex("A2 CC"));
+        << bytes(folio::test::ReadFixture("hongloumeng-opening.big5.txt") + Hex("A2 CC"));
     QTest::newRow("GB18030 four-byte characters")
-        << Bytes(Hex("B2 D8 CE C4 81 32 EE 38 A3 AC 95 32 82 36 84 31 A5 30 0D 0A"));
+        << bytes(Hex("B2 D8 CE C4 81 32 EE 38 A3 AC 95 32 82 36 84 31 A5 30 0D 0A"));
   }
   void openAndSaveGiveTheSameBytes() {
     QFETCH(QByteArray, bytes);
-    WriteFile(Path("in.txt"), bytes);
+    writeFile(pathOf("in.txt"), bytes);
     folio::CMainFrame frame;
-    folio::CFolioDoc& document = *frame.Document();
-    QVERIFY(document.OnOpenDocument(Path("in.txt")));
-    QVERIFY(!document.IsModified());
-    QVERIFY(document.OnSaveDocument(Path("out.txt")));
-    QCOMPARE(ReadFile(Path("out.txt")), bytes);
+    folio::CFolioDoc& document = *frame.document();
+    QVERIFY(document.onOpenDocument(pathOf("in.txt")));
+    QVERIFY(!document.isModified());
+    QVERIFY(document.onSaveDocument(pathOf("out.txt")));
+    QCOMPARE(readFile(pathOf("out.txt")), bytes);
   }
 
   void openShowsTheTextAndTheFileName() {
-    WriteFile(Path("红楼梦.txt"), Bytes(Hex("BA EC C2 A5 C3 CE 0D 0A 61")));
+    writeFile(pathOf("红楼梦.txt"), bytes(Hex("BA EC C2 A5 C3 CE 0D 0A 61")));
     folio::CMainFrame frame;
-    QVERIFY(frame.Document()->OnOpenDocument(Path("红楼梦.txt")));
-    QCOMPARE(frame.View()->toPlainText(), QStringLiteral("红楼梦\na"));
-    QCOMPARE(frame.Document()->Title(), QStringLiteral("红楼梦.txt"));
+    QVERIFY(frame.document()->onOpenDocument(pathOf("红楼梦.txt")));
+    QCOMPARE(frame.view()->toPlainText(), QStringLiteral("红楼梦\na"));
+    QCOMPARE(frame.document()->title(), QStringLiteral("红楼梦.txt"));
     QCOMPARE(frame.windowTitle(), QStringLiteral("红楼梦.txt - Folio生成器"));
-    QCOMPARE(frame.Document()->Encoding(), folio::TextEncoding::kCp936);
+    QCOMPARE(frame.document()->encoding(), folio::TextEncoding::kCp936);
   }
 
   void openReadsTheCharactersOfEachEncoding_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
     QTest::addColumn<folio::TextEncoding>("encoding");
-    QTest::newRow("茅台 in GBK") << Bytes(Hex("C3 A9 CC A8")) << QStringLiteral("茅台")
+    QTest::newRow("茅台 in GBK") << bytes(Hex("C3 A9 CC A8")) << QStringLiteral("茅台")
                                  << folio::TextEncoding::kCp936;
     QTest::newRow("UTF-8") << QByteArray("茅台") << QStringLiteral("茅台")
                            << folio::TextEncoding::kUtf8;
     QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF茅台") << QStringLiteral("茅台")
                                      << folio::TextEncoding::kUtf8WithBom;
     QTest::newRow("UTF-16LE with mark")
-        << Bytes(Hex("FF FE 2D 4E 3D D8 00 DE")) << QStringLiteral("中😀")
+        << bytes(Hex("FF FE 2D 4E 3D D8 00 DE")) << QStringLiteral("中😀")
         << folio::TextEncoding::kUtf16LeWithBom;
-    QTest::newRow("UTF-16BE with mark") << Bytes(Hex("FE FF 4E 2D 65 87")) << QStringLiteral("中文")
+    QTest::newRow("UTF-16BE with mark") << bytes(Hex("FE FF 4E 2D 65 87")) << QStringLiteral("中文")
                                         << folio::TextEncoding::kUtf16BeWithBom;
     QTest::newRow("UTF-16BE without mark")
-        << Bytes(Hex("4E 2D 65 87 00 0D 00 0A")) << QStringLiteral("中文\n")
+        << bytes(Hex("4E 2D 65 87 00 0D 00 0A")) << QStringLiteral("中文\n")
         << folio::TextEncoding::kUtf16Be;
-    QTest::newRow("Big5") << BigFiveFirstLine()
+    QTest::newRow("Big5") << bigFiveFirstLine()
                           << QStringLiteral("第一回　甄士隱夢幻識通靈　賈雨村風塵懷閨秀")
                           << folio::TextEncoding::kBig5;
-    QTest::newRow("GB18030") << Bytes(Hex("B2 D8 CE C4 81 32 EE 38 95 32 82 36"))
+    QTest::newRow("GB18030") << bytes(Hex("B2 D8 CE C4 81 32 EE 38 95 32 82 36"))
                              << QStringLiteral("藏文ཀ𠀀") << folio::TextEncoding::kGb18030;
     QTest::newRow("UTF-16 not cleanly: code page 936")
-        << Bytes(Hex("FF FE 2D 4E 87")) << QStringLiteral("\xDCFF\xDCFE-N\xDC87")
+        << bytes(Hex("FF FE 2D 4E 87")) << QStringLiteral("\xDCFF\xDCFE-N\xDC87")
         << folio::TextEncoding::kCp936;
   }
   void openReadsTheCharactersOfEachEncoding() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QFETCH(folio::TextEncoding, encoding);
-    WriteFile(Path("encoded.txt"), bytes);
+    writeFile(pathOf("encoded.txt"), bytes);
     folio::CMainFrame frame;
-    QVERIFY(frame.Document()->OnOpenDocument(Path("encoded.txt")));
-    QCOMPARE(frame.View()->toPlainText(), text);
-    QCOMPARE(frame.Document()->Encoding(), encoding);
+    QVERIFY(frame.document()->onOpenDocument(pathOf("encoded.txt")));
+    QCOMPARE(frame.view()->toPlainText(), text);
+    QCOMPARE(frame.document()->encoding(), encoding);
   }
 
   // As for GBK: a character that Big5 lacks is not lost unasked.
@@ -197,23 +197,23 @@ class DocumentFileTest : public QObject {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("yes: UTF-8") << QMessageBox::Yes
                                 << QByteArray("第一回　甄士隱夢幻識通靈　賈雨村風塵懷閨秀红");
-    QTest::newRow("no: Big5 as it is") << QMessageBox::No << BigFiveFirstLine() + "?";
+    QTest::newRow("no: Big5 as it is") << QMessageBox::No << bigFiveFirstLine() + "?";
   }
   void aBig5FileAsksBeforeItBecomesUtf8() {
     QFETCH(QMessageBox::StandardButton, answer);
     QFETCH(QByteArray, bytes);
-    WriteFile(Path("big5.txt"), BigFiveFirstLine());
+    writeFile(pathOf("big5.txt"), bigFiveFirstLine());
     folio::CMainFrame frame;
-    QVERIFY(frame.Document()->OnOpenDocument(Path("big5.txt")));
-    QCOMPARE(frame.Document()->Encoding(), folio::TextEncoding::kBig5);
-    frame.View()->moveCursor(QTextCursor::End);
-    frame.View()->insertPlainText(QStringLiteral("红"));
+    QVERIFY(frame.document()->onOpenDocument(pathOf("big5.txt")));
+    QCOMPARE(frame.document()->encoding(), folio::TextEncoding::kBig5);
+    frame.view()->moveCursor(QTextCursor::End);
+    frame.view()->insertPlainText(QStringLiteral("红"));
     MessageRecorder messages(answer);
-    QVERIFY(frame.Document()->OnSaveDocument(Path("big5.txt")));
+    QVERIFY(frame.document()->onSaveDocument(pathOf("big5.txt")));
     QCOMPARE(messages.texts.size(), 1);
     QVERIFY2(messages.texts[0].contains(QStringLiteral("无法以 Big5 保存")),
              qPrintable(messages.texts[0]));
-    QCOMPARE(ReadFile(Path("big5.txt")), bytes);
+    QCOMPARE(readFile(pathOf("big5.txt")), bytes);
   }
 
   void aFileAboveTheLimitIsNotOpened_data() {
@@ -225,32 +225,32 @@ class DocumentFileTest : public QObject {
   void aFileAboveTheLimitIsNotOpened() {
     QFETCH(qint64, size);
     QFETCH(bool, opens);
-    WriteFile(Path("sized.txt"), QByteArray(size, 'x'));
+    writeFile(pathOf("sized.txt"), QByteArray(size, 'x'));
     folio::CMainFrame frame;
-    frame.Document()->SetTextLimit(16);
-    frame.View()->setPlainText(QStringLiteral("before"));
+    frame.document()->setTextLimit(16);
+    frame.view()->setPlainText(QStringLiteral("before"));
     MessageRecorder messages;
-    QCOMPARE(frame.Document()->OnOpenDocument(Path("sized.txt")), opens);
+    QCOMPARE(frame.document()->onOpenDocument(pathOf("sized.txt")), opens);
     if (opens) {
       QVERIFY(messages.texts.isEmpty());
-      QCOMPARE(frame.View()->toPlainText().size(), size);
+      QCOMPARE(frame.view()->toPlainText().size(), size);
     } else {
       QCOMPARE(messages.texts, QStringList{QStringLiteral("The file is too large to open.")});
-      QCOMPARE(frame.View()->toPlainText(), QStringLiteral("before"));
-      QCOMPARE(frame.Document()->Title(), folio::kUntitled);
+      QCOMPARE(frame.view()->toPlainText(), QStringLiteral("before"));
+      QCOMPARE(frame.document()->title(), folio::kUntitled);
     }
   }
 
   void aSparseFileOverTheRealLimitIsNotRead() {
-    QFile file(Path("sparse.fol"));
+    QFile file(pathOf("sparse.fol"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     QVERIFY(file.resize(folio::kTextLimit + 1));
     file.close();
     folio::CMainFrame frame;
     MessageRecorder messages;
-    QVERIFY(!frame.Document()->OnOpenDocument(Path("sparse.fol")));
+    QVERIFY(!frame.document()->onOpenDocument(pathOf("sparse.fol")));
     QCOMPARE(messages.texts, QStringList{QStringLiteral("The file is too large to open.")});
-    QVERIFY(frame.View()->document()->isEmpty());
+    QVERIFY(frame.view()->document()->isEmpty());
   }
 
   // Nothing that is no file is shown as an empty text, and a FIFO that no
@@ -258,29 +258,29 @@ class DocumentFileTest : public QObject {
   void whatIsNoTextFileIsRefusedInWords_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("FIFO without a writer") << Path("fifo") << QStringLiteral("没有送来任何文字");
+    QTest::newRow("FIFO without a writer") << pathOf("fifo") << QStringLiteral("没有送来任何文字");
     QTest::newRow("/dev/null") << "/dev/null" << QStringLiteral("它是字符设备");
     QTest::newRow("/dev/zero, which never ends") << "/dev/zero" << QStringLiteral("它是字符设备");
-    QTest::newRow("socket") << Path("socket") << QStringLiteral("它是套接字");
+    QTest::newRow("socket") << pathOf("socket") << QStringLiteral("它是套接字");
     QTest::newRow("folder") << QDir::tempPath() << QStringLiteral("它是文件夹");
   }
   void whatIsNoTextFileIsRefusedInWords() {
     QFETCH(QString, path);
     QFETCH(QString, reason);
-    QFile::remove(Path("fifo"));
-    QCOMPARE(::mkfifo(QFile::encodeName(Path("fifo")).constData(), 0600), 0);
-    QFile::remove(Path("socket"));
-    const BoundSocket socket(Path("socket"));
+    QFile::remove(pathOf("fifo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pathOf("fifo")).constData(), 0600), 0);
+    QFile::remove(pathOf("socket"));
+    const BoundSocket socket(pathOf("socket"));
     folio::CMainFrame frame;
-    frame.View()->setPlainText(QStringLiteral("before"));
+    frame.view()->setPlainText(QStringLiteral("before"));
     MessageRecorder messages;
-    QVERIFY(!frame.Document()->OnOpenDocument(path));
+    QVERIFY(!frame.document()->onOpenDocument(path));
     QCOMPARE(messages.texts.size(), 1);
     QVERIFY2(messages.texts[0].startsWith(QStringLiteral("无法打开 %1：").arg(path)),
              qPrintable(messages.texts[0]));
     QVERIFY2(messages.texts[0].contains(reason), qPrintable(messages.texts[0]));
-    QCOMPARE(frame.View()->toPlainText(), QStringLiteral("before"));
-    QCOMPARE(frame.Document()->Title(), folio::kUntitled);
+    QCOMPARE(frame.view()->toPlainText(), QStringLiteral("before"));
+    QCOMPARE(frame.document()->title(), folio::kUntitled);
   }
 
   void aPipeIsReadToItsEnd_data() {
@@ -297,27 +297,27 @@ class DocumentFileTest : public QObject {
     QFETCH(bool, fifo);
     QFETCH(QByteArray, bytes);
     QFETCH(bool, opens);
-    QFile::remove(Path("filled"));
-    const FilledPipe pipe(fifo, Path("filled"), bytes);
-    QVERIFY(pipe.Ready());
+    QFile::remove(pathOf("filled"));
+    const FilledPipe pipe(fifo, pathOf("filled"), bytes);
+    QVERIFY(pipe.ready());
     folio::CMainFrame frame;
-    frame.Document()->SetTextLimit(16);
-    QSignalSpy used(frame.Document(), &folio::CFolioDoc::FileUsed);
+    frame.document()->setTextLimit(16);
+    QSignalSpy used(frame.document(), &folio::CFolioDoc::fileUsed);
     MessageRecorder messages;
-    QCOMPARE(frame.Document()->OnOpenDocument(pipe.path), opens);
+    QCOMPARE(frame.document()->onOpenDocument(pipe.path), opens);
     if (opens) {
       QVERIFY(messages.texts.isEmpty());
-      QCOMPARE(frame.Document()->RawText(), bytes);
-      QCOMPARE(frame.Document()->Title(), QFileInfo(pipe.path).fileName());
+      QCOMPARE(frame.document()->rawText(), bytes);
+      QCOMPARE(frame.document()->title(), QFileInfo(pipe.path).fileName());
       // Nothing to save back to, and nothing to open again later.
-      QVERIFY(frame.Document()->PathName().isEmpty());
+      QVERIFY(frame.document()->pathName().isEmpty());
       QCOMPARE(used.count(), 0);
     } else {
       QCOMPARE(messages.texts,
                QStringList{QStringLiteral("无法打开 %1：这个管道送来的文字超过了编辑器能容纳的 "
                                           "16 字节。")
                                .arg(pipe.path)});
-      QVERIFY(frame.View()->document()->isEmpty());
+      QVERIFY(frame.view()->document()->isEmpty());
     }
   }
 
@@ -337,7 +337,7 @@ class DocumentFileTest : public QObject {
     int writer = ends[1];
     QCOMPARE(::write(writer, "abc", 3), 3);
     folio::CMainFrame frame;
-    folio::test::EditText(frame.View(), QStringLiteral("kept"));
+    folio::test::editText(frame.view(), QStringLiteral("kept"));
     MessageRecorder messages;
     QString waitingText;
     folio::test::ModalScript script{[&](QWidget* dialog) {
@@ -352,18 +352,18 @@ class DocumentFileTest : public QObject {
       }
     }};
     const QString path = QStringLiteral("/dev/fd/%1").arg(reader);
-    QCOMPARE(frame.Document()->OnOpenDocument(path), !givenUp);
-    QCOMPARE(script.Left(), 0);
+    QCOMPARE(frame.document()->onOpenDocument(path), !givenUp);
+    QCOMPARE(script.left(), 0);
     QCOMPARE(waitingText, QStringLiteral("正在等管道 %1 送来文字（已经送来 3 字节）……").arg(path));
     if (givenUp) {
       QCOMPARE(messages.texts,
                QStringList{QStringLiteral("没有打开 %1：等这个管道送来文字时取消了，已经送来的 3 "
                                           "字节没有用。")
                                .arg(path)});
-      QCOMPARE(frame.View()->toPlainText(), QStringLiteral("kept"));
+      QCOMPARE(frame.view()->toPlainText(), QStringLiteral("kept"));
     } else {
       QVERIFY(messages.texts.isEmpty());
-      QCOMPARE(frame.Document()->RawText(), QByteArray("abcdef"));
+      QCOMPARE(frame.document()->rawText(), QByteArray("abcdef"));
     }
     QVERIFY(!QApplication::activeModalWidget());
     if (writer >= 0) ::close(writer);
@@ -372,23 +372,23 @@ class DocumentFileTest : public QObject {
 
   void savingAPipesTextAsksForAFile() {
     const FilledPipe pipe(false, {}, "from the pipe");
-    QVERIFY(pipe.Ready());
+    QVERIFY(pipe.ready());
     folio::CMainFrame frame;
-    QVERIFY(frame.Document()->OnOpenDocument(pipe.path));
-    folio::test::EditText(frame.View(), QStringLiteral("edited"));
+    QVERIFY(frame.document()->onOpenDocument(pipe.path));
+    folio::test::editText(frame.view(), QStringLiteral("edited"));
     int asked = 0;
     QString proposed;
-    folio::SetFileDialogHookForTests([&](folio::FileDialogKind kind, const QString& name) {
-      asked += kind == folio::FileDialogKind::Save ? 1 : 100;
+    folio::setFileDialogHookForTests([&](folio::FileDialogKind kind, const QString& name) {
+      asked += kind == folio::FileDialogKind::kSave ? 1 : 100;
       proposed = name;
-      return Path("from-pipe.txt");
+      return pathOf("from-pipe.txt");
     });
-    QVERIFY(frame.Document()->DoFileSave());
-    folio::SetFileDialogHookForTests({});
+    QVERIFY(frame.document()->doFileSave());
+    folio::setFileDialogHookForTests({});
     QCOMPARE(asked, 1);
     QCOMPARE(proposed, QFileInfo(pipe.path).fileName());
-    QCOMPARE(ReadFile(Path("from-pipe.txt")), QByteArray("edited"));
-    QCOMPARE(frame.Document()->PathName(), Path("from-pipe.txt"));
+    QCOMPARE(readFile(pathOf("from-pipe.txt")), QByteArray("edited"));
+    QCOMPARE(frame.document()->pathName(), pathOf("from-pipe.txt"));
   }
 
   // Saving there would put a new file in the place of the FIFO or the
@@ -396,80 +396,80 @@ class DocumentFileTest : public QObject {
   void nothingIsSavedInPlaceOfWhatIsNoFile_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<folio::FileKind>("kind");
-    QTest::newRow("FIFO") << "fifo" << folio::FileKind::Pipe;
-    QTest::newRow("socket") << "socket" << folio::FileKind::Socket;
+    QTest::newRow("FIFO") << "fifo" << folio::FileKind::kPipe;
+    QTest::newRow("socket") << "socket" << folio::FileKind::kSocket;
   }
   void nothingIsSavedInPlaceOfWhatIsNoFile() {
     QFETCH(QString, name);
     QFETCH(folio::FileKind, kind);
-    QFile::remove(Path("fifo"));
-    QCOMPARE(::mkfifo(QFile::encodeName(Path("fifo")).constData(), 0600), 0);
-    QFile::remove(Path("socket"));
-    const BoundSocket socket(Path("socket"));
+    QFile::remove(pathOf("fifo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pathOf("fifo")).constData(), 0600), 0);
+    QFile::remove(pathOf("socket"));
+    const BoundSocket socket(pathOf("socket"));
     folio::CMainFrame frame;
-    folio::test::EditText(frame.View(), QStringLiteral("text"));
+    folio::test::editText(frame.view(), QStringLiteral("text"));
     MessageRecorder messages;
-    QVERIFY(!frame.Document()->OnSaveDocument(Path(name)));
+    QVERIFY(!frame.document()->onSaveDocument(pathOf(name)));
     QCOMPARE(messages.texts.size(), 1);
     QVERIFY2(messages.texts[0].startsWith(QStringLiteral("无法保存到 %1：它是%2，不是普通文件")
-                                              .arg(Path(name), folio::KindName(kind))),
+                                              .arg(pathOf(name), folio::kindName(kind))),
              qPrintable(messages.texts[0]));
-    QCOMPARE(folio::KindOfPath(Path(name)), std::optional(kind));
-    QVERIFY(frame.Document()->IsModified());
-    QCOMPARE(frame.Document()->Title(), folio::kUntitled);
+    QCOMPARE(folio::kindOfPath(pathOf(name)), std::optional(kind));
+    QVERIFY(frame.document()->isModified());
+    QCOMPARE(frame.document()->title(), folio::kUntitled);
   }
 
   void aMissingFileIsReportedWithItsNameAndReason() {
     folio::CMainFrame frame;
     MessageRecorder messages;
-    QVERIFY(!frame.Document()->OnOpenDocument(Path("missing.fol")));
+    QVERIFY(!frame.document()->onOpenDocument(pathOf("missing.fol")));
     // The reason in the program's language, whatever the machine's.
-    QCOMPARE(
-        messages.texts,
-        QStringList{QStringLiteral("无法打开 %1：文件或文件夹不存在。").arg(Path("missing.fol"))});
+    QCOMPARE(messages.texts,
+             QStringList{
+                 QStringLiteral("无法打开 %1：文件或文件夹不存在。").arg(pathOf("missing.fol"))});
   }
 
   void aFailedSaveIsReportedAndKeepsTheDocumentModified() {
     folio::CMainFrame frame;
-    folio::test::EditText(frame.View(), QStringLiteral("text"));
-    QVERIFY(frame.Document()->IsModified());
+    folio::test::editText(frame.view(), QStringLiteral("text"));
+    QVERIFY(frame.document()->isModified());
     MessageRecorder messages;
-    const QString path = Path("no-such-folder/out.fol");
-    QVERIFY(!frame.Document()->OnSaveDocument(path));
+    const QString path = pathOf("no-such-folder/out.fol");
+    QVERIFY(!frame.document()->onSaveDocument(path));
     QCOMPARE(messages.texts,
              QStringList{QStringLiteral("无法保存到 %1：文件或文件夹不存在。").arg(path)});
-    QVERIFY(frame.Document()->IsModified());
-    QCOMPARE(frame.Document()->Title(), folio::kUntitled);
+    QVERIFY(frame.document()->isModified());
+    QCOMPARE(frame.document()->title(), folio::kUntitled);
   }
 
   void aNewDocumentIsSavedAsCodePage936WithCrLf() {
     folio::CMainFrame frame;
-    frame.View()->setFocus();
-    folio::test::TypeText(frame.View(), QStringLiteral("中文\nx"));
-    QVERIFY(frame.Document()->IsModified());
-    QVERIFY(frame.Document()->OnSaveDocument(Path("typed.fol")));
-    QCOMPARE(ReadFile(Path("typed.fol")), Bytes(Hex("D6 D0 CE C4 0D 0A 78")));
-    QVERIFY(!frame.Document()->IsModified());
+    frame.view()->setFocus();
+    folio::test::typeText(frame.view(), QStringLiteral("中文\nx"));
+    QVERIFY(frame.document()->isModified());
+    QVERIFY(frame.document()->onSaveDocument(pathOf("typed.fol")));
+    QCOMPARE(readFile(pathOf("typed.fol")), bytes(Hex("D6 D0 CE C4 0D 0A 78")));
+    QVERIFY(!frame.document()->isModified());
     QCOMPARE(frame.windowTitle(), QStringLiteral("typed.fol - Folio生成器"));
   }
 
   void shiftEnterEndsTheLineLikeEnter() {
     folio::CMainFrame frame;
-    folio::test::TypeText(frame.View(), QStringLiteral("a"));
-    QTest::keyClick(frame.View(), Qt::Key_Return, Qt::ShiftModifier);
-    folio::test::TypeText(frame.View(), QStringLiteral("b"));
-    QVERIFY(frame.Document()->OnSaveDocument(Path("shift.fol")));
-    QCOMPARE(ReadFile(Path("shift.fol")), QByteArray("a\r\nb"));
+    folio::test::typeText(frame.view(), QStringLiteral("a"));
+    QTest::keyClick(frame.view(), Qt::Key_Return, Qt::ShiftModifier);
+    folio::test::typeText(frame.view(), QStringLiteral("b"));
+    QVERIFY(frame.document()->onSaveDocument(pathOf("shift.fol")));
+    QCOMPARE(readFile(pathOf("shift.fol")), QByteArray("a\r\nb"));
   }
 
   void linesTypedIntoAFileTakeItsLineEnds() {
-    WriteFile(Path("lf.txt"), QByteArray("a\nb"));
+    writeFile(pathOf("lf.txt"), QByteArray("a\nb"));
     folio::CMainFrame frame;
-    QVERIFY(frame.Document()->OnOpenDocument(Path("lf.txt")));
-    frame.View()->moveCursor(QTextCursor::End);
-    frame.View()->insertPlainText(QStringLiteral("\nc"));
-    QVERIFY(frame.Document()->OnSaveDocument(Path("lf.txt")));
-    QCOMPARE(ReadFile(Path("lf.txt")), QByteArray("a\nb\nc"));
+    QVERIFY(frame.document()->onOpenDocument(pathOf("lf.txt")));
+    frame.view()->moveCursor(QTextCursor::End);
+    frame.view()->insertPlainText(QStringLiteral("\nc"));
+    QVERIFY(frame.document()->onSaveDocument(pathOf("lf.txt")));
+    QCOMPARE(readFile(pathOf("lf.txt")), QByteArray("a\nb\nc"));
   }
 
   void charactersThatCodePage936LacksAreNotLostUnasked_data() {
@@ -477,22 +477,22 @@ class DocumentFileTest : public QObject {
     QTest::addColumn<bool>("saved");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("yes: UTF-8") << QMessageBox::Yes << true << QByteArray("中😀");
-    QTest::newRow("no: as it is") << QMessageBox::No << true << Bytes(Hex("D6 D0 3F"));
+    QTest::newRow("no: as it is") << QMessageBox::No << true << bytes(Hex("D6 D0 3F"));
     QTest::newRow("cancel: not saved") << QMessageBox::Cancel << false << QByteArray();
   }
   void charactersThatCodePage936LacksAreNotLostUnasked() {
     QFETCH(QMessageBox::StandardButton, answer);
     QFETCH(bool, saved);
     QFETCH(QByteArray, bytes);
-    QFile::remove(Path("emoji.fol"));
+    QFile::remove(pathOf("emoji.fol"));
     folio::CMainFrame frame;
-    folio::test::EditText(frame.View(), QStringLiteral("中😀"));
+    folio::test::editText(frame.view(), QStringLiteral("中😀"));
     MessageRecorder messages(answer);
-    QCOMPARE(frame.Document()->OnSaveDocument(Path("emoji.fol")), saved);
+    QCOMPARE(frame.document()->onSaveDocument(pathOf("emoji.fol")), saved);
     QCOMPARE(messages.texts.size(), 1);
-    QCOMPARE(QFile::exists(Path("emoji.fol")), saved);
-    if (saved) QCOMPARE(ReadFile(Path("emoji.fol")), bytes);
-    QCOMPARE(frame.Document()->IsModified(), !saved);
+    QCOMPARE(QFile::exists(pathOf("emoji.fol")), saved);
+    if (saved) QCOMPARE(readFile(pathOf("emoji.fol")), bytes);
+    QCOMPARE(frame.document()->isModified(), !saved);
   }
 
   void saveAsAddsTheDocumentExtension_data() {
@@ -507,11 +507,11 @@ class DocumentFileTest : public QObject {
     QFETCH(QString, chosen);
     QFETCH(QString, written);
     folio::CMainFrame frame;
-    folio::test::EditText(frame.View(), QStringLiteral("x"));
-    folio::test::FileDialogAnswer answer(Path(chosen));
-    QVERIFY(frame.Document()->DoSaveAs());
-    QCOMPARE(ReadFile(Path(written)), QByteArray("x"));
-    QCOMPARE(frame.Document()->Title(), written);
+    folio::test::editText(frame.view(), QStringLiteral("x"));
+    folio::test::FileDialogAnswer answer(pathOf(chosen));
+    QVERIFY(frame.document()->doSaveAs());
+    QCOMPARE(readFile(pathOf(written)), QByteArray("x"));
+    QCOMPARE(frame.document()->title(), written);
   }
 
   // A text without a file proposes its title as the name, but a run's
@@ -534,14 +534,14 @@ class DocumentFileTest : public QObject {
     QFETCH(QString, title);
     QFETCH(QString, proposed);
     folio::CMainFrame frame;
-    frame.Document()->SetTitle(title);
+    frame.document()->setTitle(title);
     QStringList asked;
-    folio::SetFileDialogHookForTests([&](folio::FileDialogKind, const QString& name) {
+    folio::setFileDialogHookForTests([&](folio::FileDialogKind, const QString& name) {
       asked << name;
       return QString();
     });
-    QVERIFY(!frame.Document()->DoSaveAs());
-    folio::SetFileDialogHookForTests({});
+    QVERIFY(!frame.document()->doSaveAs());
+    folio::setFileDialogHookForTests({});
     QCOMPARE(asked, QStringList{proposed});
   }
 
@@ -557,20 +557,20 @@ class DocumentFileTest : public QObject {
     QFETCH(QMessageBox::StandardButton, answer);
     QFETCH(bool, goOn);
     QFETCH(bool, saved);
-    WriteFile(Path("prompt.fol"), QByteArray("old"));
+    writeFile(pathOf("prompt.fol"), QByteArray("old"));
     folio::CMainFrame frame;
-    QVERIFY(frame.Document()->OnOpenDocument(Path("prompt.fol")));
-    folio::test::EditText(frame.View(), QStringLiteral("new"));
+    QVERIFY(frame.document()->onOpenDocument(pathOf("prompt.fol")));
+    folio::test::editText(frame.view(), QStringLiteral("new"));
     MessageRecorder messages(answer);
-    QCOMPARE(frame.Document()->SaveModified(), goOn);
+    QCOMPARE(frame.document()->saveModified(), goOn);
     QCOMPARE(messages.texts, QStringList{QStringLiteral("Save changes to prompt.fol?")});
-    QCOMPARE(ReadFile(Path("prompt.fol")), saved ? QByteArray("new") : QByteArray("old"));
+    QCOMPARE(readFile(pathOf("prompt.fol")), saved ? QByteArray("new") : QByteArray("old"));
   }
 
   void anUnmodifiedDocumentIsNotOfferedForSaving() {
     folio::CMainFrame frame;
     MessageRecorder messages(QMessageBox::Cancel);
-    QVERIFY(frame.Document()->SaveModified());
+    QVERIFY(frame.document()->saveModified());
     QVERIFY(messages.texts.isEmpty());
   }
 };

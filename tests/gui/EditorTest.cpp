@@ -19,13 +19,13 @@
 #include "support/Bytes.h"
 #include "support/Fixtures.h"
 
-using folio::test::Bytes;
+using folio::test::bytes;
 using folio::test::Hex;
 
 namespace {
 
 // The lines the editor itself shows, block by block, from its own layout.
-QStringList ShownLines(const QPlainTextEdit& editor) {
+QStringList shownLines(const QPlainTextEdit& editor) {
   QStringList lines;
   auto* layout = qobject_cast<QPlainTextDocumentLayout*>(editor.document()->documentLayout());
   for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next()) {
@@ -38,7 +38,7 @@ QStringList ShownLines(const QPlainTextEdit& editor) {
   return lines;
 }
 
-QStringList SourceLines(const folio::LineSource& source) {
+QStringList sourceLines(const folio::LineSource& source) {
   QStringList lines;
   for (int i = 0; i < source.LineCount(); ++i) {
     const std::u16string line = folio::Cp936ToUtf16(source.Line(i));
@@ -47,32 +47,32 @@ QStringList SourceLines(const folio::LineSource& source) {
   return lines;
 }
 
-QByteArray Gbk(const QString& text) {
+QByteArray gbk(const QString& text) {
   return QByteArray::fromStdString(folio::Utf8ToCp936(text.toStdString()));
 }
 
 // A novel's text of `units` UTF-16 units on one line, without a break: more
 // than kLongLinePiece makes the editor hold it in pieces.
-QString OneLine(qsizetype units) {
+QString oneLine(qsizetype units) {
   const QString sentence = QStringLiteral("满纸荒唐言，一把辛酸泪！都云作者痴，谁解其中味？");
   return sentence.repeated(units / sentence.size() + 1).left(units);
 }
 
 // Where the cursor goes in a text of one line held in pieces: the start or
 // the end of piece `block`, or the middle.
-enum class Place { Start, Middle, End };
+enum class Place { kStart, kMiddle, kEnd };
 
-QTextCursor CursorIn(const QPlainTextEdit& editor, int block, Place place) {
+QTextCursor cursorIn(const QPlainTextEdit& editor, int block, Place place) {
   QTextCursor cursor(editor.document()->findBlockByNumber(block));
-  if (place == Place::Middle)
+  if (place == Place::kMiddle)
     cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 7);
-  if (place == Place::End) cursor.movePosition(QTextCursor::EndOfBlock);
+  if (place == Place::kEnd) cursor.movePosition(QTextCursor::EndOfBlock);
   return cursor;
 }
 
 // Where that cursor is in the text of one line: each block before it adds a
 // join to the document's positions, and a join is nothing in the text.
-qsizetype TextPosition(const QTextCursor& cursor) {
+qsizetype textPosition(const QTextCursor& cursor) {
   return cursor.position() - cursor.blockNumber();
 }
 
@@ -108,10 +108,10 @@ class EditorTest : public QObject {
     QFETCH(QString, kept);
     folio::CFolioDoc document;
     folio::CFolioView view(&document);
-    document.SetTextLimit(6);
+    document.setTextLimit(6);
     view.setPlainText(start);
     view.moveCursor(QTextCursor::End);
-    folio::test::TypeText(&view, typed);
+    folio::test::typeText(&view, typed);
     QCOMPARE(view.toPlainText(), kept);
   }
 
@@ -138,7 +138,7 @@ class EditorTest : public QObject {
     QFETCH(QString, kept);
     folio::CFolioDoc document;
     folio::CFolioView view(&document);
-    document.SetTextLimit(6);
+    document.setTextLimit(6);
     const bool selectAll = start.startsWith(u'[');
     view.setPlainText(selectAll ? start.mid(1, start.size() - 2) : start);
     if (selectAll) {
@@ -154,10 +154,10 @@ class EditorTest : public QObject {
   void theLimitCountsBytesInTheDocumentsEncoding() {
     folio::CFolioDoc document;
     folio::CFolioView view(&document);
-    document.SetRawText(QByteArray("中"));  // UTF-8: three bytes
-    document.SetTextLimit(6);
+    document.setRawText(QByteArray("中"));  // UTF-8: three bytes
+    document.setTextLimit(6);
     view.moveCursor(QTextCursor::End);
-    folio::test::TypeText(&view, QStringLiteral("文字"));
+    folio::test::typeText(&view, QStringLiteral("文字"));
     QCOMPARE(view.toPlainText(), QStringLiteral("中文"));
   }
 
@@ -168,14 +168,14 @@ class EditorTest : public QObject {
     QTest::addColumn<qint64>("limit");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("UTF-16 with mark") << Bytes(Hex("FF FE 2D 4E")) << qint64(8)
+    QTest::newRow("UTF-16 with mark") << bytes(Hex("FF FE 2D 4E")) << qint64(8)
                                       << QStringLiteral("文字x") << QStringLiteral("中文字");
-    QTest::newRow("UTF-16 line break") << Bytes(Hex("FF FE 2D 4E")) << qint64(8)
+    QTest::newRow("UTF-16 line break") << bytes(Hex("FF FE 2D 4E")) << qint64(8)
                                        << QStringLiteral("\nx") << QStringLiteral("中\n");
-    QTest::newRow("GB18030") << Bytes(Hex("D6 D0 95 32 82 36")) << qint64(10)
+    QTest::newRow("GB18030") << bytes(Hex("D6 D0 95 32 82 36")) << qint64(10)
                              << QStringLiteral("ཀ文") << QStringLiteral("中𠀀ཀ");
     QTest::newRow("Big5")
-        << Bytes(folio::test::ReadFixture("hongloumeng-opening.big5.txt").substr(0, 42))
+        << bytes(folio::test::ReadFixture("hongloumeng-opening.big5.txt").substr(0, 42))
         << qint64(44) << QStringLiteral("文x")
         << QStringLiteral("第一回　甄士隱夢幻識通靈　賈雨村風塵懷閨秀文");
   }
@@ -186,12 +186,12 @@ class EditorTest : public QObject {
     QFETCH(QString, kept);
     folio::CFolioDoc document;
     folio::CFolioView view(&document);
-    document.SetRawText(file);
-    document.SetTextLimit(limit);
+    document.setRawText(file);
+    document.setTextLimit(limit);
     view.moveCursor(QTextCursor::End);
-    folio::test::TypeText(&view, typed);
+    folio::test::typeText(&view, typed);
     QCOMPARE(view.toPlainText(), kept);
-    QVERIFY(document.RawText().size() <= limit);
+    QVERIFY(document.rawText().size() <= limit);
   }
 
   void theLineSourceGivesTheLinesAsShown_data() {
@@ -210,8 +210,8 @@ class EditorTest : public QObject {
     view.setPlainText(paragraph.repeated(6) +
                       QStringLiteral("\n\nshort line\nwords that wrap at spaces ") +
                       QStringLiteral("more ").repeated(20));
-    const auto source = view.MakeLineSource();
-    QCOMPARE(SourceLines(*source), ShownLines(view));
+    const auto source = view.makeLineSource();
+    QCOMPARE(sourceLines(*source), shownLines(view));
     QVERIFY(source->LineCount() > 4);
   }
 
@@ -222,16 +222,16 @@ class EditorTest : public QObject {
     view.resize(600, 200);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    const int wide = view.MakeLineSource()->LineCount();
+    const int wide = view.makeLineSource()->LineCount();
     view.resize(200, 200);
-    QTRY_VERIFY(view.MakeLineSource()->LineCount() > wide);
+    QTRY_VERIFY(view.makeLineSource()->LineCount() > wide);
   }
 
   void theLineSourceGivesCodePage936Bytes() {
     folio::CFolioDoc document;
     folio::CFolioView view(&document);
-    document.SetRawText(folio::test::Bytes(Hex("BA EC 0D 0A 41 FF 00 42 0D 0A")));
-    const auto source = view.MakeLineSource();
+    document.setRawText(folio::test::bytes(Hex("BA EC 0D 0A 41 FF 00 42 0D 0A")));
+    const auto source = view.makeLineSource();
     QCOMPARE(source->LineCount(), 3);
     QCOMPARE(source->Line(0), Hex("BA EC"));
     QCOMPARE(source->Line(1), Hex("41 FF 00 42"));
@@ -244,10 +244,10 @@ class EditorTest : public QObject {
   // with the same bytes.
   void aLongLineIsHeldInPiecesThatGiveItBackWhole_data() {
     QTest::addColumn<QByteArray>("file");
-    const QByteArray line = Gbk(OneLine(folio::kLongLinePiece * 5 / 2));
+    const QByteArray line = gbk(oneLine(folio::kLongLinePiece * 5 / 2));
     QTest::newRow("one line") << line;
     QTest::newRow("between short lines")
-        << Gbk(QStringLiteral("第一回\r\n")) + line + "\r\n\r\nend";
+        << gbk(QStringLiteral("第一回\r\n")) + line + "\r\n\r\nend";
     QTest::newRow("ASCII without spaces")
         << QByteArray(folio::kLongLinePiece * 2 + 5, 'a') + "\n" + line;
     QTest::newRow("UTF-8 with characters beyond 16 bits")
@@ -259,31 +259,31 @@ class EditorTest : public QObject {
     folio::CFolioView view(&document);
     view.resize(400, 300);
     view.show();
-    document.SetRawText(file);
+    document.setRawText(file);
     QVERIFY(view.document()->blockCount() >= 3);
     for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
       QVERIFY(block.length() <= folio::kLongLinePiece + 1);
       QVERIFY(block.text().isEmpty() || !block.text().front().isLowSurrogate());
     }
-    const auto source = view.MakeLineSource();
-    const QStringList shown = ShownLines(view);
+    const auto source = view.makeLineSource();
+    const QStringList shown = shownLines(view);
     QCOMPARE(source->LineCount(), shown.size());
     for (int i = 0; i < source->LineCount(); ++i) {
-      QCOMPARE(source->Line(i), folio::ToCp936(shown[i]));
+      QCOMPARE(source->Line(i), folio::toCp936(shown[i]));
     }
-    QVERIFY(!source->FirstGap());
-    QCOMPARE(document.RawText(), file);
+    QVERIFY(!source->firstGap());
+    QCOMPARE(document.rawText(), file);
   }
 
   void theRunReadsEveryCharacterOfALongLineInOrder() {
-    const QString line = OneLine(folio::kLongLinePiece * 7 / 2);
+    const QString line = oneLine(folio::kLongLinePiece * 7 / 2);
     folio::CFolioDoc document;
     folio::CFolioView view(&document);
     view.resize(500, 300);
     view.show();
-    document.SetRawText(Gbk(line));
-    const auto source = view.MakeLineSource();
-    QCOMPARE(SourceLines(*source).join(QString()), line);
+    document.setRawText(gbk(line));
+    const auto source = view.makeLineSource();
+    QCOMPARE(sourceLines(*source).join(QString()), line);
     QVERIFY(source->LineCount() > 100);
   }
 
@@ -297,17 +297,17 @@ class EditorTest : public QObject {
     QTest::addColumn<qsizetype>("removedAfter");
     QTest::addColumn<QString>("inserted");
     QTest::newRow("Enter inside a piece")
-        << 1 << Place::Middle << int(Qt::Key_Return) << qsizetype(0) << qsizetype(0) << "\r\n";
+        << 1 << Place::kMiddle << int(Qt::Key_Return) << qsizetype(0) << qsizetype(0) << "\r\n";
     QTest::newRow("Enter at a piece's start")
-        << 1 << Place::Start << int(Qt::Key_Return) << qsizetype(0) << qsizetype(0) << "\r\n";
+        << 1 << Place::kStart << int(Qt::Key_Return) << qsizetype(0) << qsizetype(0) << "\r\n";
     QTest::newRow("Enter at a piece's end")
-        << 0 << Place::End << int(Qt::Key_Enter) << qsizetype(0) << qsizetype(0) << "\r\n";
+        << 0 << Place::kEnd << int(Qt::Key_Enter) << qsizetype(0) << qsizetype(0) << "\r\n";
     QTest::newRow("Backspace at a piece's start")
-        << 1 << Place::Start << int(Qt::Key_Backspace) << qsizetype(1) << qsizetype(0) << "";
+        << 1 << Place::kStart << int(Qt::Key_Backspace) << qsizetype(1) << qsizetype(0) << "";
     QTest::newRow("Delete at a piece's end")
-        << 0 << Place::End << int(Qt::Key_Delete) << qsizetype(0) << qsizetype(1) << "";
+        << 0 << Place::kEnd << int(Qt::Key_Delete) << qsizetype(0) << qsizetype(1) << "";
     QTest::newRow("typing at a piece's start")
-        << 1 << Place::Start << int(Qt::Key_X) << qsizetype(0) << qsizetype(0) << "x";
+        << 1 << Place::kStart << int(Qt::Key_X) << qsizetype(0) << qsizetype(0) << "x";
   }
   void editingWherePiecesJoin() {
     QFETCH(int, block);
@@ -316,53 +316,53 @@ class EditorTest : public QObject {
     QFETCH(qsizetype, removedBefore);
     QFETCH(qsizetype, removedAfter);
     QFETCH(QString, inserted);
-    const QString line = OneLine(folio::kLongLinePiece * 5 / 2);
+    const QString line = oneLine(folio::kLongLinePiece * 5 / 2);
     folio::CFolioDoc document;
     folio::CFolioView view(&document);
-    document.SetRawText(Gbk(line));
-    view.setTextCursor(CursorIn(view, block, place));
-    const qsizetype at = TextPosition(view.textCursor());
+    document.setRawText(gbk(line));
+    view.setTextCursor(cursorIn(view, block, place));
+    const qsizetype at = textPosition(view.textCursor());
     QTest::keyClick(&view, Qt::Key(key));
     QString expected = line;
     expected.replace(at - removedBefore, removedBefore + removedAfter, inserted);
-    QCOMPARE(document.RawText(), Gbk(expected));
+    QCOMPARE(document.rawText(), gbk(expected));
 
     view.undo();
-    QCOMPARE(document.RawText(), Gbk(line));
+    QCOMPARE(document.rawText(), gbk(line));
     view.redo();
-    QCOMPARE(document.RawText(), Gbk(expected));
+    QCOMPARE(document.rawText(), gbk(expected));
   }
 
   void cutCopyAndPasteAcrossPiecesAddNoBreak() {
-    const QString line = OneLine(folio::kLongLinePiece * 5 / 2);
+    const QString line = oneLine(folio::kLongLinePiece * 5 / 2);
     folio::CFolioDoc document;
     folio::CFolioView view(&document);
-    document.SetRawText(Gbk(line));
-    QTextCursor selection = CursorIn(view, 0, Place::End);
+    document.setRawText(gbk(line));
+    QTextCursor selection = cursorIn(view, 0, Place::kEnd);
     selection.movePosition(QTextCursor::PreviousCharacter, QTextCursor::MoveAnchor, 3);
-    const qsizetype from = TextPosition(selection);
+    const qsizetype from = textPosition(selection);
     selection.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, 2);
     selection.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 4);
-    const qsizetype to = TextPosition(selection);
+    const qsizetype to = textPosition(selection);
     view.setTextCursor(selection);
     view.cut();
     const QString cut = line.mid(from, to - from);
     QCOMPARE(QApplication::clipboard()->text(), cut);
-    QCOMPARE(document.RawText(), Gbk(line.left(from) + line.mid(to)));
+    QCOMPARE(document.rawText(), gbk(line.left(from) + line.mid(to)));
 
     view.moveCursor(QTextCursor::Start);
     view.paste();
-    QCOMPARE(document.RawText(), Gbk(cut + line.left(from) + line.mid(to)));
+    QCOMPARE(document.rawText(), gbk(cut + line.left(from) + line.mid(to)));
     view.undo();
     view.undo();
-    QCOMPARE(document.RawText(), Gbk(line));
+    QCOMPARE(document.rawText(), gbk(line));
   }
 
   void aPastedLongLineIsHeldInPieces() {
-    const QString line = OneLine(folio::kLongLinePiece * 3);
+    const QString line = oneLine(folio::kLongLinePiece * 3);
     folio::CFolioDoc document;
     folio::CFolioView view(&document);
-    document.SetRawText(QByteArray("ab\r\ncd"));
+    document.setRawText(QByteArray("ab\r\ncd"));
     view.moveCursor(QTextCursor::Start);
     view.moveCursor(QTextCursor::NextCharacter);
     QApplication::clipboard()->setText(line + QStringLiteral("\n") + line);
@@ -371,34 +371,34 @@ class EditorTest : public QObject {
     for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
       QVERIFY(block.length() <= folio::kLongLinePiece + 2);
     }
-    QCOMPARE(document.RawText(), Gbk(QStringLiteral("a") + line + QStringLiteral("\r\n") + line +
+    QCOMPARE(document.rawText(), gbk(QStringLiteral("a") + line + QStringLiteral("\r\n") + line +
                                      QStringLiteral("b\r\ncd")));
   }
 
   void anEmptyEditorIsOneEmptyLine() {
     folio::CFolioDoc document;
     folio::CFolioView view(&document);
-    const auto source = view.MakeLineSource();
+    const auto source = view.makeLineSource();
     QCOMPARE(source->LineCount(), 1);
     QCOMPARE(source->Line(0), std::string());
   }
 
   void editCommandsFollowTheEditor() {
     folio::CMainFrame frame;
-    QAction* undo = frame.Action(folio::kIdEditUndo);
-    QAction* cut = frame.Action(folio::kIdEditCut);
-    QAction* copy = frame.Action(folio::kIdEditCopy);
-    QAction* paste = frame.Action(folio::kIdEditPaste);
+    QAction* undo = frame.action(folio::kIdEditUndo);
+    QAction* cut = frame.action(folio::kIdEditCut);
+    QAction* copy = frame.action(folio::kIdEditCopy);
+    QAction* paste = frame.action(folio::kIdEditPaste);
     QVERIFY(!undo->isEnabled());
     QVERIFY(!cut->isEnabled());
     QVERIFY(!copy->isEnabled());
 
-    folio::test::EditText(frame.View(), QStringLiteral("some text"));
+    folio::test::editText(frame.view(), QStringLiteral("some text"));
     QVERIFY(undo->isEnabled());
-    frame.View()->selectAll();
+    frame.view()->selectAll();
     QVERIFY(cut->isEnabled());
     QVERIFY(copy->isEnabled());
-    frame.View()->moveCursor(QTextCursor::End);
+    frame.view()->moveCursor(QTextCursor::End);
     QVERIFY(!copy->isEnabled());
 
     QApplication::clipboard()->clear();
@@ -411,15 +411,15 @@ class EditorTest : public QObject {
     QVERIFY(!paste->isEnabled());
 
     undo->trigger();
-    QVERIFY(frame.View()->document()->isEmpty());
+    QVERIFY(frame.view()->document()->isEmpty());
   }
 
   void f6AndShiftF6DoNothing() {
     folio::CMainFrame frame;
-    QVERIFY(!frame.Action(folio::kIdNextPane)->isEnabled());
-    QCOMPARE(frame.Action(folio::kIdNextPane)->shortcut(), QKeySequence(Qt::Key_F6));
-    QVERIFY(!frame.Action(folio::kIdPrevPane)->isEnabled());
-    QCOMPARE(frame.Action(folio::kIdPrevPane)->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    QVERIFY(!frame.action(folio::kIdNextPane)->isEnabled());
+    QCOMPARE(frame.action(folio::kIdNextPane)->shortcut(), QKeySequence(Qt::Key_F6));
+    QVERIFY(!frame.action(folio::kIdPrevPane)->isEnabled());
+    QCOMPARE(frame.action(folio::kIdPrevPane)->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F6));
   }
 };
 

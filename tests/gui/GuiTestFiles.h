@@ -14,17 +14,17 @@
 
 namespace folio::test {
 
-inline QByteArray Bytes(const std::string& bytes) {
+inline QByteArray bytes(const std::string& bytes) {
   return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-inline void WriteFile(const QString& path, const QByteArray& bytes) {
+inline void writeFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
   QCOMPARE(file.write(bytes), bytes.size());
 }
 
-inline QByteArray ReadFile(const QString& path) {
+inline QByteArray readFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return QByteArray("<unreadable>");
   return file.readAll();
@@ -32,7 +32,7 @@ inline QByteArray ReadFile(const QString& path) {
 
 // Types `text` into `widget` one character at a time, as key presses that
 // carry the character (QTest::keyClicks takes Latin-1 only).
-inline void TypeText(QWidget* widget, const QString& text) {
+inline void typeText(QWidget* widget, const QString& text) {
   for (const QChar c : text) {
     const Qt::Key key = c == u'\n' ? Qt::Key_Return : Qt::Key_unknown;
     const QString typed = c == u'\n' ? QStringLiteral("\r") : QString(c);
@@ -43,7 +43,7 @@ inline void TypeText(QWidget* widget, const QString& text) {
 
 // Replaces the editor's text as an edit would, which (unlike setPlainText)
 // marks the document modified.
-inline void EditText(QPlainTextEdit* editor, const QString& text) {
+inline void editText(QPlainTextEdit* editor, const QString& text) {
   editor->selectAll();
   editor->insertPlainText(text);
 }
@@ -53,12 +53,12 @@ inline void EditText(QPlainTextEdit* editor, const QString& text) {
 class MessageRecorder {
  public:
   explicit MessageRecorder(QMessageBox::StandardButton answer = QMessageBox::Ok) {
-    SetMessageHookForTests([this, answer](const QString& text) {
+    setMessageHookForTests([this, answer](const QString& text) {
       texts << text;
       return answer;
     });
   }
-  ~MessageRecorder() { SetMessageHookForTests({}); }
+  ~MessageRecorder() { setMessageHookForTests({}); }
   MessageRecorder(const MessageRecorder&) = delete;
   MessageRecorder& operator=(const MessageRecorder&) = delete;
 
@@ -69,9 +69,9 @@ class MessageRecorder {
 class FileDialogAnswer {
  public:
   explicit FileDialogAnswer(const QString& path) {
-    SetFileDialogHookForTests([path](FileDialogKind, const QString&) { return path; });
+    setFileDialogHookForTests([path](FileDialogKind, const QString&) { return path; });
   }
-  ~FileDialogAnswer() { SetFileDialogHookForTests({}); }
+  ~FileDialogAnswer() { setFileDialogHookForTests({}); }
   FileDialogAnswer(const FileDialogAnswer&) = delete;
   FileDialogAnswer& operator=(const FileDialogAnswer&) = delete;
 };

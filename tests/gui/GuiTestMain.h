@@ -19,8 +19,8 @@ class TemporaryXdg {
     qputenv("XDG_RUNTIME_DIR", root_.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   }
-  QString DataHome() const { return root_.path() + QStringLiteral("/data"); }
-  QString ConfigHome() const { return root_.path() + QStringLiteral("/config"); }
+  QString dataHome() const { return root_.path() + QStringLiteral("/data"); }
+  QString configHome() const { return root_.path() + QStringLiteral("/config"); }
 
  private:
   QTemporaryDir root_;

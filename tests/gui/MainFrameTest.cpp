@@ -30,7 +30,7 @@ namespace {
 
 // A menu's or toolbar's items as "id text", "-" for a separator; hidden
 // items are left out.
-QStringList Items(const QList<QAction*>& actions, bool withText) {
+QStringList itemTexts(const QList<QAction*>& actions, bool withText) {
   QStringList items;
   for (const QAction* action : actions) {
     if (action->isSeparator()) {
@@ -43,7 +43,7 @@ QStringList Items(const QList<QAction*>& actions, bool withText) {
   return items;
 }
 
-QMenu* Menu(const folio::CMainFrame& frame, int index) {
+QMenu* menu(const folio::CMainFrame& frame, int index) {
   return frame.menuBar()->actions().at(index)->menu();
 }
 
@@ -54,7 +54,7 @@ class UrlRecorder : public QObject {
  public:
   UrlRecorder() {
     for (const char* scheme : {"http", "https", "file"}) {
-      QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
+      QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
     }
   }
   ~UrlRecorder() override {
@@ -65,7 +65,7 @@ class UrlRecorder : public QObject {
   QList<QUrl> urls;
 
  public slots:
-  void Open(const QUrl& url) { urls << url; }
+  void open(const QUrl& url) { urls << url; }
 };
 
 }  // namespace
@@ -111,22 +111,22 @@ class MainFrameTest : public QObject {
                       : QTest::currentDataTag() == QByteArray("view")      ? 3
                                                                            : 4;
     QCOMPARE(frame.menuBar()->actions().size(), 5);
-    QCOMPARE(Menu(frame, index)->title(), title);
-    QCOMPARE(Items(Menu(frame, index)->actions(), true), items);
+    QCOMPARE(menu(frame, index)->title(), title);
+    QCOMPARE(itemTexts(menu(frame, index)->actions(), true), items);
   }
 
   void theRecentFilesTakeThePlaceholdersPlace() {
     folio::CMainFrame frame;
-    QVERIFY(!frame.Action(folio::kIdFileMru1)->isEnabled());
-    frame.SetRecentFiles({"/tmp/b.fol", "/a/very/long/folder/name/that/goes/on/and/on/c.fol"});
-    const QStringList items = Items(Menu(frame, 0)->actions(), true);
+    QVERIFY(!frame.action(folio::kIdFileMru1)->isEnabled());
+    frame.setRecentFiles({"/tmp/b.fol", "/a/very/long/folder/name/that/goes/on/and/on/c.fol"});
+    const QStringList items = itemTexts(menu(frame, 0)->actions(), true);
     QCOMPARE(items.mid(9, 4),
              (QStringList{"57616 &1 /tmp/b.fol", "57617 &2 /.../that/goes/on/and/on/c.fol", "-",
                           "57665 退出(&X)"}));
-    QVERIFY(frame.Action(folio::kIdFileMru1)->isEnabled());
-    QCOMPARE(frame.Action(folio::kIdFileMru1)->statusTip(), QStringLiteral("打开此文档"));
-    QSignalSpy chosen(&frame, &folio::CMainFrame::RecentFileChosen);
-    frame.Action(folio::kIdFileMru1 + 1)->trigger();
+    QVERIFY(frame.action(folio::kIdFileMru1)->isEnabled());
+    QCOMPARE(frame.action(folio::kIdFileMru1)->statusTip(), QStringLiteral("打开此文档"));
+    QSignalSpy chosen(&frame, &folio::CMainFrame::recentFileChosen);
+    frame.action(folio::kIdFileMru1 + 1)->trigger();
     QCOMPARE(chosen.size(), 1);
     QCOMPARE(chosen[0][0].toString(),
              QStringLiteral("/a/very/long/folder/name/that/goes/on/and/on/c.fol"));
@@ -154,7 +154,7 @@ class MainFrameTest : public QObject {
     folio::CMainFrame frame;
     const QList<QKeySequence> expected =
         keys.isEmpty() ? QList<QKeySequence>() : QKeySequence::listFromString(keys);
-    QCOMPARE(frame.Action(id)->shortcuts(), expected);
+    QCOMPARE(frame.action(id)->shortcuts(), expected);
   }
 
   void theEditKeysWorkInTheEditor_data() {
@@ -187,17 +187,17 @@ class MainFrameTest : public QObject {
     folio::CMainFrame frame;
     frame.show();
     QVERIFY(QTest::qWaitForWindowActive(&frame));
-    frame.View()->setFocus();
-    frame.View()->setPlainText(QStringLiteral("ab"));
-    frame.View()->moveCursor(QTextCursor::End);
-    folio::test::TypeText(frame.View(), QStringLiteral("c"));
-    QTextCursor cursor = frame.View()->textCursor();
+    frame.view()->setFocus();
+    frame.view()->setPlainText(QStringLiteral("ab"));
+    frame.view()->moveCursor(QTextCursor::End);
+    folio::test::typeText(frame.view(), QStringLiteral("c"));
+    QTextCursor cursor = frame.view()->textCursor();
     cursor.setPosition(1);
     cursor.setPosition(2, QTextCursor::KeepAnchor);
-    frame.View()->setTextCursor(cursor);
+    frame.view()->setTextCursor(cursor);
     QApplication::clipboard()->setText(QStringLiteral("xyz"));
-    QTest::keySequence(frame.View(), key);
-    QCOMPARE(frame.View()->toPlainText(), text);
+    QTest::keySequence(frame.view(), key);
+    QCOMPARE(frame.view()->toPlainText(), text);
     QCOMPARE(QApplication::clipboard()->text(), clipboard);
   }
 
@@ -205,7 +205,7 @@ class MainFrameTest : public QObject {
     folio::CMainFrame frame;
     auto* toolBar = frame.findChild<QToolBar*>(QStringLiteral("59392"));
     QVERIFY(toolBar);
-    QCOMPARE(Items(toolBar->actions(), false),
+    QCOMPARE(itemTexts(toolBar->actions(), false),
              (QStringList{"57600", "57601", "57603", "-", "32772", "-", "57635", "57634", "57637",
                           "-", "57607", "57664"}));
     for (QAction* action : toolBar->actions()) {
@@ -233,8 +233,8 @@ class MainFrameTest : public QObject {
     QFETCH(QString, statusTip);
     QFETCH(QString, toolTip);
     folio::CMainFrame frame;
-    QCOMPARE(frame.Action(id)->statusTip(), statusTip);
-    QCOMPARE(frame.Action(id)->toolTip(), toolTip);
+    QCOMPARE(frame.action(id)->statusTip(), statusTip);
+    QCOMPARE(frame.action(id)->toolTip(), toolTip);
   }
 
   void theStatusBarShowsReadyOrTheHighlightedPrompt() {
@@ -245,7 +245,7 @@ class MainFrameTest : public QObject {
     QVERIFY(ready);
     QCOMPARE(ready->text(), QStringLiteral("就绪"));
     QVERIFY(ready->isVisible());
-    frame.Action(folio::kIdFileSave)->showStatusText(&frame);
+    frame.action(folio::kIdFileSave)->showStatusText(&frame);
     QCOMPARE(frame.statusBar()->currentMessage(), QStringLiteral("保存活动文档"));
     QVERIFY(!ready->isVisible());
     frame.statusBar()->clearMessage();
@@ -270,7 +270,7 @@ class MainFrameTest : public QObject {
     for (const auto& [id, bar] :
          {std::pair<int, QWidget*>{folio::kIdViewToolbar, toolBar},
           std::pair<int, QWidget*>{folio::kIdViewStatusBar, frame.statusBar()}}) {
-      QAction* item = frame.Action(id);
+      QAction* item = frame.action(id);
       QVERIFY(item->isChecked());
       QVERIFY(bar->isVisible());
       item->trigger();
@@ -286,48 +286,48 @@ class MainFrameTest : public QObject {
     folio::CMainFrame frame;
     QCOMPARE(frame.windowTitle(), QStringLiteral("Untitled - Folio生成器"));
     // A run's progress goes into the document's title.
-    frame.Document()->SetTitle(QStringLiteral("正在整理文本:3 / 10 ."));
+    frame.document()->setTitle(QStringLiteral("正在整理文本:3 / 10 ."));
     QCOMPARE(frame.windowTitle(), QStringLiteral("正在整理文本:3 / 10 . - Folio生成器"));
   }
 
   void droppedFilesAreOpenedInTurn() {
     QTemporaryDir dir;
-    folio::test::WriteFile(dir.filePath("one.fol"), "one");
-    folio::test::WriteFile(dir.filePath("two.fol"), "two");
+    folio::test::writeFile(dir.filePath("one.fol"), "one");
+    folio::test::writeFile(dir.filePath("two.fol"), "two");
     folio::CMainFrame frame;
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    folio::test::EditText(frame.View(), QStringLiteral("changed"));
+    folio::test::editText(frame.view(), QStringLiteral("changed"));
     MessageRecorder messages(QMessageBox::No);
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(dir.filePath("one.fol")),
                   QUrl::fromLocalFile(dir.filePath("two.fol"))});
-    const QPoint centre = frame.View()->viewport()->rect().center();
+    const QPoint centre = frame.view()->viewport()->rect().center();
     QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(frame.View()->viewport(), &enter);
+    QCoreApplication::sendEvent(frame.view()->viewport(), &enter);
     QVERIFY(enter.isAccepted());
-    QCoreApplication::sendEvent(frame.View()->viewport(), &drop);
+    QCoreApplication::sendEvent(frame.view()->viewport(), &drop);
     QCOMPARE(messages.texts, QStringList{QStringLiteral("Save changes to Untitled?")});
-    QCOMPARE(frame.View()->toPlainText(), QStringLiteral("two"));
-    QCOMPARE(frame.Document()->Title(), QStringLiteral("two.fol"));
+    QCOMPARE(frame.view()->toPlainText(), QStringLiteral("two"));
+    QCOMPARE(frame.document()->title(), QStringLiteral("two.fol"));
   }
 
   void cancellingTheSavePromptStopsTheDrop() {
     QTemporaryDir dir;
-    folio::test::WriteFile(dir.filePath("one.fol"), "one");
+    folio::test::writeFile(dir.filePath("one.fol"), "one");
     folio::CMainFrame frame;
-    folio::test::EditText(frame.View(), QStringLiteral("changed"));
+    folio::test::editText(frame.view(), QStringLiteral("changed"));
     MessageRecorder messages(QMessageBox::Cancel);
-    frame.OpenFiles({dir.filePath("one.fol")});
-    QCOMPARE(frame.View()->toPlainText(), QStringLiteral("changed"));
+    frame.openFiles({dir.filePath("one.fol")});
+    QCOMPARE(frame.view()->toPlainText(), QStringLiteral("changed"));
   }
 
   void closingAskedToSaveCanBeCancelled() {
     folio::CMainFrame frame;
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    folio::test::EditText(frame.View(), QStringLiteral("changed"));
+    folio::test::editText(frame.view(), QStringLiteral("changed"));
     {
       MessageRecorder messages(QMessageBox::Cancel);
       QVERIFY(!frame.close());
@@ -342,7 +342,7 @@ class MainFrameTest : public QObject {
     UrlRecorder recorder;
     for (const int id : {folio::kIdLinkRexue, folio::kIdLinkQidian, folio::kIdLinkTianying,
                          folio::kIdWebsite, folio::kIdHelp}) {
-      frame.Action(id)->trigger();
+      frame.action(id)->trigger();
     }
     QCOMPARE(recorder.urls.size(), 5);
     for (int i = 0; i < 3; ++i) QVERIFY(recorder.urls[i].scheme().startsWith(u"http"));
@@ -360,9 +360,9 @@ class MainFrameTest : public QObject {
     QVERIFY(QDir(prefix.path()).mkpath("share/doc/folio"));
     const QString installed = prefix.filePath("share/doc/folio/README.md");
     const QString source = QDir::cleanPath(QStringLiteral(FOLIO_FIXTURES_DIR "/../../README.md"));
-    QCOMPARE(folio::ReadmePath(prefix.filePath("bin")), source);
-    folio::test::WriteFile(installed, "# Folio");
-    QCOMPARE(folio::ReadmePath(prefix.filePath("bin")), installed);
+    QCOMPARE(folio::readmePath(prefix.filePath("bin")), source);
+    folio::test::writeFile(installed, "# Folio");
+    QCOMPARE(folio::readmePath(prefix.filePath("bin")), installed);
   }
 
   void theHelpFileIsLookedForInTheStartFolder() {

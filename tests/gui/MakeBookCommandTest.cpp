@@ -26,17 +26,17 @@
 #include "wizard/MakeBookWizard.h"
 
 using folio::BookSettings;
-using folio::test::Click;
+using folio::test::click;
 using folio::test::MessageRecorder;
 using folio::test::ModalScript;
-using folio::test::SetText;
+using folio::test::setText;
 
 namespace {
 
-std::string Gbk(const QString& text) { return folio::Utf8ToCp936(text.toStdString()); }
+std::string gbk(const QString& text) { return folio::Utf8ToCp936(text.toStdString()); }
 
 // Settings as an earlier run left them, so that a test sees what changed.
-BookSettings EarlierRun() {
+BookSettings earlierRun() {
   BookSettings settings = folio::DefaultBookSettings();
   settings.bookFolder = "earlier";
   settings.rules = {{"k", "t"}};
@@ -45,27 +45,27 @@ BookSettings EarlierRun() {
 }
 
 // Step 1 with its path in `root`, then 下一步.
-ModalScript::Action NextFromStep1(const QString& root, const QString& name = QStringLiteral("书")) {
+ModalScript::Action nextFromStep1(const QString& root, const QString& name = QStringLiteral("书")) {
   return [root, name](QWidget* step) {
-    SetText(step, 1000, name);
-    SetText(step, 1001, root);
-    Click(step, 1004);
+    setText(step, 1000, name);
+    setText(step, 1001, root);
+    click(step, 1004);
   };
 }
 
-ModalScript::Action AddRuleAndGoOn(const QString& text) {
+ModalScript::Action addRuleAndGoOn(const QString& text) {
   return [text](QWidget* step) {
-    SetText(step, 1000, text);
-    Click(step, 1005);
-    Click(step, 1008);
+    setText(step, 1000, text);
+    click(step, 1005);
+    click(step, 1008);
   };
 }
 
-ModalScript::Action Press(int id) {
-  return [id](QWidget* step) { Click(step, id); };
+ModalScript::Action press(int id) {
+  return [id](QWidget* step) { click(step, id); };
 }
 
-QStringList FilesUnder(const QString& root) {
+QStringList filesUnder(const QString& root) {
   QStringList files;
   QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   while (it.hasNext()) files << it.next().mid(root.size() + 1);
@@ -80,56 +80,56 @@ class MakeBookCommandTest : public QObject {
 
  private slots:
   void cancelInStepOneLeavesTheSettingsAlone() {
-    BookSettings settings = EarlierRun();
-    ModalScript script{Press(1005)};
-    QVERIFY(!folio::RunMakeBookWizard(nullptr, settings, nullptr));
-    QCOMPARE(script.Left(), 0);
+    BookSettings settings = earlierRun();
+    ModalScript script{press(1005)};
+    QVERIFY(!folio::runMakeBookWizard(nullptr, settings, nullptr));
+    QCOMPARE(script.left(), 0);
     QCOMPARE(settings.bookFolder, std::string("earlier"));
     QCOMPARE(settings.imageWidth, 999);
   }
 
   void backToStepOneThenCancelKeepsTheFirstFolder() {
     QTemporaryDir root;
-    BookSettings settings = EarlierRun();
-    ModalScript script{NextFromStep1(root.path()), Press(1007), Press(1005)};
-    QVERIFY(!folio::RunMakeBookWizard(nullptr, settings, nullptr));
-    QCOMPARE(script.Left(), 0);
-    QCOMPARE(settings.bookFolder, Gbk(root.path() + QStringLiteral("/书")));
+    BookSettings settings = earlierRun();
+    ModalScript script{nextFromStep1(root.path()), press(1007), press(1005)};
+    QVERIFY(!folio::runMakeBookWizard(nullptr, settings, nullptr));
+    QCOMPARE(script.left(), 0);
+    QCOMPARE(settings.bookFolder, gbk(root.path() + QStringLiteral("/书")));
     QCOMPARE(settings.rules.size(), std::size_t(1));
     QCOMPARE(settings.rules[0].Text(), std::string("t"));
   }
 
   void backFromStepThreeCopiesTheRulesAgainAndKeepsStepThree() {
     QTemporaryDir root;
-    BookSettings settings = EarlierRun();
-    ModalScript script{NextFromStep1(root.path()), AddRuleAndGoOn(QStringLiteral("甲")),
+    BookSettings settings = earlierRun();
+    ModalScript script{nextFromStep1(root.path()), addRuleAndGoOn(QStringLiteral("甲")),
                        [](QWidget* step) {
-                         SetText(step, 1000, QStringLiteral("300"));
-                         Click(step, 1007);
+                         setText(step, 1000, QStringLiteral("300"));
+                         click(step, 1007);
                        },
-                       AddRuleAndGoOn(QStringLiteral("乙")),
+                       addRuleAndGoOn(QStringLiteral("乙")),
                        [](QWidget* step) {
-                         QCOMPARE(folio::test::Text(step, 1000), QStringLiteral("300"));
-                         Click(step, 1008);
+                         QCOMPARE(folio::test::text(step, 1000), QStringLiteral("300"));
+                         click(step, 1008);
                        }};
-    QVERIFY(folio::RunMakeBookWizard(nullptr, settings, nullptr));
-    QCOMPARE(script.Left(), 0);
+    QVERIFY(folio::runMakeBookWizard(nullptr, settings, nullptr));
+    QCOMPARE(script.left(), 0);
     QCOMPARE(settings.rules.size(), std::size_t(2));
-    QCOMPARE(settings.rules[0].Text(), Gbk(QStringLiteral("甲")));
-    QCOMPARE(settings.rules[1].Text(), Gbk(QStringLiteral("乙")));
+    QCOMPARE(settings.rules[0].Text(), gbk(QStringLiteral("甲")));
+    QCOMPARE(settings.rules[1].Text(), gbk(QStringLiteral("乙")));
     QCOMPARE(settings.imageWidth, 300);
     QCOMPARE(settings.imageHeight, 224);
   }
 
   void passingStepOneAgainMakesTheNewFolder() {
     QTemporaryDir root;
-    BookSettings settings = EarlierRun();
+    BookSettings settings = earlierRun();
     ModalScript script{
-        NextFromStep1(root.path(), QStringLiteral("旧")), Press(1008), Press(1007), Press(1007),
-        NextFromStep1(root.path(), QStringLiteral("新")), Press(1008), Press(1009)};
-    QVERIFY(!folio::RunMakeBookWizard(nullptr, settings, nullptr));
-    QCOMPARE(script.Left(), 0);
-    QCOMPARE(settings.bookFolder, Gbk(root.path() + QStringLiteral("/新")));
+        nextFromStep1(root.path(), QStringLiteral("旧")), press(1008), press(1007), press(1007),
+        nextFromStep1(root.path(), QStringLiteral("新")), press(1008), press(1009)};
+    QVERIFY(!folio::runMakeBookWizard(nullptr, settings, nullptr));
+    QCOMPARE(script.left(), 0);
+    QCOMPARE(settings.bookFolder, gbk(root.path() + QStringLiteral("/新")));
     QVERIFY(QFileInfo(root.path() + QStringLiteral("/旧")).isDir());
     QVERIFY(QFileInfo(root.path() + QStringLiteral("/新")).isDir());
     QCOMPARE(settings.rules.size(), std::size_t(0));  // copied from step 2 on the way
@@ -138,68 +138,68 @@ class MakeBookCommandTest : public QObject {
 
   void aRefusedWidthHoldsStepThreeUntilCancel() {
     QTemporaryDir root;
-    BookSettings settings = EarlierRun();
+    BookSettings settings = earlierRun();
     MessageRecorder messages;
-    ModalScript script{NextFromStep1(root.path()), Press(1008), [](QWidget* step) {
-                         SetText(step, 1000, QStringLiteral("19"));
-                         Click(step, 1008);
-                         Click(step, 1007);
+    ModalScript script{nextFromStep1(root.path()), press(1008), [](QWidget* step) {
+                         setText(step, 1000, QStringLiteral("19"));
+                         click(step, 1008);
+                         click(step, 1007);
                          QVERIFY(step->isVisible());
-                         Click(step, 1009);
+                         click(step, 1009);
                        }};
-    QVERIFY(!folio::RunMakeBookWizard(nullptr, settings, nullptr));
-    QCOMPARE(script.Left(), 0);
+    QVERIFY(!folio::runMakeBookWizard(nullptr, settings, nullptr));
+    QCOMPARE(script.left(), 0);
     QCOMPARE(messages.texts, QStringList(2, "Please enter an integer between 20 and 2000."));
     QCOMPARE(settings.imageWidth, 999);
   }
 
   void escapeAndCloseMeanCancelAndEnterPassesNoStep() {
     QTemporaryDir root;
-    BookSettings settings = EarlierRun();
+    BookSettings settings = earlierRun();
     MessageRecorder messages;
     // Step 3 was once left with 上一步; Esc later must not count as that.
     ModalScript script{[&](QWidget* step) {
-                         SetText(step, 1001, root.path());
-                         folio::test::ById(step, 1000)->setFocus();
-                         QTest::keyClick(folio::test::ById(step, 1000), Qt::Key_Return);
+                         setText(step, 1001, root.path());
+                         folio::test::byId(step, 1000)->setFocus();
+                         QTest::keyClick(folio::test::byId(step, 1000), Qt::Key_Return);
                          QVERIFY(step->isVisible());
-                         Click(step, 1004);
+                         click(step, 1004);
                        },
-                       Press(1008), Press(1007), Press(1008),
+                       press(1008), press(1007), press(1008),
                        [](QWidget* step) {
-                         SetText(step, 1000, QStringLiteral("19"));
-                         folio::test::ById(step, 1000)->setFocus();
-                         QTest::keyClick(folio::test::ById(step, 1000), Qt::Key_Enter);
+                         setText(step, 1000, QStringLiteral("19"));
+                         folio::test::byId(step, 1000)->setFocus();
+                         QTest::keyClick(folio::test::byId(step, 1000), Qt::Key_Enter);
                          QVERIFY(step->isVisible());
                          QTest::keyClick(step, Qt::Key_Escape);
                        }};
-    QVERIFY(!folio::RunMakeBookWizard(nullptr, settings, nullptr));
-    QCOMPARE(script.Left(), 0);
+    QVERIFY(!folio::runMakeBookWizard(nullptr, settings, nullptr));
+    QCOMPARE(script.left(), 0);
     QCOMPARE(messages.texts, QStringList());
     QCOMPARE(settings.imageWidth, 999);
 
     ModalScript closing{[](QWidget* step) { step->close(); }};
-    QVERIFY(!folio::RunMakeBookWizard(nullptr, settings, nullptr));
-    QCOMPARE(closing.Left(), 0);
+    QVERIFY(!folio::runMakeBookWizard(nullptr, settings, nullptr));
+    QCOMPARE(closing.left(), 0);
   }
 
   void aSecondCommandStartsFromTheDefaults() {
     QTemporaryDir root;
-    BookSettings settings = EarlierRun();
+    BookSettings settings = earlierRun();
     {
       ModalScript script{
-          NextFromStep1(root.path()), Press(1008), [](QWidget* step) {
-            SetText(step, 1000, QStringLiteral("300"));
-            qobject_cast<QCheckBox*>(folio::test::ById(step, 1013))->setChecked(false);
-            Click(step, 1008);
+          nextFromStep1(root.path()), press(1008), [](QWidget* step) {
+            setText(step, 1000, QStringLiteral("300"));
+            qobject_cast<QCheckBox*>(folio::test::byId(step, 1013))->setChecked(false);
+            click(step, 1008);
           }};
-      QVERIFY(folio::RunMakeBookWizard(nullptr, settings, nullptr));
+      QVERIFY(folio::runMakeBookWizard(nullptr, settings, nullptr));
     }
     QCOMPARE(settings.imageWidth, 300);
     QVERIFY(!settings.showPageNumbers);
     {
-      ModalScript script{NextFromStep1(root.path()), Press(1008), Press(1008)};
-      QVERIFY(folio::RunMakeBookWizard(nullptr, settings, nullptr));
+      ModalScript script{nextFromStep1(root.path()), press(1008), press(1008)};
+      QVERIFY(folio::runMakeBookWizard(nullptr, settings, nullptr));
     }
     QCOMPARE(settings.imageWidth, 176);
     QVERIFY(settings.showPageNumbers);
@@ -215,35 +215,35 @@ class MakeBookCommandTest : public QObject {
     const QString row(layout.cellsPerRow, u'字');
     QStringList rows;
     while (rows.size() * layout.rowBytes <= 2 * layout.pageBytes) rows << row;
-    folio::test::EditText(frame.View(), rows.join(u'\n'));
-    frame.Document()->SetModifiedFlag(false);
-    const QString text = frame.View()->toPlainText();
+    folio::test::editText(frame.view(), rows.join(u'\n'));
+    frame.document()->setModifiedFlag(false);
+    const QString text = frame.view()->toPlainText();
     MessageRecorder messages;
     QStringList titles;
     bool closedWhileRunning = true;
-    connect(frame.Document(), &folio::CFolioDoc::TitleChanged, [&](const QString& title) {
+    connect(frame.document(), &folio::CFolioDoc::titleChanged, [&](const QString& title) {
       // While the run works the window takes no input: typing and closing
       // reach nothing.
       if (titles.isEmpty()) {
-        QTest::keyClicks(frame.View(), "typed");
+        QTest::keyClicks(frame.view(), "typed");
         closedWhileRunning = frame.close();
       }
       titles << title;
     });
-    ModalScript script{NextFromStep1(root.path()), Press(1008), Press(1008)};
-    frame.Action(folio::kIdMakeBook)->trigger();
-    QCOMPARE(script.Left(), 0);
+    ModalScript script{nextFromStep1(root.path()), press(1008), press(1008)};
+    frame.action(folio::kIdMakeBook)->trigger();
+    QCOMPARE(script.left(), 0);
 
-    QCOMPARE(FilesUnder(root.path() + QStringLiteral("/书")),
+    QCOMPARE(filesUnder(root.path() + QStringLiteral("/书")),
              (QStringList{"1/000001.Jpg", "1/000002.Jpg", "1/000003.Jpg"}));
     QCOMPARE(messages.texts, QStringList{"制作完毕"});
-    QCOMPARE(frame.Document()->Title(), QStringLiteral("完成！共生成 2 张图片书籍!"));
+    QCOMPARE(frame.document()->title(), QStringLiteral("完成！共生成 2 张图片书籍!"));
     QVERIFY(!titles.isEmpty());
     QVERIFY(!closedWhileRunning);
     QVERIFY(frame.isVisible());
     QVERIFY(frame.windowTitle().startsWith(QStringLiteral("完成！共生成 2 张图片书籍!")));
-    QVERIFY(!frame.Document()->IsModified());
-    QCOMPARE(frame.View()->toPlainText(), text);
+    QVERIFY(!frame.document()->isModified());
+    QCOMPARE(frame.view()->toPlainText(), text);
     QCOMPARE(frame.makeBookCommand().settings().imageWidth, 176);
   }
 
@@ -254,22 +254,22 @@ class MakeBookCommandTest : public QObject {
     frame.show();
     auto* pane = frame.statusBar()->findChild<QLabel*>(QStringLiteral("0"));
     QVERIFY(pane);
-    folio::test::EditText(frame.View(), QStringLiteral("甲乙"));
+    folio::test::editText(frame.view(), QStringLiteral("甲乙"));
     QStringList whileRunning;
-    connect(frame.Document(), &folio::CFolioDoc::TitleChanged,
+    connect(frame.document(), &folio::CFolioDoc::titleChanged,
             [&](const QString&) { whileRunning << pane->text(); });
     QStringList atTheMessage;
-    folio::SetMessageHookForTests([&](const QString&) {
+    folio::setMessageHookForTests([&](const QString&) {
       atTheMessage << pane->text();
       return QMessageBox::Ok;
     });
-    ModalScript script{NextFromStep1(root.path()), Press(1008), [&](QWidget* step) {
+    ModalScript script{nextFromStep1(root.path()), press(1008), [&](QWidget* step) {
                          QCOMPARE(pane->text(), QStringLiteral("就绪"));
-                         Click(step, 1008);
+                         click(step, 1008);
                        }};
-    frame.Action(folio::kIdMakeBook)->trigger();
-    folio::SetMessageHookForTests({});
-    QCOMPARE(script.Left(), 0);
+    frame.action(folio::kIdMakeBook)->trigger();
+    folio::setMessageHookForTests({});
+    QCOMPARE(script.left(), 0);
     QVERIFY(!whileRunning.isEmpty());
     QCOMPARE(whileRunning, QStringList(whileRunning.size(), QStringLiteral("正在制作书籍…")));
     QCOMPARE(atTheMessage, QStringList{QStringLiteral("就绪")});
@@ -286,27 +286,27 @@ class MakeBookCommandTest : public QObject {
     frame.show();
     const QString sentence = QStringLiteral("满纸荒唐言，一把辛酸泪！都云作者痴，谁解其中味？");
     const std::string novel =
-        Gbk(sentence.repeated(folio::kLongLinePiece * 3 / 2 / sentence.size()));
-    frame.Document()->SetRawText(QByteArray::fromStdString(novel));
-    QVERIFY(frame.View()->document()->blockCount() > 1);
+        gbk(sentence.repeated(folio::kLongLinePiece * 3 / 2 / sentence.size()));
+    frame.document()->setRawText(QByteArray::fromStdString(novel));
+    QVERIFY(frame.view()->document()->blockCount() > 1);
     MessageRecorder messages;
-    ModalScript script{NextFromStep1(root.path()), Press(1008), Press(1008)};
-    frame.Action(folio::kIdMakeBook)->trigger();
-    QCOMPARE(script.Left(), 0);
+    ModalScript script{nextFromStep1(root.path()), press(1008), press(1008)};
+    frame.action(folio::kIdMakeBook)->trigger();
+    QCOMPARE(script.left(), 0);
     QCOMPARE(messages.texts, QStringList{"制作完毕"});
 
     BookSettings settings = frame.makeBookCommand().settings();
-    settings.bookFolder = Gbk(root.path() + QStringLiteral("/命令行"));
+    settings.bookFolder = gbk(root.path() + QStringLiteral("/命令行"));
     QVERIFY(QDir().mkpath(root.path() + QStringLiteral("/命令行")));
     QVERIFY(folio::MakeBook(folio::TextLineSource(novel), settings,
                             folio::MakeFont(settings.fontSpec, settings.fontFile), {}, {}));
-    const QStringList pages = FilesUnder(root.path() + QStringLiteral("/命令行"));
+    const QStringList pages = filesUnder(root.path() + QStringLiteral("/命令行"));
     const folio::PageLayout layout = *folio::ComputePageLayout(settings);
     QCOMPARE(pages.size(), qsizetype(novel.size()) / layout.pageBytes + 1);
-    QCOMPARE(FilesUnder(root.path() + QStringLiteral("/书")), pages);
+    QCOMPARE(filesUnder(root.path() + QStringLiteral("/书")), pages);
     for (const QString& page : pages) {
-      QCOMPARE(folio::test::ReadFile(root.path() + QStringLiteral("/书/") + page),
-               folio::test::ReadFile(root.path() + QStringLiteral("/命令行/") + page));
+      QCOMPARE(folio::test::readFile(root.path() + QStringLiteral("/书/") + page),
+               folio::test::readFile(root.path() + QStringLiteral("/命令行/") + page));
     }
   }
 
@@ -316,36 +316,36 @@ class MakeBookCommandTest : public QObject {
   void aFolderAnotherRunIsMakingIsRefused() {
     QTemporaryDir root;
     folio::CMainFrame frame;
-    folio::test::EditText(frame.View(), QStringLiteral("甲乙"));
+    folio::test::editText(frame.view(), QStringLiteral("甲乙"));
     MessageRecorder messages;
     std::optional<folio::Result<folio::FolderLock>> otherRun;
-    ModalScript script{NextFromStep1(root.path()), Press(1008), [&](QWidget* step) {
+    ModalScript script{nextFromStep1(root.path()), press(1008), [&](QWidget* step) {
                          otherRun.emplace(folio::LocalFileSystem().LockFolder(
-                             Gbk(root.path() + QStringLiteral("/书"))));
+                             gbk(root.path() + QStringLiteral("/书"))));
                          QVERIFY(*otherRun);
-                         Click(step, 1008);
+                         click(step, 1008);
                        }};
-    frame.Action(folio::kIdMakeBook)->trigger();
-    QCOMPARE(script.Left(), 0);
+    frame.action(folio::kIdMakeBook)->trigger();
+    QCOMPARE(script.left(), 0);
     QCOMPARE(messages.texts,
              QStringList{QStringLiteral("另一次制作正在书籍文件夹“") + root.path() +
                          QStringLiteral("/书”里写入图片，两本书不能在同一个文件夹里同时制作。"
                                         "请等那次制作结束，或换一个书籍文件夹。")});
-    QCOMPARE(FilesUnder(root.path() + QStringLiteral("/书")), QStringList());
+    QCOMPARE(filesUnder(root.path() + QStringLiteral("/书")), QStringList());
   }
 
   void pagesThatCannotBeStoredAreCountedInTheLastMessage() {
     QTemporaryDir root;
     folio::CMainFrame frame;
-    folio::test::EditText(frame.View(), QStringLiteral("甲乙"));
+    folio::test::editText(frame.view(), QStringLiteral("甲乙"));
     MessageRecorder messages;
-    ModalScript script{NextFromStep1(root.path()), Press(1008), [&](QWidget* step) {
+    ModalScript script{nextFromStep1(root.path()), press(1008), [&](QWidget* step) {
                          // A file where the first sub-folder is to be made.
-                         folio::test::WriteFile(root.path() + QStringLiteral("/书/1"), "x");
-                         Click(step, 1008);
+                         folio::test::writeFile(root.path() + QStringLiteral("/书/1"), "x");
+                         click(step, 1008);
                        }};
-    frame.Action(folio::kIdMakeBook)->trigger();
-    QCOMPARE(script.Left(), 0);
+    frame.action(folio::kIdMakeBook)->trigger();
+    QCOMPARE(script.left(), 0);
     // The sub-folder as the user writes it, though the run joins it with "//".
     QCOMPARE(messages.texts,
              QStringList{QStringLiteral("制作完毕\n\n共 1 张图片，其中 1 张没能保存。第一张是第 1 "

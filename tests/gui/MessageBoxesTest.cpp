@@ -37,9 +37,9 @@ class MessageBoxesTest : public QObject {
       box->accept();
     });
     if (warning) {
-      folio::ShowWarning(nullptr, text);
+      folio::showWarning(nullptr, text);
     } else {
-      folio::ShowMessage(nullptr, text);
+      folio::showMessage(nullptr, text);
     }
     QCOMPARE(caption, folio::kAppName);
     const int captionText = QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont))

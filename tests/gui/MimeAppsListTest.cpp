@@ -6,12 +6,12 @@
 
 namespace {
 
-std::optional<QByteArray> Registered(const QByteArray& list) {
-  return folio::WithDefaultApplication(list, "application/x-wqx-fol", "folio.desktop");
+std::optional<QByteArray> withRegistration(const QByteArray& list) {
+  return folio::withDefaultApplication(list, "application/x-wqx-fol", "folio.desktop");
 }
 
-std::optional<QByteArray> Unregistered(const QByteArray& list) {
-  return folio::WithoutDefaultApplication(list, "application/x-wqx-fol", "folio.desktop");
+std::optional<QByteArray> withoutRegistration(const QByteArray& list) {
+  return folio::withoutDefaultApplication(list, "application/x-wqx-fol", "folio.desktop");
 }
 
 }  // namespace
@@ -70,11 +70,11 @@ class MimeAppsListTest : public QObject {
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, registered);
     QFETCH(QByteArray, unregistered);
-    const std::optional<QByteArray> afterRegistering = Registered(before);
+    const std::optional<QByteArray> afterRegistering = withRegistration(before);
     QCOMPARE(afterRegistering.value_or(before), registered);
     QCOMPARE(afterRegistering.has_value(), registered != before);
-    QVERIFY(!Registered(registered));
-    const std::optional<QByteArray> afterUnregistering = Unregistered(registered);
+    QVERIFY(!withRegistration(registered));
+    const std::optional<QByteArray> afterUnregistering = withoutRegistration(registered);
     QCOMPARE(afterUnregistering.value_or(registered), unregistered);
     QCOMPARE(afterUnregistering.has_value(), unregistered != registered);
   }

@@ -22,7 +22,7 @@ class ModalScript {
   using Action = std::function<void(QWidget* dialog)>;
 
   explicit ModalScript(std::initializer_list<Action> actions) : actions_(actions) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
     timer_.start(5);
     // A script that no longer matches the dialogs would leave the test
     // waiting in a modal loop for ever: close them, and let it fail.
@@ -36,12 +36,12 @@ class ModalScript {
   }
 
   // Actions not yet done: a test ends with none left.
-  int Left() const { return int(actions_.size()); }
+  int left() const { return int(actions_.size()); }
   // How many dialogs the script has met.
-  int Met() const { return met_; }
+  int met() const { return met_; }
 
  private:
-  void Poll() {
+  void poll() {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == current_) return;
     current_ = modal;
@@ -62,23 +62,23 @@ class ModalScript {
 
 // The child with control id `id`.
 template <typename Control = QWidget>
-Control* ById(QWidget* dialog, int id) {
+Control* byId(QWidget* dialog, int id) {
   return dialog->findChild<Control*>(QString::number(id));
 }
 
-inline void Click(QWidget* dialog, int id) { ById<QPushButton>(dialog, id)->click(); }
+inline void click(QWidget* dialog, int id) { byId<QPushButton>(dialog, id)->click(); }
 
-inline void SetText(QWidget* dialog, int id, const QString& text) {
-  if (auto* box = ById<QComboBox>(dialog, id)) {
+inline void setText(QWidget* dialog, int id, const QString& text) {
+  if (auto* box = byId<QComboBox>(dialog, id)) {
     box->setEditText(text);
   } else {
-    ById<QLineEdit>(dialog, id)->setText(text);
+    byId<QLineEdit>(dialog, id)->setText(text);
   }
 }
 
-inline QString Text(QWidget* dialog, int id) {
-  if (auto* box = ById<QComboBox>(dialog, id)) return box->currentText();
-  return ById<QLineEdit>(dialog, id)->text();
+inline QString text(QWidget* dialog, int id) {
+  if (auto* box = byId<QComboBox>(dialog, id)) return box->currentText();
+  return byId<QLineEdit>(dialog, id)->text();
 }
 
 }  // namespace folio::test

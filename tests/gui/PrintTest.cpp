@@ -25,7 +25,7 @@ struct PrintedPdf {
 
 // Reads what Qt's PDF writer leaves uncompressed: the page objects and the
 // ToUnicode maps of the embedded fonts.
-PrintedPdf ReadPdf(const QByteArray& pdf) {
+PrintedPdf readPdf(const QByteArray& pdf) {
   PrintedPdf printed;
   printed.pages = int(pdf.count("/Type /Page\n"));
   static const QRegularExpression kRanges(QStringLiteral("beginbfrange\\n(.*?)endbfrange"),
@@ -67,13 +67,13 @@ class PrintTest : public QObject {
     QFETCH(int, minPages);
     QFETCH(int, maxPages);
     folio::CMainFrame frame;
-    frame.View()->setPlainText(text);
+    frame.view()->setPlainText(text);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir_.filePath(QStringLiteral("out.pdf")));
-    QVERIFY(frame.Printing().PrintTo(printer));
+    QVERIFY(frame.printing().printTo(printer));
 
-    const PrintedPdf printed = ReadPdf(folio::test::ReadFile(printer.outputFileName()));
+    const PrintedPdf printed = readPdf(folio::test::readFile(printer.outputFileName()));
     QVERIFY2(printed.pages >= minPages && printed.pages <= maxPages,
              qPrintable(QString::number(printed.pages)));
     for (const QChar c : text) {
@@ -83,12 +83,12 @@ class PrintTest : public QObject {
 
   void aPrinterThatFailsIsReported() {
     folio::CMainFrame frame;
-    frame.View()->setPlainText(QStringLiteral("text"));
+    frame.view()->setPlainText(QStringLiteral("text"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir_.filePath(QStringLiteral("no-such-folder/out.pdf")));
     folio::test::MessageRecorder messages;
-    QVERIFY(!frame.Printing().PrintTo(printer));
+    QVERIFY(!frame.printing().printTo(printer));
     QCOMPARE(messages.texts.size(), 1);
     QVERIFY(messages.texts[0].contains(printer.outputFileName()));
   }
@@ -97,8 +97,8 @@ class PrintTest : public QObject {
   // dialog; the preview still shows every page.
   void thePreviewShowsEveryPageAfterAPrintOfSome() {
     folio::CMainFrame frame;
-    frame.View()->setPlainText(QStringLiteral("一把辛酸泪\n").repeated(1000));
-    folio::EditorPrinting& printing = frame.Printing();
+    frame.view()->setPlainText(QStringLiteral("一把辛酸泪\n").repeated(1000));
+    folio::EditorPrinting& printing = frame.printing();
     const auto previewPageCount = [&printing] {
       int pageCount = 0;
       QTimer::singleShot(0, [&pageCount] {
@@ -107,24 +107,24 @@ class PrintTest : public QObject {
         pageCount = dialog->findChild<QPrintPreviewWidget*>()->pageCount();
         dialog->close();
       });
-      printing.Preview();
+      printing.preview();
       return pageCount;
     };
     const int everyPage = previewPageCount();
     QVERIFY(everyPage > 2);
-    printing.Printer().setPrintRange(QPrinter::PageRange);
-    printing.Printer().setFromTo(1, 2);
+    printing.printer().setPrintRange(QPrinter::PageRange);
+    printing.printer().setFromTo(1, 2);
     QCOMPARE(previewPageCount(), everyPage);
-    QCOMPARE(printing.Printer().printRange(), QPrinter::PageRange);
-    QCOMPARE(printing.Printer().fromPage(), 1);
-    QCOMPARE(printing.Printer().toPage(), 2);
+    QCOMPARE(printing.printer().printRange(), QPrinter::PageRange);
+    QCOMPARE(printing.printer().fromPage(), 1);
+    QCOMPARE(printing.printer().toPage(), 2);
   }
 
   void thePreviewRemembersHowManyPagesItShows() {
     folio::CMainFrame frame;
-    frame.View()->setPlainText(QStringLiteral("一把辛酸泪\n").repeated(300));
-    folio::EditorPrinting& printing = frame.Printing();
-    QCOMPARE(printing.PreviewPages(), 0);
+    frame.view()->setPlainText(QStringLiteral("一把辛酸泪\n").repeated(300));
+    folio::EditorPrinting& printing = frame.printing();
+    QCOMPARE(printing.previewPages(), 0);
     int pageCount = 0;
     QPrintPreviewWidget::ViewMode modeAtStart = QPrintPreviewWidget::AllPagesView;
     const auto answerPreview = [&](bool facing) {
@@ -143,15 +143,15 @@ class PrintTest : public QObject {
       });
     };
     answerPreview(true);
-    printing.Preview();
+    printing.preview();
     QVERIFY(pageCount > 1);
     QCOMPARE(modeAtStart, QPrintPreviewWidget::SinglePageView);
-    QCOMPARE(printing.PreviewPages(), 2);
+    QCOMPARE(printing.previewPages(), 2);
 
     answerPreview(false);
-    printing.Preview();
+    printing.preview();
     QCOMPARE(modeAtStart, QPrintPreviewWidget::FacingPagesView);
-    QCOMPARE(printing.PreviewPages(), 1);
+    QCOMPARE(printing.previewPages(), 1);
   }
 };
 

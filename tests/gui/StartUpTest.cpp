@@ -41,17 +41,17 @@ char* argv[] = {programName, nullptr};
 // One start of the program: start-up with `arguments`, then the exit.
 struct Start {
   explicit Start(const QStringList& arguments) : app(argc, argv) {
-    status = app.InitInstance(arguments);
+    status = app.initInstance(arguments);
   }
-  ~Start() { app.ExitInstance(); }
+  ~Start() { app.exitInstance(); }
 
   folio::CFolioApp app;
   std::optional<int> status;
 };
 
-QString Read(const QString& path) { return QString::fromUtf8(folio::test::ReadFile(path)); }
+QString read(const QString& path) { return QString::fromUtf8(folio::test::readFile(path)); }
 
-ino_t Inode(const QString& path) {
+ino_t inodeOf(const QString& path) {
   struct stat status {};
   return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
@@ -65,14 +65,14 @@ class StartUpTest : public QObject {
   folio::test::TemporaryXdg xdg_;
   QTemporaryDir files_;
 
-  QString SettingsFile() const {
-    return xdg_.ConfigHome() + QStringLiteral("/应用程序向导生成的本地应用程序/Folio生成器.ini");
+  QString settingsFile() const {
+    return xdg_.configHome() + QStringLiteral("/应用程序向导生成的本地应用程序/Folio生成器.ini");
   }
 
  private slots:
   void init() {
-    QFile::remove(SettingsFile());
-    QDir(xdg_.DataHome()).removeRecursively();
+    QFile::remove(settingsFile());
+    QDir(xdg_.dataHome()).removeRecursively();
   }
 
   void theCommandLineIsRead_data() {
@@ -81,37 +81,37 @@ class StartUpTest : public QObject {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("printer");
     using A = CommandLine::Action;
-    QTest::newRow("nothing") << QStringList{} << A::NewDocument << ""
+    QTest::newRow("nothing") << QStringList{} << A::kNewDocument << ""
                              << "";
-    QTest::newRow("/dde") << QStringList{"/dde"} << A::NewDocument << ""
+    QTest::newRow("/dde") << QStringList{"/dde"} << A::kNewDocument << ""
                           << "";
-    QTest::newRow("a file") << QStringList{"book.fol"} << A::Open << "book.fol"
+    QTest::newRow("a file") << QStringList{"book.fol"} << A::kOpen << "book.fol"
                             << "";
-    QTest::newRow("an absolute path") << QStringList{"/book.fol"} << A::Open << "/book.fol"
+    QTest::newRow("an absolute path") << QStringList{"/book.fol"} << A::kOpen << "/book.fol"
                                       << "";
-    QTest::newRow("/p") << QStringList{"/p", "book.fol"} << A::Print << "book.fol"
+    QTest::newRow("/p") << QStringList{"/p", "book.fol"} << A::kPrint << "book.fol"
                         << "";
-    QTest::newRow("/P") << QStringList{"/P", "book.fol"} << A::Print << "book.fol"
+    QTest::newRow("/P") << QStringList{"/P", "book.fol"} << A::kPrint << "book.fol"
                         << "";
-    QTest::newRow("/pt") << QStringList{"/pt", "book.fol", "Laser", "drv", "port"} << A::PrintTo
+    QTest::newRow("/pt") << QStringList{"/pt", "book.fol", "Laser", "drv", "port"} << A::kPrintTo
                          << "book.fol"
                          << "Laser";
-    QTest::newRow("/p without a file") << QStringList{"/p"} << A::Invalid << ""
+    QTest::newRow("/p without a file") << QStringList{"/p"} << A::kInvalid << ""
                                        << "";
     QTest::newRow("/pt without a printer")
-        << QStringList{"/pt", "book.fol"} << A::Invalid << "book.fol"
+        << QStringList{"/pt", "book.fol"} << A::kInvalid << "book.fol"
         << "";
-    QTest::newRow("/Register") << QStringList{"/Register"} << A::Register << ""
+    QTest::newRow("/Register") << QStringList{"/Register"} << A::kRegister << ""
                                << "";
-    QTest::newRow("-Register") << QStringList{"-Register"} << A::Register << ""
+    QTest::newRow("-Register") << QStringList{"-Register"} << A::kRegister << ""
                                << "";
-    QTest::newRow("--register") << QStringList{"--register"} << A::Register << ""
+    QTest::newRow("--register") << QStringList{"--register"} << A::kRegister << ""
                                 << "";
-    QTest::newRow("/Unregister") << QStringList{"/Unregister"} << A::Unregister << ""
+    QTest::newRow("/Unregister") << QStringList{"/Unregister"} << A::kUnregister << ""
                                  << "";
-    QTest::newRow("--unregister") << QStringList{"--unregister"} << A::Unregister << ""
+    QTest::newRow("--unregister") << QStringList{"--unregister"} << A::kUnregister << ""
                                   << "";
-    QTest::newRow("unknown switch") << QStringList{"-x", "a.fol"} << A::Open << "a.fol"
+    QTest::newRow("unknown switch") << QStringList{"-x", "a.fol"} << A::kOpen << "a.fol"
                                     << "";
   }
   void theCommandLineIsRead() {
@@ -119,28 +119,28 @@ class StartUpTest : public QObject {
     QFETCH(CommandLine::Action, action);
     QFETCH(QString, file);
     QFETCH(QString, printer);
-    const CommandLine line = folio::ParseCommandLine(arguments);
+    const CommandLine line = folio::parseCommandLine(arguments);
     QCOMPARE(line.action, action);
     QCOMPARE(line.file, file);
     QCOMPARE(line.printer, printer);
-    QCOMPARE(line.problem.isEmpty(), action != CommandLine::Action::Invalid);
+    QCOMPARE(line.problem.isEmpty(), action != CommandLine::Action::kInvalid);
   }
 
   void withoutArgumentsAnUntitledDocumentShows() {
     Start start({});
     QVERIFY(!start.status);
-    QCOMPARE(start.app.MainFrame()->windowTitle(), QStringLiteral("Untitled - Folio生成器"));
-    QVERIFY(start.app.MainFrame()->View()->document()->isEmpty());
-    QVERIFY(start.app.MainFrame()->isVisible());
+    QCOMPARE(start.app.mainFrame()->windowTitle(), QStringLiteral("Untitled - Folio生成器"));
+    QVERIFY(start.app.mainFrame()->view()->document()->isEmpty());
+    QVERIFY(start.app.mainFrame()->isVisible());
   }
 
   void aNamedFileIsOpened() {
     const QString path = files_.filePath(QStringLiteral("红楼梦.txt"));
-    folio::test::WriteFile(path, folio::test::Bytes(folio::test::Hex("BA EC C2 A5 C3 CE")));
+    folio::test::writeFile(path, folio::test::bytes(folio::test::Hex("BA EC C2 A5 C3 CE")));
     Start start({path});
     QVERIFY(!start.status);
-    QCOMPARE(start.app.MainFrame()->View()->toPlainText(), QStringLiteral("红楼梦"));
-    QCOMPARE(start.app.MainFrame()->windowTitle(), QStringLiteral("红楼梦.txt - Folio生成器"));
+    QCOMPARE(start.app.mainFrame()->view()->toPlainText(), QStringLiteral("红楼梦"));
+    QCOMPARE(start.app.mainFrame()->windowTitle(), QStringLiteral("红楼梦.txt - Folio生成器"));
   }
 
   void aMissingFileEndsTheProgramWithAnError() {
@@ -149,7 +149,7 @@ class StartUpTest : public QObject {
     QCOMPARE(start.status, std::optional<int>(1));
     QCOMPARE(messages.texts.size(), 1);
     QVERIFY(messages.texts[0].contains(QStringLiteral("missing.fol")));
-    QVERIFY(!start.app.MainFrame()->isVisible());
+    QVERIFY(!start.app.mainFrame()->isVisible());
   }
 
   void aFifoWithoutAWriterEndsTheStartWithAnError() {
@@ -162,20 +162,20 @@ class StartUpTest : public QObject {
     QCOMPARE(messages.texts.size(), 1);
     QVERIFY2(messages.texts[0].startsWith(QStringLiteral("无法打开 %1：").arg(path)),
              qPrintable(messages.texts[0]));
-    QVERIFY(!start.app.MainFrame()->isVisible());
+    QVERIFY(!start.app.mainFrame()->isVisible());
   }
 
   // No one is there to answer a message box: printing that cannot be done
   // ends the program at once, with the reason on standard error.
   void printingWithoutAPrinterIsReported() {
     const QString path = files_.filePath(QStringLiteral("print.fol"));
-    folio::test::WriteFile(path, "text");
+    folio::test::writeFile(path, "text");
     MessageRecorder messages;
     Start start({QStringLiteral("/pt"), path, QStringLiteral("NoSuchPrinter"), QStringLiteral("d"),
                  QStringLiteral("p")});
     QCOMPARE(start.status, std::optional<int>(1));
     QVERIFY(messages.texts.isEmpty());
-    QVERIFY(!start.app.MainFrame()->isVisible());
+    QVERIFY(!start.app.mainFrame()->isVisible());
   }
 
   void theProgramTellsWhyItPrintedNothing_data() {
@@ -200,7 +200,7 @@ class StartUpTest : public QObject {
     QFETCH(QStringList, arguments);
     QFETCH(QString, file);
     QFETCH(QString, reason);
-    folio::test::WriteFile(files_.filePath(QStringLiteral("print.fol")), "text");
+    folio::test::writeFile(files_.filePath(QStringLiteral("print.fol")), "text");
     const QString fifo = files_.filePath(QStringLiteral("print-fifo"));
     QFile::remove(fifo);
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -228,21 +228,21 @@ class StartUpTest : public QObject {
 
   void theApplicationsCommandsWork() {
     const QString path = files_.filePath(QStringLiteral("opened.fol"));
-    folio::test::WriteFile(path, "opened");
+    folio::test::writeFile(path, "opened");
     Start start({});
-    folio::CMainFrame* frame = start.app.MainFrame();
+    folio::CMainFrame* frame = start.app.mainFrame();
     {
       folio::test::FileDialogAnswer answer(path);
-      frame->Action(folio::kIdFileOpen)->trigger();
+      frame->action(folio::kIdFileOpen)->trigger();
     }
-    QCOMPARE(frame->View()->toPlainText(), QStringLiteral("opened"));
+    QCOMPARE(frame->view()->toPlainText(), QStringLiteral("opened"));
 
-    folio::test::EditText(frame->View(), QStringLiteral("changed"));
+    folio::test::editText(frame->view(), QStringLiteral("changed"));
     MessageRecorder messages(QMessageBox::No);
-    frame->Action(folio::kIdFileNew)->trigger();
+    frame->action(folio::kIdFileNew)->trigger();
     QCOMPARE(messages.texts, QStringList{QStringLiteral("Save changes to opened.fol?")});
     QCOMPARE(frame->windowTitle(), QStringLiteral("Untitled - Folio生成器"));
-    QVERIFY(frame->View()->document()->isEmpty());
+    QVERIFY(frame->view()->document()->isEmpty());
 
     bool aboutWasModal = false;
     QTimer::singleShot(0, [&] {
@@ -251,12 +251,12 @@ class StartUpTest : public QObject {
           about && about->objectName() == QStringLiteral("100") && about->parentWidget() == frame;
       if (about) about->close();
     });
-    frame->Action(folio::kIdAppAbout)->trigger();
+    frame->action(folio::kIdAppAbout)->trigger();
     QVERIFY(aboutWasModal);
 
-    folio::test::EditText(frame->View(), QStringLiteral("changed again"));
+    folio::test::editText(frame->view(), QStringLiteral("changed again"));
     messages.texts.clear();
-    frame->Action(folio::kIdAppExit)->trigger();
+    frame->action(folio::kIdAppExit)->trigger();
     QCOMPARE(messages.texts, QStringList{QStringLiteral("Save changes to Untitled?")});
     QVERIFY(!frame->isVisible());
   }
@@ -265,21 +265,21 @@ class StartUpTest : public QObject {
     QStringList paths;
     for (const char* name : {"1.fol", "2.fol", "3.fol", "4.fol", "5.fol"}) {
       paths << files_.filePath(QString::fromLatin1(name));
-      folio::test::WriteFile(paths.last(), name);
+      folio::test::writeFile(paths.last(), name);
     }
     {
       Start first({});
-      for (const QString& path : paths) first.app.MainFrame()->OpenFiles({path});
-      first.app.MainFrame()->Printing().SetPreviewPages(2);
+      for (const QString& path : paths) first.app.mainFrame()->openFiles({path});
+      first.app.mainFrame()->printing().setPreviewPages(2);
     }
     Start second({});
     const QStringList newestFirst{paths[4], paths[3], paths[2], paths[1]};
-    QCOMPARE(second.app.RecentFiles().Paths(), newestFirst);
-    QCOMPARE(second.app.MainFrame()->Action(folio::kIdFileMru1)->text(),
-             QStringLiteral("&1 ") + folio::MenuName(paths[4]));
-    QCOMPARE(second.app.MainFrame()->Printing().PreviewPages(), 2);
+    QCOMPARE(second.app.recentFiles().paths(), newestFirst);
+    QCOMPARE(second.app.mainFrame()->action(folio::kIdFileMru1)->text(),
+             QStringLiteral("&1 ") + folio::menuName(paths[4]));
+    QCOMPARE(second.app.mainFrame()->printing().previewPages(), 2);
 
-    QSettings settings(SettingsFile(), QSettings::IniFormat);
+    QSettings settings(settingsFile(), QSettings::IniFormat);
     QCOMPARE(settings.childGroups(), (QStringList{"Recent File List", "Settings"}));
     QCOMPARE(settings.value("Recent File List/File1").toString(), paths[4]);
     QCOMPARE(settings.allKeys().size(), 5);
@@ -300,67 +300,67 @@ class StartUpTest : public QObject {
   void recentFilesAreNamedShortlyInTheMenu() {
     QFETCH(QString, path);
     QFETCH(QString, name);
-    QCOMPARE(folio::MenuName(path), name);
+    QCOMPARE(folio::menuName(path), name);
   }
 
   void aFileThatFailsToOpenLeavesTheRecentFiles() {
     const QString path = files_.filePath(QStringLiteral("gone.fol"));
-    folio::test::WriteFile(path, "x");
+    folio::test::writeFile(path, "x");
     { Start first({path}); }
     QFile::remove(path);
     MessageRecorder messages;
     Start second({});
-    QCOMPARE(second.app.RecentFiles().Paths(), QStringList{path});
-    second.app.MainFrame()->Action(folio::kIdFileMru1)->trigger();
+    QCOMPARE(second.app.recentFiles().paths(), QStringList{path});
+    second.app.mainFrame()->action(folio::kIdFileMru1)->trigger();
     QCOMPARE(messages.texts.size(), 1);
-    QVERIFY(second.app.RecentFiles().Paths().isEmpty());
+    QVERIFY(second.app.recentFiles().paths().isEmpty());
   }
 
   void everyStartRegistersTheProgramWithTheDesktop() {
     Start start({});
-    const QString entry = Read(xdg_.DataHome() + "/applications/folio.desktop");
+    const QString entry = read(xdg_.dataHome() + "/applications/folio.desktop");
     QVERIFY(entry.contains(QStringLiteral("Name=Folio生成器\n")));
     QVERIFY(entry.contains(QStringLiteral("MimeType=application/x-wqx-fol;")));
     QVERIFY2(entry.contains(
                  QStringLiteral("Exec=\"%1\" %f\n").arg(QCoreApplication::applicationFilePath())),
              qPrintable(entry));
-    const QString mime = Read(xdg_.DataHome() + "/mime/packages/folio.xml");
+    const QString mime = read(xdg_.dataHome() + "/mime/packages/folio.xml");
     QVERIFY(mime.contains(QStringLiteral("<glob pattern=\"*.fol\"/>")));
     QVERIFY(mime.contains(QStringLiteral("<comment>Folio.fol</comment>")));
-    QVERIFY(QFile::exists(xdg_.DataHome() + "/icons/hicolor/scalable/apps/folio.svg"));
-    QCOMPARE(Read(xdg_.ConfigHome() + "/mimeapps.list"),
+    QVERIFY(QFile::exists(xdg_.dataHome() + "/icons/hicolor/scalable/apps/folio.svg"));
+    QCOMPARE(read(xdg_.configHome() + "/mimeapps.list"),
              QStringLiteral("[Default Applications]\napplication/x-wqx-fol=folio.desktop\n"));
   }
 
   void anotherDefaultApplicationIsKept() {
     const QString chosen =
         QStringLiteral("[Default Applications]\napplication/x-wqx-fol=other.desktop\n");
-    QDir().mkpath(xdg_.ConfigHome());
-    folio::test::WriteFile(xdg_.ConfigHome() + "/mimeapps.list", chosen.toUtf8());
+    QDir().mkpath(xdg_.configHome());
+    folio::test::writeFile(xdg_.configHome() + "/mimeapps.list", chosen.toUtf8());
     { Start start({}); }
     { Start start({QStringLiteral("/Unregister")}); }
-    QCOMPARE(Read(xdg_.ConfigHome() + "/mimeapps.list"), chosen);
-    QFile::remove(xdg_.ConfigHome() + "/mimeapps.list");
+    QCOMPARE(read(xdg_.configHome() + "/mimeapps.list"), chosen);
+    QFile::remove(xdg_.configHome() + "/mimeapps.list");
   }
 
   // mimeapps.list is the user's and other programs' too: every start leaves
   // it as it is, and the program's line is all that comes and goes.
   void mimeappsListKeepsEveryByteThatIsNotOurs() {
-    const QString list = xdg_.ConfigHome() + "/mimeapps.list";
-    const QByteArray original = folio::test::Bytes(folio::test::ReadFixture("mimeapps.list"));
-    QDir().mkpath(xdg_.ConfigHome());
-    folio::test::WriteFile(list, original);
+    const QString list = xdg_.configHome() + "/mimeapps.list";
+    const QByteArray original = folio::test::bytes(folio::test::ReadFixture("mimeapps.list"));
+    QDir().mkpath(xdg_.configHome());
+    folio::test::writeFile(list, original);
     const QByteArray registered = QByteArray(original).replace(
         "[Default Applications]\r\n",
         "[Default Applications]\r\napplication/x-wqx-fol=folio.desktop\r\n");
     { Start start({}); }
-    QCOMPARE(folio::test::ReadFile(list), registered);
+    QCOMPARE(folio::test::readFile(list), registered);
     // A rewrite, even of the same bytes, would put a new file in its place.
-    const ino_t inode = Inode(list);
+    const ino_t inode = inodeOf(list);
     { Start start({}); }
-    QCOMPARE(Inode(list), inode);
+    QCOMPARE(inodeOf(list), inode);
     { Start start({QStringLiteral("/Unregister")}); }
-    QCOMPARE(folio::test::ReadFile(list), original);
+    QCOMPARE(folio::test::readFile(list), original);
     QFile::remove(list);
   }
 
@@ -380,9 +380,9 @@ class StartUpTest : public QObject {
     QFETCH(QString, program);
     QFETCH(QString, exec);
     folio::CFolioApp app(argc, argv);  // the entry's template is a resource
-    const folio::XdgFolders folders{xdg_.DataHome(), xdg_.ConfigHome()};
-    QVERIFY(folio::RegisterWithDesktop(folders, program).isEmpty());
-    const QStringList lines = Read(xdg_.DataHome() + "/applications/folio.desktop").split(u'\n');
+    const folio::XdgFolders folders{xdg_.dataHome(), xdg_.configHome()};
+    QVERIFY(folio::registerWithDesktop(folders, program).isEmpty());
+    const QStringList lines = read(xdg_.dataHome() + "/applications/folio.desktop").split(u'\n');
     QVERIFY2(lines.contains(exec), qPrintable(lines.join(u'\n')));
   }
 
@@ -392,23 +392,23 @@ class StartUpTest : public QObject {
     QVERIFY(run.waitForFinished(30'000));
     QCOMPARE(run.exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.exitCode(), 0);
-    const QString entry = Read(xdg_.DataHome() + "/applications/folio.desktop");
+    const QString entry = read(xdg_.dataHome() + "/applications/folio.desktop");
     const QString program = QFileInfo(QStringLiteral(FOLIO_PROGRAM)).canonicalFilePath();
     QVERIFY2(entry.contains(QStringLiteral("Exec=\"%1\" %f").arg(program)), qPrintable(entry));
-    QVERIFY(!QFile::exists(SettingsFile()));
+    QVERIFY(!QFile::exists(settingsFile()));
   }
 
   void aRegistrationThatFailsIsReported() {
     // A file where the applications folder should be makes writing fail.
-    QDir().mkpath(xdg_.DataHome());
-    folio::test::WriteFile(xdg_.DataHome() + "/applications", "in the way");
+    QDir().mkpath(xdg_.dataHome());
+    folio::test::writeFile(xdg_.dataHome() + "/applications", "in the way");
     MessageRecorder messages;
     {
       Start start({QStringLiteral("/Register")});
       QCOMPARE(start.status, std::optional<int>(1));
     }
     QCOMPARE(messages.texts.size(), 1);
-    QVERIFY(messages.texts[0].contains(xdg_.DataHome() + "/applications/folio.desktop"));
+    QVERIFY(messages.texts[0].contains(xdg_.dataHome() + "/applications/folio.desktop"));
     {
       // An ordinary start goes on without a word.
       Start start({});
@@ -421,17 +421,17 @@ class StartUpTest : public QObject {
     {
       Start start({QStringLiteral("/Register")});
       QCOMPARE(start.status, std::optional<int>(0));
-      QVERIFY(!start.app.MainFrame());
+      QVERIFY(!start.app.mainFrame());
     }
-    QVERIFY(QFile::exists(xdg_.DataHome() + "/applications/folio.desktop"));
-    QVERIFY(!QFile::exists(SettingsFile()));
+    QVERIFY(QFile::exists(xdg_.dataHome() + "/applications/folio.desktop"));
+    QVERIFY(!QFile::exists(settingsFile()));
     {
       Start start({QStringLiteral("--unregister")});
       QCOMPARE(start.status, std::optional<int>(0));
     }
-    QVERIFY(!QFile::exists(xdg_.DataHome() + "/applications/folio.desktop"));
-    QVERIFY(!QFile::exists(xdg_.DataHome() + "/mime/packages/folio.xml"));
-    QVERIFY(!Read(xdg_.ConfigHome() + "/mimeapps.list").contains(QStringLiteral("folio.desktop")));
+    QVERIFY(!QFile::exists(xdg_.dataHome() + "/applications/folio.desktop"));
+    QVERIFY(!QFile::exists(xdg_.dataHome() + "/mime/packages/folio.xml"));
+    QVERIFY(!read(xdg_.configHome() + "/mimeapps.list").contains(QStringLiteral("folio.desktop")));
   }
 };
 

@@ -34,31 +34,31 @@
 #include "wizard/PagePreview.h"
 #include "wizard/PictureStep.h"
 
-using folio::test::ById;
-using folio::test::Click;
+using folio::test::byId;
+using folio::test::click;
 using folio::test::MessageRecorder;
 using folio::test::ModalScript;
-using folio::test::SetText;
-using folio::test::Text;
+using folio::test::setText;
+using folio::test::text;
 
 namespace {
 
-std::string Gbk(const char* utf8) { return folio::Utf8ToCp936(utf8); }
+std::string gbk(const char* utf8) { return folio::Utf8ToCp936(utf8); }
 
-QStringList Labels(const QWidget& dialog) {
+QStringList labels(const QWidget& dialog) {
   QStringList texts;
   for (const QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
   return texts;
 }
 
-QStringList Items(const QComboBox* box) {
+QStringList items(const QComboBox* box) {
   QStringList items;
   for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
   return items;
 }
 
 // Buttons as "id text", in tab order.
-QStringList Buttons(const QWidget& dialog) {
+QStringList buttons(const QWidget& dialog) {
   QStringList buttons;
   for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
     buttons << button->objectName() + u' ' + button->text();
@@ -67,7 +67,7 @@ QStringList Buttons(const QWidget& dialog) {
 }
 
 // The control ids Tab goes through, from the first.
-QStringList TabOrder(QWidget& step) {
+QStringList tabOrder(QWidget& step) {
   QStringList ids;
   for (QWidget* widget = step.nextInFocusChain(); widget != &step;
        widget = widget->nextInFocusChain()) {
@@ -78,7 +78,7 @@ QStringList TabOrder(QWidget& step) {
   return ids;
 }
 
-std::unique_ptr<folio::WizardStep> MakeStep(int number) {
+std::unique_ptr<folio::WizardStep> makeStep(int number) {
   switch (number) {
     case 1:
       return std::make_unique<folio::BookStep>();
@@ -91,7 +91,7 @@ std::unique_ptr<folio::WizardStep> MakeStep(int number) {
 
 // The width a label, check box or button gives its text, beside the width
 // the text needs in the control's font; nothing for other controls.
-std::optional<std::pair<int, int>> TextRoom(const QWidget* control) {
+std::optional<std::pair<int, int>> textRoom(const QWidget* control) {
   const auto needed = [control](const QString& text) {
     return control->fontMetrics().horizontalAdvance(text);
   };
@@ -110,7 +110,7 @@ std::optional<std::pair<int, int>> TextRoom(const QWidget* control) {
                    needed(button->text())};
 }
 
-QString TextOf(const QWidget* control) {
+QString textOf(const QWidget* control) {
   if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
   if (const auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
   return control->objectName() + u' ' + QString::fromLatin1(control->metaObject()->className());
@@ -131,14 +131,14 @@ class PlatformTitles : public QObject {
     if (window && event->type() == QEvent::PlatformSurface &&
         static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
             QPlatformSurfaceEvent::SurfaceCreated) {
-      Record(window->title());
-      connect(window, &QWindow::windowTitleChanged, this, &PlatformTitles::Record);
+      record(window->title());
+      connect(window, &QWindow::windowTitleChanged, this, &PlatformTitles::record);
     }
     return false;
   }
 
  private:
-  void Record(const QString& title) {
+  void record(const QString& title) {
     given << title + u'|' + QGuiApplication::applicationDisplayName();
   }
 };
@@ -151,52 +151,52 @@ class WizardStepsTest : public QObject {
  private slots:
   void stepOneProposesTheWorkingDirectorysBooksFolder() {
     folio::BookStep step;
-    step.ShowFields();
+    step.showFields();
     QCOMPARE(step.windowTitle(), QStringLiteral("第一步——设置路径"));
-    QCOMPARE(Labels(step), (QStringList{"书名", "路径"}));
-    QCOMPARE(Buttons(step), (QStringList{"1003 设置", "1004 下一步", "1005 取消"}));
-    QCOMPARE(Text(&step, 1000), QStringLiteral("书名"));
-    QCOMPARE(Text(&step, 1001), QDir::currentPath() + QStringLiteral("/书籍"));
+    QCOMPARE(labels(step), (QStringList{"书名", "路径"}));
+    QCOMPARE(buttons(step), (QStringList{"1003 设置", "1004 下一步", "1005 取消"}));
+    QCOMPARE(text(&step, 1000), QStringLiteral("书名"));
+    QCOMPARE(text(&step, 1001), QDir::currentPath() + QStringLiteral("/书籍"));
     QVERIFY(!step.proceed);
   }
 
   void stepTwoStartsWithAnEmptyList() {
     folio::DeleteRulesStep step;
-    step.ShowFields();
+    step.showFields();
     QCOMPARE(step.windowTitle(), QStringLiteral("第二步——文本设置"));
-    QCOMPARE(Labels(step), (QStringList{"删除满足以下条件的行", "已经设定删除", "行"}));
-    QCOMPARE(Buttons(step), (QStringList{"1003 清空", "1004 删除", "1005 应用", "1007 上一步",
+    QCOMPARE(labels(step), (QStringList{"删除满足以下条件的行", "已经设定删除", "行"}));
+    QCOMPARE(buttons(step), (QStringList{"1003 清空", "1004 删除", "1005 应用", "1007 上一步",
                                          "1008 下一步", "1009 取消"}));
-    QCOMPARE(Items(ById<QComboBox>(&step, 1006)), (QStringList{"包含", "开始"}));
-    QCOMPARE(Text(&step, 1006), QStringLiteral("包含"));
-    QCOMPARE(Text(&step, 1000), QString());
-    QCOMPARE(Text(&step, 1001), QStringLiteral("0"));
-    QVERIFY(ById<QLineEdit>(&step, 1001)->isReadOnly());
+    QCOMPARE(items(byId<QComboBox>(&step, 1006)), (QStringList{"包含", "开始"}));
+    QCOMPARE(text(&step, 1006), QStringLiteral("包含"));
+    QCOMPARE(text(&step, 1000), QString());
+    QCOMPARE(text(&step, 1001), QStringLiteral("0"));
+    QVERIFY(byId<QLineEdit>(&step, 1001)->isReadOnly());
   }
 
   void stepThreeOffersTheDefaultPicture() {
     folio::PictureStep step;
-    step.ShowFields();
+    step.showFields();
     QCOMPARE(step.windowTitle(), QStringLiteral("第三步——图像设置"));
-    QCOMPARE(Labels(step), (QStringList{"背景颜色", "文字颜色", "字体设置", "图片尺寸: X ", "Y",
+    QCOMPARE(labels(step), (QStringList{"背景颜色", "文字颜色", "字体设置", "图片尺寸: X ", "Y",
                                         "文字偏移: X ", "Y", "图片存储格式", "张", "第一页预览"}));
-    QCOMPARE(Buttons(step), (QStringList{"1003 设置", "1004 设置", "1005 设置", "1007 上一步",
+    QCOMPARE(buttons(step), (QStringList{"1003 设置", "1004 设置", "1005 设置", "1007 上一步",
                                          "1008 开始制作", "1009 取消", "1016 字体文件…"}));
     QCOMPARE(step.picture.fontFile, std::string());
     QCOMPARE(
-        Items(ById<QComboBox>(&step, 1006)),
+        items(byId<QComboBox>(&step, 1006)),
         (QStringList{".Bmp", ".Emf", ".Exif", ".Gif", ".Jpeg", ".Jpg", ".Png", ".Tiff", ".Wmf"}));
-    const QStringList shown{Text(&step, 1000), Text(&step, 1001), Text(&step, 1011),
-                            Text(&step, 1012), Text(&step, 1006), Text(&step, 1015)};
+    const QStringList shown{text(&step, 1000), text(&step, 1001), text(&step, 1011),
+                            text(&step, 1012), text(&step, 1006), text(&step, 1015)};
     QCOMPARE(shown, (QStringList{"176", "224", "3", "3", ".Jpg", "200"}));
-    QVERIFY(ById<QCheckBox>(&step, 1013)->isChecked());
-    QCOMPARE(ById<QCheckBox>(&step, 1014)->text(),
+    QVERIFY(byId<QCheckBox>(&step, 1013)->isChecked());
+    QCOMPARE(byId<QCheckBox>(&step, 1014)->text(),
              QStringLiteral("使用子文件夹，每个文件存储图片："));
-    QVERIFY(ById<QCheckBox>(&step, 1014)->isChecked());
+    QVERIFY(byId<QCheckBox>(&step, 1014)->isChecked());
     QCOMPARE(step.picture.textColor, folio::ColorRef(0));
     QCOMPARE(step.picture.backgroundColor, folio::ColorRef(0xFFFFFF));
     QCOMPARE(step.picture.fontSpec.lfHeight, -12);
-    QCOMPARE(step.picture.fontSpec.lfFaceName, Gbk("宋体"));
+    QCOMPARE(step.picture.fontSpec.lfFaceName, gbk("宋体"));
   }
 
   void tabGoesThroughTheControlsInTheirOrder() {
@@ -206,8 +206,8 @@ class WizardStepsTest : public QObject {
         {"1003", "1004", "1005", "1000", "1001", "1011", "1012", "1006", "1013", "1014", "1015",
          "1007", "1008", "1009", "1016"}};
     for (int number = 1; number <= 3; ++number) {
-      const std::unique_ptr<folio::WizardStep> step = MakeStep(number);
-      QCOMPARE(TabOrder(*step), orders[number - 1]);
+      const std::unique_ptr<folio::WizardStep> step = makeStep(number);
+      QCOMPARE(tabOrder(*step), orders[number - 1]);
     }
   }
 
@@ -222,21 +222,21 @@ class WizardStepsTest : public QObject {
   }
   void everyStepShowsItsWholeTexts() {
     QFETCH(int, number);
-    const std::unique_ptr<folio::WizardStep> step = MakeStep(number);
+    const std::unique_ptr<folio::WizardStep> step = makeStep(number);
     step->show();
     const QList<QWidget*> controls = step->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     QStringList cut;
     int texts = 0;
     for (const QWidget* control : controls) {
       if (!control->isVisibleTo(step.get())) continue;
-      const auto room = TextRoom(control);
+      const auto room = textRoom(control);
       // A field is as wide as the values it is meant for; the rest are as
       // large as Qt says their texts need.
       const bool sizedByText = room || qobject_cast<const QComboBox*>(control);
       const QSize hint = control->sizeHint();
       if ((sizedByText && control->width() < hint.width()) || control->height() < hint.height()) {
         cut << QStringLiteral("%1: %2 × %3 of %4 × %5")
-                   .arg(TextOf(control))
+                   .arg(textOf(control))
                    .arg(control->width())
                    .arg(control->height())
                    .arg(hint.width())
@@ -246,20 +246,20 @@ class WizardStepsTest : public QObject {
       ++texts;
       if (room->first < room->second) {
         cut << QStringLiteral("%1: text %2 of %3 pixels")
-                   .arg(TextOf(control))
+                   .arg(textOf(control))
                    .arg(room->first)
                    .arg(room->second);
       }
     }
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
-    QCOMPARE(texts, Labels(*step).size() + step->findChildren<QAbstractButton*>().size());
+    QCOMPARE(texts, labels(*step).size() + step->findChildren<QAbstractButton*>().size());
 
     QStringList overlaps;
     for (qsizetype i = 0; i < controls.size(); ++i) {
-      if (!step->rect().contains(controls[i]->geometry())) overlaps << TextOf(controls[i]);
+      if (!step->rect().contains(controls[i]->geometry())) overlaps << textOf(controls[i]);
       for (qsizetype j = i + 1; j < controls.size(); ++j) {
         if (controls[i]->geometry().intersects(controls[j]->geometry())) {
-          overlaps << TextOf(controls[i]) + QStringLiteral(" / ") + TextOf(controls[j]);
+          overlaps << textOf(controls[i]) + QStringLiteral(" / ") + textOf(controls[j]);
         }
       }
     }
@@ -276,7 +276,7 @@ class WizardStepsTest : public QObject {
                                QStringLiteral("第三步——图像设置")};
     for (int number = 1; number <= 3; ++number) {
       PlatformTitles titles;
-      const std::unique_ptr<folio::WizardStep> step = MakeStep(number);
+      const std::unique_ptr<folio::WizardStep> step = makeStep(number);
       step->show();
       QVERIFY2(titles.given.contains(captions[number - 1] + u'|'),
                qPrintable(titles.given.join(u' ')));
@@ -314,15 +314,15 @@ class WizardStepsTest : public QObject {
     QFETCH(int, widthAfter);
     QFETCH(bool, offsetYRead);
     folio::PictureStep step;
-    step.ShowFields();
+    step.showFields();
     // Sub-folders off: the number is read and checked all the same.
-    ById<QCheckBox>(&step, 1014)->setChecked(false);
-    SetText(&step, id, typed);
-    SetText(&step, 1012, QStringLiteral("50"));
+    byId<QCheckBox>(&step, 1014)->setChecked(false);
+    setText(&step, id, typed);
+    setText(&step, 1012, QStringLiteral("50"));
     MessageRecorder messages;
-    QVERIFY(!step.ReadControls());
+    QVERIFY(!step.readControls());
     QCOMPARE(messages.texts, QStringList{message});
-    QCOMPARE(step.focusWidget(), ById(&step, id));
+    QCOMPARE(step.focusWidget(), byId(&step, id));
     QCOMPARE(step.picture.imageWidth, widthAfter);
     // Read up to the refused field; the fields after it keep their values.
     QCOMPARE(step.picture.textOffsetY, offsetYRead ? 50 : 3);
@@ -331,14 +331,14 @@ class WizardStepsTest : public QObject {
 
   void stepThreeReadsWhatTheNumbersBeginWith() {
     folio::PictureStep step;
-    step.ShowFields();
-    SetText(&step, 1000, QStringLiteral("  300px"));
-    SetText(&step, 1011, QStringLiteral("-100"));
-    SetText(&step, 1012, QStringLiteral("+7 "));
-    SetText(&step, 1006, QStringLiteral(".J"));
-    ById<QCheckBox>(&step, 1013)->setChecked(false);
+    step.showFields();
+    setText(&step, 1000, QStringLiteral("  300px"));
+    setText(&step, 1011, QStringLiteral("-100"));
+    setText(&step, 1012, QStringLiteral("+7 "));
+    setText(&step, 1006, QStringLiteral(".J"));
+    byId<QCheckBox>(&step, 1013)->setChecked(false);
     MessageRecorder messages;
-    QVERIFY(step.ReadControls());
+    QVERIFY(step.readControls());
     QCOMPARE(messages.texts, QStringList());
     QCOMPARE(step.picture.imageWidth, 300);
     QCOMPARE(step.picture.textOffsetX, -100);
@@ -346,9 +346,9 @@ class WizardStepsTest : public QObject {
     QCOMPARE(step.picture.imageFormat, std::string(".J"));
     QVERIFY(!step.picture.showPageNumbers);
     // Shown again, a format selects the first item that begins with it.
-    step.ShowFields();
-    QCOMPARE(Text(&step, 1006), QStringLiteral(".Jpeg"));
-    QCOMPARE(Text(&step, 1000), QStringLiteral("300"));
+    step.showFields();
+    QCOMPARE(text(&step, 1006), QStringLiteral(".Jpeg"));
+    QCOMPARE(text(&step, 1000), QStringLiteral("300"));
   }
 
   void leadingIntegers_data() {
@@ -367,15 +367,15 @@ class WizardStepsTest : public QObject {
     QFETCH(QString, text);
     QFETCH(int, value);
     QFETCH(bool, isNumber);
-    const std::optional<std::int32_t> read = folio::LeadingInteger(text);
+    const std::optional<std::int32_t> read = folio::leadingInteger(text);
     QCOMPARE(read.has_value(), isNumber);
     if (isNumber) QCOMPARE(*read, value);
   }
 
   void numberFieldsTakeOnlyDigitsFromTheKeyboard() {
     folio::PictureStep step;
-    step.ShowFields();
-    auto* offset = ById<QLineEdit>(&step, 1011);
+    step.showFields();
+    auto* offset = byId<QLineEdit>(&step, 1011);
     offset->clear();
     QTest::keyClicks(offset, "-1a2 ");
     QCOMPARE(offset->text(), QStringLiteral("12"));
@@ -387,11 +387,11 @@ class WizardStepsTest : public QObject {
 
   void textFieldsRefuseTypingBeyondTheirBytes() {
     folio::BookStep step;
-    step.ShowFields();
-    auto* name = ById<QLineEdit>(&step, 1000);
+    step.showFields();
+    auto* name = byId<QLineEdit>(&step, 1000);
     name->setText(QString(29, u'书'));  // 58 bytes
     name->end(false);
-    folio::test::TypeText(name, QStringLiteral("书书"));
+    folio::test::typeText(name, QStringLiteral("书书"));
     QCOMPARE(name->text(), QString(30, u'书'));
     QTest::keyClicks(name, "x");
     QCOMPARE(name->text(), QString(30, u'书'));
@@ -399,11 +399,11 @@ class WizardStepsTest : public QObject {
 
   void stepOneRefusesANameOfMoreThan60Bytes() {
     folio::BookStep step;
-    step.ShowFields();
+    step.showFields();
     // Only the program itself, from the file chooser, can put one there.
-    SetText(&step, 1000, QString(31, u'书'));
+    setText(&step, 1000, QString(31, u'书'));
     MessageRecorder messages;
-    Click(&step, 1004);
+    click(&step, 1004);
     QCOMPARE(messages.texts, QStringList{"Please enter no more than 60 characters."});
     QVERIFY(!step.proceed);
   }
@@ -411,19 +411,19 @@ class WizardStepsTest : public QObject {
   void stepOneMakesBothFoldersOrSaysWhyNot() {
     QTemporaryDir root;
     folio::BookStep step;
-    step.ShowFields();
-    SetText(&step, 1001, root.path() + QStringLiteral("/书籍"));
-    Click(&step, 1004);
+    step.showFields();
+    setText(&step, 1001, root.path() + QStringLiteral("/书籍"));
+    click(&step, 1004);
     QVERIFY(step.proceed);
-    QCOMPARE(step.bookFolder, Gbk(qPrintable(root.path() + QStringLiteral("/书籍/书名"))));
+    QCOMPARE(step.bookFolder, gbk(qPrintable(root.path() + QStringLiteral("/书籍/书名"))));
     QVERIFY(QFileInfo(root.path() + QStringLiteral("/书籍/书名")).isDir());
 
-    folio::test::WriteFile(root.path() + QStringLiteral("/file"), "x");
+    folio::test::writeFile(root.path() + QStringLiteral("/file"), "x");
     folio::BookStep blocked;
-    blocked.ShowFields();
-    SetText(&blocked, 1001, root.path() + QStringLiteral("/file/书籍"));
+    blocked.showFields();
+    setText(&blocked, 1001, root.path() + QStringLiteral("/file/书籍"));
     MessageRecorder messages;
-    Click(&blocked, 1004);
+    click(&blocked, 1004);
     QVERIFY(!blocked.proceed);
     QCOMPARE(messages.texts, QStringList{QStringLiteral("无法创建文件夹“") + root.path() +
                                          QStringLiteral("/file/书籍”：路径中有一段不是文件夹")});
@@ -432,7 +432,7 @@ class WizardStepsTest : public QObject {
   void stepOnesChooserSetsNameAndPathAndItsCancelKeepsThem() {
     QTemporaryDir root;
     folio::BookStep step;
-    step.ShowFields();
+    step.showFields();
     QString filter;
     QString proposed;
     {
@@ -443,66 +443,66 @@ class WizardStepsTest : public QObject {
         chooser->selectFile(root.path() + QStringLiteral("/红楼梦"));
         static_cast<QDialog*>(chooser)->accept();
       }};
-      Click(&step, 1003);
-      QCOMPARE(script.Left(), 0);
+      click(&step, 1003);
+      QCOMPARE(script.left(), 0);
     }
     QCOMPARE(filter, QStringLiteral("图片书籍 (*)"));
     QVERIFY2(proposed.endsWith(QStringLiteral("/书名")), qPrintable(proposed));
-    QCOMPARE(Text(&step, 1000), QStringLiteral("红楼梦"));
-    QCOMPARE(Text(&step, 1001), root.path() + u'/');
+    QCOMPARE(text(&step, 1000), QStringLiteral("红楼梦"));
+    QCOMPARE(text(&step, 1001), root.path() + u'/');
     {
       ModalScript script{[](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); }};
-      Click(&step, 1003);
+      click(&step, 1003);
     }
-    QCOMPARE(Text(&step, 1000), QStringLiteral("红楼梦"));
-    QCOMPARE(Text(&step, 1001), root.path() + u'/');
+    QCOMPARE(text(&step, 1000), QStringLiteral("红楼梦"));
+    QCOMPARE(text(&step, 1001), root.path() + u'/');
   }
 
   void stepTwoBuildsTheRuleList() {
     folio::DeleteRulesStep step;
-    step.ShowFields();
+    step.showFields();
     MessageRecorder messages;
-    SetText(&step, 1000, QStringLiteral("广告"));
-    Click(&step, 1005);  // 应用
-    Click(&step, 1005);
+    setText(&step, 1000, QStringLiteral("广告"));
+    click(&step, 1005);  // 应用
+    click(&step, 1005);
     QCOMPARE(step.rules.size(), std::size_t(2));
-    QCOMPARE(Text(&step, 1001), QStringLiteral("2"));
-    QCOMPARE(Text(&step, 1000), QStringLiteral("广告"));
-    SetText(&step, 1006, QStringLiteral("开始"));
-    SetText(&step, 1000, QStringLiteral("第"));
-    Click(&step, 1004);  // 删除: adds, then empties the text
+    QCOMPARE(text(&step, 1001), QStringLiteral("2"));
+    QCOMPARE(text(&step, 1000), QStringLiteral("广告"));
+    setText(&step, 1006, QStringLiteral("开始"));
+    setText(&step, 1000, QStringLiteral("第"));
+    click(&step, 1004);  // 删除: adds, then empties the text
     QCOMPARE(step.rules.size(), std::size_t(3));
-    QCOMPARE(Text(&step, 1000), QString());
-    QCOMPARE(step.rules[2].Word(), Gbk("开始"));
-    QCOMPARE(step.rules[2].Text(), Gbk("第"));
-    Click(&step, 1005);  // an empty text adds nothing
+    QCOMPARE(text(&step, 1000), QString());
+    QCOMPARE(step.rules[2].Word(), gbk("开始"));
+    QCOMPARE(step.rules[2].Text(), gbk("第"));
+    click(&step, 1005);  // an empty text adds nothing
     QCOMPARE(messages.texts, QStringList{"文本不能为空！"});
     QCOMPARE(step.rules.size(), std::size_t(3));
 
-    Click(&step, 1003);  // 清空
-    QCOMPARE(Text(&step, 1001), QStringLiteral("0"));
-    SetText(&step, 1006, QStringLiteral("任意"));
-    SetText(&step, 1000, QStringLiteral("新"));
-    Click(&step, 1005);
+    click(&step, 1003);  // 清空
+    QCOMPARE(text(&step, 1001), QStringLiteral("0"));
+    setText(&step, 1006, QStringLiteral("任意"));
+    setText(&step, 1000, QStringLiteral("新"));
+    click(&step, 1005);
     QCOMPARE(step.rules.size(), std::size_t(1));
-    QCOMPARE(step.rules[0].Word(), Gbk("任意"));
-    QCOMPARE(step.rules[0].Text(), Gbk("新"));
+    QCOMPARE(step.rules[0].Word(), gbk("任意"));
+    QCOMPARE(step.rules[0].Text(), gbk("新"));
   }
 
   void stepTwoRefusesA21stRuleAndAnOverlongKind() {
     folio::DeleteRulesStep step;
-    step.ShowFields();
+    step.showFields();
     MessageRecorder messages;
-    SetText(&step, 1000, QStringLiteral("x"));
-    for (int i = 0; i < 21; ++i) Click(&step, 1005);
+    setText(&step, 1000, QStringLiteral("x"));
+    for (int i = 0; i < 21; ++i) click(&step, 1005);
     QCOMPARE(step.rules.size(), std::size_t(20));
     QCOMPARE(messages.texts, QStringList{"最多只能设定 20 条删除规则。"});
 
-    Click(&step, 1003);
+    click(&step, 1003);
     messages.texts.clear();
-    SetText(&step, 1006, QStringLiteral("开始开始开") + u'x');  // 11 bytes
-    SetText(&step, 1000, QStringLiteral("y"));
-    Click(&step, 1005);
+    setText(&step, 1006, QStringLiteral("开始开始开") + u'x');  // 11 bytes
+    setText(&step, 1000, QStringLiteral("y"));
+    click(&step, 1005);
     QCOMPARE(messages.texts, QStringList{"Please enter no more than 10 characters."});
     QCOMPARE(step.rules.size(), std::size_t(0));
   }
@@ -528,10 +528,10 @@ class WizardStepsTest : public QObject {
     QFETCH(QString, messageStart);
     folio::PictureStep step;
     step.picture.fontSpec.lfHeight = height;
-    step.ShowFields();
-    SetText(&step, 1006, format);
+    step.showFields();
+    setText(&step, 1006, format);
     MessageRecorder messages;
-    Click(&step, 1008);
+    click(&step, 1008);
     QVERIFY(!step.proceed);
     QCOMPARE(messages.texts.size(), 1);
     QVERIFY2(messages.texts[0].startsWith(messageStart), qPrintable(messages.texts[0]));
@@ -539,7 +539,7 @@ class WizardStepsTest : public QObject {
 
   void coloursAndFontComeFromTheirChoosersAndACancelKeepsThem() {
     folio::PictureStep step;
-    step.ShowFields();
+    step.showFields();
     {
       ModalScript script{[](QWidget* dialog) {
                            auto* chooser = qobject_cast<QColorDialog*>(dialog);
@@ -548,9 +548,9 @@ class WizardStepsTest : public QObject {
                            chooser->accept();
                          },
                          [](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); }};
-      Click(&step, 1004);
-      Click(&step, 1003);
-      QCOMPARE(script.Left(), 0);
+      click(&step, 1004);
+      click(&step, 1003);
+      QCOMPARE(script.left(), 0);
     }
     QCOMPARE(step.picture.textColor, folio::Rgb(0x12, 0x34, 0x56));
     QCOMPARE(step.picture.backgroundColor, folio::ColorRef(0xFFFFFF));
@@ -568,13 +568,13 @@ class WizardStepsTest : public QObject {
                            chooser->accept();
                          },
                          [](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); }};
-      Click(&step, 1005);
-      Click(&step, 1005);
-      QCOMPARE(script.Left(), 0);
+      click(&step, 1005);
+      click(&step, 1005);
+      QCOMPARE(script.left(), 0);
     }
     // The chooser offers the family's own styles: this one's boldest is 500.
     QCOMPARE(step.picture.fontSpec,
-             folio::FromQFont(confirmed, folio::PictureStep().picture.fontSpec));
+             folio::fromQFont(confirmed, folio::PictureStep().picture.fontSpec));
     QCOMPARE(step.picture.fontSpec.lfFaceName, std::string("WenQuanYi Zen Hei"));
     QCOMPARE(step.picture.fontSpec.lfHeight, -16);
     QCOMPARE(step.picture.fontSpec.lfUnderline, 1);
@@ -584,7 +584,7 @@ class WizardStepsTest : public QObject {
   // The pages are Chinese text: the font chooser's sample is Chinese too.
   void theFontChooserShowsAChineseSample() {
     folio::PictureStep step;
-    step.ShowFields();
+    step.showFields();
     QString sample;
     {
       ModalScript script{[&sample](QWidget* dialog) {
@@ -593,17 +593,17 @@ class WizardStepsTest : public QObject {
         if (edit) sample = edit->text();
         qobject_cast<QDialog*>(dialog)->reject();
       }};
-      Click(&step, 1005);
-      QCOMPARE(script.Left(), 0);
+      click(&step, 1005);
+      QCOMPARE(script.left(), 0);
     }
     QCOMPARE(sample, QStringLiteral("中文范例 AaBbYyZz"));
   }
 
   void thePreviewDrawsTheFirstPageAsTheValuesStand() {
-    auto lines = std::make_shared<folio::TextLineSource>(Gbk("第一回 甄士隐梦幻识通灵"));
+    auto lines = std::make_shared<folio::TextLineSource>(gbk("第一回 甄士隐梦幻识通灵"));
     folio::PictureStep step(lines);
     step.show();
-    const QImage first = step.Preview().Page();
+    const QImage first = step.preview().page();
     QCOMPARE(first.size(), QSize(176, 224));
     QCOMPARE(first.pixelColor(0, 0), QColor(Qt::white));
     int ink = 0;
@@ -612,20 +612,20 @@ class WizardStepsTest : public QObject {
     }
     QVERIFY(ink > 50);
 
-    SetText(&step, 1000, QStringLiteral("300"));
-    QTRY_COMPARE(step.Preview().Page().size(), QSize(300, 224));
-    SetText(&step, 1001, QStringLiteral("5"));
-    QTRY_COMPARE(step.Preview().Problem(), QStringLiteral("图片高度应为 20 到 2000 之间的整数。"));
+    setText(&step, 1000, QStringLiteral("300"));
+    QTRY_COMPARE(step.preview().page().size(), QSize(300, 224));
+    setText(&step, 1001, QStringLiteral("5"));
+    QTRY_COMPARE(step.preview().problem(), QStringLiteral("图片高度应为 20 到 2000 之间的整数。"));
   }
 
   // A font file of the user's own draws the preview and goes to the run; a
   // file that is no font is refused and the font stays; 设置 goes back to
   // the installed fonts.
   void aFontFileOfTheUsersOwnDrawsThePages() {
-    auto lines = std::make_shared<folio::TextLineSource>(Gbk("第一回 甄士隐梦幻识通灵"));
+    auto lines = std::make_shared<folio::TextLineSource>(gbk("第一回 甄士隐梦幻识通灵"));
     folio::PictureStep step(lines);
     step.show();
-    const QImage installed = step.Preview().Page();
+    const QImage installed = step.preview().page();
     const QString kai = QStringLiteral("/usr/share/fonts/truetype/arphic/ukai.ttc");
     const auto choose = [&step](const QString& path) {
       ModalScript script{[path](QWidget* dialog) {
@@ -633,12 +633,12 @@ class WizardStepsTest : public QObject {
         chooser->selectFile(path);
         static_cast<QDialog*>(chooser)->accept();
       }};
-      Click(&step, 1016);
-      QCOMPARE(script.Left(), 0);
+      click(&step, 1016);
+      QCOMPARE(script.left(), 0);
     };
     choose(kai);
     QCOMPARE(step.picture.fontFile, kai.toStdString());
-    QTRY_VERIFY(step.Preview().Page() != installed);
+    QTRY_VERIFY(step.preview().page() != installed);
     folio::BookSettings settings;
     step.picture.copyInto(settings);
     QCOMPARE(settings.fontFile, kai.toStdString());
@@ -657,7 +657,7 @@ class WizardStepsTest : public QObject {
 
     {
       ModalScript script{[](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); }};
-      Click(&step, 1005);
+      click(&step, 1005);
     }
     QCOMPARE(step.picture.fontFile, std::string());
   }
@@ -665,24 +665,24 @@ class WizardStepsTest : public QObject {
   // A phone's 240 × 320: the layout keeps its 20 characters a row, and the
   // preview says what the picture cuts off them and what would hold them.
   void thePreviewTellsWhatThePictureCutsOffTheCharacters() {
-    auto lines = std::make_shared<folio::TextLineSource>(Gbk("第一回 甄士隐梦幻识通灵"));
+    auto lines = std::make_shared<folio::TextLineSource>(gbk("第一回 甄士隐梦幻识通灵"));
     folio::PictureStep step(lines);
     step.show();
-    QCOMPARE(step.Preview().Hint(), QString());
-    SetText(&step, 1000, QStringLiteral("240"));
-    SetText(&step, 1001, QStringLiteral("320"));
-    QTRY_COMPARE(step.Preview().Page().size(), QSize(240, 320));
-    QCOMPARE(step.Preview().Hint(),
+    QCOMPARE(step.preview().hint(), QString());
+    setText(&step, 1000, QStringLiteral("240"));
+    setText(&step, 1001, QStringLiteral("320"));
+    QTRY_COMPARE(step.preview().page().size(), QSize(240, 320));
+    QCOMPARE(step.preview().hint(),
              QStringLiteral("注意：每行最后一个字有 3 像素落在图片右边之外；图片宽度改为 243 "
                             "像素或文字左边距改为 0 可以放下。"));
-    SetText(&step, 1001, QStringLiteral("240"));
-    QTRY_VERIFY(step.Preview().Hint().contains(QStringLiteral("\n注意：每页最后一行字有 3 像素")));
-    SetText(&step, 1011, QStringLiteral("0"));
-    SetText(&step, 1012, QStringLiteral("0"));
-    QTRY_COMPARE(step.Preview().Hint(), QString());
-    SetText(&step, 1011, QStringLiteral("500"));
-    QTRY_VERIFY(!step.Preview().Problem().isEmpty());
-    QCOMPARE(step.Preview().Hint(), QString());  // no page, no hint
+    setText(&step, 1001, QStringLiteral("240"));
+    QTRY_VERIFY(step.preview().hint().contains(QStringLiteral("\n注意：每页最后一行字有 3 像素")));
+    setText(&step, 1011, QStringLiteral("0"));
+    setText(&step, 1012, QStringLiteral("0"));
+    QTRY_COMPARE(step.preview().hint(), QString());
+    setText(&step, 1011, QStringLiteral("500"));
+    QTRY_VERIFY(!step.preview().problem().isEmpty());
+    QCOMPARE(step.preview().hint(), QString());  // no page, no hint
   }
 };
 
