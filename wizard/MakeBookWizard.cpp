@@ -43,7 +43,7 @@ bool runMakeBookWizard(QWidget* owner, BookSettings& settings,
           state = State::kStep2;
           break;
         }
-        step3.picture.copyInto(settings);
+        settings.Picture() = step3.picture;
         return true;
     }
   }

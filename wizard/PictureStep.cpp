@@ -92,7 +92,7 @@ constexpr int kNumberColumns = 4;
 
 PictureStep::PictureStep(std::shared_ptr<const LineSource> previewLines)
     : WizardStep(QStringLiteral("第三步——图像设置"), QStringLiteral("Microsoft Sans Serif")),
-      picture(PictureSettings::from(DefaultBookSettings())) {
+      picture(DefaultBookSettings().Picture()) {
   startCustomColorsWhite();
   preview_ = new PagePreview(std::move(previewLines), this);
   previewTimer_ = new QTimer(this);
@@ -268,7 +268,7 @@ void PictureStep::onStart() {
 
 bool PictureStep::checkRunCanStart() {
   BookSettings settings = DefaultBookSettings();
-  picture.copyInto(settings);
+  settings.Picture() = picture;
   const std::optional<SettingsError> refused =
       CheckBookSettings(settings, MakeFont(picture.fontSpec, picture.fontFile));
   if (!refused) return true;
@@ -295,7 +295,7 @@ void PictureStep::schedulePreview() { previewTimer_->start(); }
 
 void PictureStep::updatePreview() {
   BookSettings settings = DefaultBookSettings();
-  picture.copyInto(settings);
+  settings.Picture() = picture;
   // The preview follows the fields as they are typed, without the refusals
   // that reading them brings.
   const struct {

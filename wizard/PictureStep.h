@@ -7,7 +7,6 @@
 #include "engine/settings/BookSettings.h"
 #include "engine/settings/SettingsError.h"
 #include "engine/text/LineSource.h"
-#include "wizard/PictureSettings.h"
 #include "wizard/WizardStep.h"
 
 class QCheckBox;

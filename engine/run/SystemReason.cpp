@@ -1,7 +1,7 @@
 #include "engine/run/SystemReason.h"
 
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 
 namespace folio {
 
@@ -42,7 +42,9 @@ std::string SystemReason(int error) {
     case EBADF:
       return "文件没有打开";
     default:
-      return std::strerror(error);
+      // The system's words, through strerror_r: pages are written on
+      // several threads, and strerror may share one buffer among them.
+      return std::generic_category().message(error);
   }
 }
 

@@ -10,14 +10,9 @@
 
 namespace folio {
 
-// Everything one book-making run is asked for. All strings are code page
-// 936 bytes, but for fontFile. The font the description finds is opened
-// where the run starts and handed to it beside these (see MakeBook).
-struct BookSettings {
-  std::string bookFolder;
-  // In the order they were added; at most kMaxDeleteRules, which the wizard
-  // and the command line hold to.
-  std::vector<DeleteRule> rules;
+// How the pages look and how they are stored: what the make-book wizard's
+// step 3 sets. Strings are code page 936 bytes, but for fontFile.
+struct PictureSettings {
   ColorRef textColor = 0;
   ColorRef backgroundColor = 0;
   LogFont fontSpec;
@@ -32,6 +27,19 @@ struct BookSettings {
   bool showPageNumbers = false;
   bool useSubfolders = false;
   std::int32_t imagesPerFolder = 0;
+};
+
+// Everything one book-making run is asked for: where the book goes, which
+// lines are deleted, and the picture. The font the description finds is
+// opened where the run starts and handed to it beside these (see MakeBook).
+struct BookSettings : PictureSettings {
+  std::string bookFolder;  // code page 936
+  // In the order they were added; at most kMaxDeleteRules, which the wizard
+  // and the command line hold to.
+  std::vector<DeleteRule> rules;
+
+  PictureSettings& Picture() { return *this; }
+  const PictureSettings& Picture() const { return *this; }
 };
 
 }  // namespace folio

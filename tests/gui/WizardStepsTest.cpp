@@ -640,7 +640,7 @@ class WizardStepsTest : public QObject {
     QCOMPARE(step.picture.fontFile, kai.toStdString());
     QTRY_VERIFY(step.preview().page() != installed);
     folio::BookSettings settings;
-    step.picture.copyInto(settings);
+    settings.Picture() = step.picture;
     QCOMPARE(settings.fontFile, kai.toStdString());
 
     MessageRecorder messages;

@@ -46,7 +46,9 @@ TEST(SystemReasonTest, TheErrorsOfFilesAndFoldersAreToldInChinese) {
 // An error a user seldom meets keeps the system's words rather than none.
 TEST(SystemReasonTest, AnUncommonErrorIsToldInTheSystemsWords) {
   for (const int error : {ECONNRESET, ELOOP, ETXTBSY, 4000}) {
-    EXPECT_EQ(SystemReason(error), std::strerror(error));
+    // Copied at once: strerror's next call may free the text it gave.
+    const std::string systemWords = std::strerror(error);
+    EXPECT_EQ(SystemReason(error), systemWords);
   }
   const std::error_code library = std::make_error_code(std::future_errc::broken_promise);
   EXPECT_EQ(SystemReason(library), library.message());
