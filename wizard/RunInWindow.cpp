@@ -96,20 +96,28 @@ struct RunOutcome {
 RunOutcome runOnWorker(const LineSource& lines, const BookSettings& settings,
                        const Result<Font>& font, LatestStep& latest, QEventLoop& loop) {
   RunOutcome outcome;
-  std::thread worker([&] {
-    try {
-      outcome.result = MakeBook(lines, settings, font,
-                                [&latest](const ProgressStep& step) { latest.put(step); }, {});
-    } catch (const std::bad_alloc&) {
-      outcome.failure = QStringLiteral("内存不足，制作中断。已写出的图片保留在书籍文件夹中。");
-    } catch (const std::system_error& error) {
-      outcome.failure =
-          QStringLiteral("制作中断：%1").arg(QString::fromStdString(SystemReason(error.code())));
-    } catch (const std::exception& error) {
-      outcome.failure = QStringLiteral("制作中断：%1").arg(QString::fromUtf8(error.what()));
-    }
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-  });
+  std::thread worker;
+  try {
+    worker = std::thread([&] {
+      try {
+        outcome.result = MakeBook(lines, settings, font,
+                                  [&latest](const ProgressStep& step) { latest.put(step); }, {});
+      } catch (const std::bad_alloc&) {
+        outcome.failure = QStringLiteral("内存不足，制作中断。已写出的图片保留在书籍文件夹中。");
+      } catch (const std::system_error& error) {
+        outcome.failure =
+            QStringLiteral("制作中断：%1").arg(QString::fromStdString(SystemReason(error.code())));
+      } catch (const std::exception& error) {
+        outcome.failure = QStringLiteral("制作中断：%1").arg(QString::fromUtf8(error.what()));
+      }
+      QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+  } catch (const std::system_error& error) {
+    // No thread for the run (the system's limit on threads): nothing made.
+    outcome.failure =
+        QStringLiteral("无法开始制作：%1").arg(QString::fromStdString(SystemReason(error.code())));
+    return outcome;
+  }
   loop.exec();
   worker.join();
   return outcome;
