@@ -3,7 +3,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QMimeData>
-#include <QPrinter>
 #include <QRegularExpression>
 
 #include "app/CFolioDoc.h"
@@ -51,8 +50,6 @@ CFolioView::~CFolioView() { document_->textDocument()->documentLayout()->setPain
 std::unique_ptr<DisplayLineSource> CFolioView::makeLineSource() const {
   return std::make_unique<DisplayLineSource>(*this);
 }
-
-void CFolioView::print(QPrinter* printer) const { QPlainTextEdit::print(printer); }
 
 void CFolioView::keyPressEvent(QKeyEvent* event) {
   if (isTypedText(*event) && !isReadOnly()) {

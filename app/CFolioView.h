@@ -5,8 +5,6 @@
 
 #include "app/DisplayLineSource.h"
 
-class QPrinter;
-
 namespace folio {
 
 class CFolioDoc;
@@ -26,8 +24,6 @@ class CFolioView : public QPlainTextEdit {
 
   // The display lines as they are now, for a book-making run.
   std::unique_ptr<DisplayLineSource> makeLineSource() const;
-
-  void print(QPrinter* printer) const;
 
  signals:
   // Local files dropped on the editor, to be opened one after the other.
