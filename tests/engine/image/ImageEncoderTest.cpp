@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/image/ImageEncoder.h"
 #include "support/ImageDecoders.h"
@@ -146,27 +148,124 @@ TEST(ImageEncoder, GifWithMoreThan256ColoursComesBackClose) {
   EXPECT_LT(difference.largest, 16);
 }
 
+// The bit depth and colour type in a PNG's header, which comes first.
+struct PngForm {
+  int bitDepth;
+  int colourType;  // 0 grey, 2 RGB, 3 palette
+  bool operator==(const PngForm&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PngForm& form) {
+  return out << form.bitDepth << "-bit, colour type " << form.colourType;
+}
+
+PngForm PngFormOf(const ImageBytes& png) { return {png.at(24), png.at(25)}; }
+
 TEST(ImageEncoder, FileDetails) {
   const Raster page = TextPage(21, 20);
   const Result<ImageBytes> gif = EncodeGif(page);
   ASSERT_TRUE(gif);
   EXPECT_EQ(std::string(gif->begin(), gif->begin() + 6), "GIF89a");
 
+  // Paper, ink, the edges' blends and two marks: 4-bit palette indices, the
+  // palette right after the header.
   const Result<ImageBytes> png = EncodePng(page);
   ASSERT_TRUE(png);
-  EXPECT_EQ((*png)[24], 8) << "bit depth";
-  EXPECT_EQ((*png)[25], 2) << "colour type: RGB without alpha";
+  EXPECT_EQ(PngFormOf(*png), (PngForm{4, 3}));
+  EXPECT_EQ(std::string(png->begin() + 37, png->begin() + 41), "PLTE");
+}
+
+// Pixel (x, y) gets colour (x + y * width) % count, so that every colour
+// shows once the raster has as many pixels.
+enum class Colours { kGrey, kOwnBlue, kSharedBlue };
+
+ColorRef NthColour(Colours kind, int n, int count) {
+  switch (kind) {
+    case Colours::kGrey: {
+      const auto level = std::uint8_t(count > 1 ? n * 255 / (count - 1) : 128);
+      return Rgb(level, level, level);
+    }
+    case Colours::kOwnBlue:  // no two colours with the same blue byte
+      return Rgb(200, std::uint8_t(n * 7), std::uint8_t(n));
+    case Colours::kSharedBlue:  // every colour with the same blue byte
+      return Rgb(std::uint8_t(n), std::uint8_t(n / 256 * 40 + 10), 90);
+  }
+  return 0;
+}
+
+Raster ColourCycle(int width, int height, int count, Colours kind) {
+  Raster raster(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x)
+      raster.SetPixel(x, y, NthColour(kind, (x + y * width) % count, count));
+  }
+  return raster;
+}
+
+struct PngCase {
+  const char* name;
+  Raster raster;
+  PngForm form;
+};
+
+std::vector<PngCase> PngCases() {
+  Raster blackOnWhite(13, 9, Rgb(255, 255, 255));
+  blackOnWhite.FillRect(2, 3, 11, 5, Rgb(0, 0, 0));
+  // Told apart by their blue bytes down to the last row, where a third
+  // colour shares the paper's.
+  Raster lateClash(17, 15, Rgb(250, 240, 200));
+  lateClash.FillRect(3, 3, 12, 9, Rgb(20, 40, 160));
+  lateClash.SetPixel(16, 14, Rgb(0, 0, 200));
+  std::vector<PngCase> cases;
+  cases.push_back({"1x1", Raster(1, 1, Rgb(12, 34, 56)), {1, 3}});
+  cases.push_back({"black on white, odd width", std::move(blackOnWhite), {1, 3}});
+  cases.push_back({"2 colours", ColourCycle(9, 4, 2, Colours::kOwnBlue), {1, 3}});
+  cases.push_back({"2 colours, one blue", ColourCycle(11, 3, 2, Colours::kSharedBlue), {1, 3}});
+  cases.push_back({"3 greys", ColourCycle(7, 3, 3, Colours::kGrey), {2, 3}});
+  cases.push_back(
+      {"4 colours, a row ending mid-byte", ColourCycle(5, 5, 4, Colours::kOwnBlue), {2, 3}});
+  cases.push_back({"5 colours", ColourCycle(3, 3, 5, Colours::kSharedBlue), {4, 3}});
+  cases.push_back({"16 greys", ColourCycle(17, 9, 16, Colours::kGrey), {4, 3}});
+  cases.push_back({"blue bytes clash in the last row", std::move(lateClash), {2, 3}});
+  cases.push_back({"17 greys", ColourCycle(19, 7, 17, Colours::kGrey), {8, 0}});
+  cases.push_back({"256 greys", ColourCycle(33, 9, 256, Colours::kGrey), {8, 0}});
+  cases.push_back({"17 colours", ColourCycle(5, 7, 17, Colours::kOwnBlue), {8, 3}});
+  cases.push_back({"256 colours", ColourCycle(31, 9, 256, Colours::kOwnBlue), {8, 3}});
+  cases.push_back(
+      {"256 colours, one blue", ColourCycle(17, 16, 256, Colours::kSharedBlue), {8, 3}});
+  cases.push_back({"257 colours", ColourCycle(23, 17, 257, Colours::kSharedBlue), {8, 2}});
+  cases.push_back({"300 colours", ColourCycle(25, 13, 300, Colours::kSharedBlue), {8, 2}});
+  return cases;
+}
+
+// Each page in the fewest bits a pixel that keep its colours, and back
+// exactly, through libpng.
+TEST(ImageEncoder, PngTakesTheSmallestLosslessForm) {
+  for (const PngCase& c : PngCases()) {
+    const Result<ImageBytes> png = EncodePng(c.raster);
+    ASSERT_TRUE(png) << c.name;
+    EXPECT_EQ(PngFormOf(*png), c.form) << c.name;
+    std::string why;
+    const std::optional<Raster> back = test::DecodePng(*png, &why);
+    ASSERT_TRUE(back) << c.name << ": " << why;
+    ASSERT_EQ(back->Width(), c.raster.Width()) << c.name;
+    ASSERT_EQ(back->Height(), c.raster.Height()) << c.name;
+    EXPECT_EQ(Compare(c.raster, *back).largest, 0) << c.name;
+  }
 }
 
 // Grey text on grey paper needs one channel, and gets it; a single coloured
-// pixel needs all three.
+// pixel needs all three, or in PNG a palette of them. (PNG writes a page of
+// at most 16 colours as palette indices, so this one has a ramp of greys.)
 TEST(ImageEncoder, APageWithoutColourIsWrittenInOneChannel) {
   Raster grey = StrokesPage(40, 30, Rgb(255, 255, 255), Rgb(60, 60, 60));
+  for (int x = 0; x < 40; ++x)
+    grey.SetPixel(x, 0, Rgb(std::uint8_t(6 * x), std::uint8_t(6 * x), std::uint8_t(6 * x)));
   ASSERT_TRUE(grey.IsGrey());
   const Result<ImageBytes> greyPng = EncodePng(grey);
   const Result<ImageBytes> greyJpeg = EncodeJpeg(grey);
   ASSERT_TRUE(greyPng && greyJpeg);
-  EXPECT_EQ((*greyPng)[25], 0) << "colour type: grey";
+  EXPECT_EQ(PngFormOf(*greyPng), (PngForm{8, 0})) << "grey";
   EXPECT_EQ(JpegComponents(*greyJpeg), 1);
   const std::optional<Raster> back = test::DecodePng(*greyPng);
   ASSERT_TRUE(back);
@@ -177,7 +276,7 @@ TEST(ImageEncoder, APageWithoutColourIsWrittenInOneChannel) {
 
   grey.SetPixel(39, 29, Rgb(255, 255, 254));
   ASSERT_FALSE(grey.IsGrey());
-  EXPECT_EQ((*EncodePng(grey))[25], 2) << "colour type: RGB";
+  EXPECT_EQ(PngFormOf(*EncodePng(grey)), (PngForm{8, 3})) << "palette";
   EXPECT_EQ(JpegComponents(*EncodeJpeg(grey)), 3);
 }
 
