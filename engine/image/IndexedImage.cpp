@@ -80,6 +80,66 @@ void MapPixels(const Raster& raster, const ColorIndex& index, IndexedImage& imag
   }
 }
 
+// A colour met before and its palette entry.
+struct Known {
+  std::uint32_t pixel = PaletteTable::kNoPixel;
+  std::uint8_t entry = 0;
+};
+
+// Builds the palette of a raster's own colours row by row, in the order they
+// first appear, and maps each row to its entries.
+class ExactPalette {
+ public:
+  ExactPalette(std::vector<ColorRef>& palette, std::size_t limit)
+      : palette_(palette), limit_(limit) {}
+
+  // False once the rows have shown more colours than the limit.
+  bool MapRow(const std::uint32_t* pixels, int width, std::uint8_t* out) {
+    return MapTwoColourRow(pixels, width, out) || MapAnyRow(pixels, width, out);
+  }
+
+ private:
+  // A row of text is paper and ink, which alternate too irregularly for a
+  // branch per pixel to be predicted: a row of the last two colours met is
+  // mapped without one. False when it shows another.
+  bool MapTwoColourRow(const std::uint32_t* pixels, int width, std::uint8_t* out) const {
+    std::uint32_t others = 0;
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t color = pixels[x] & kColorBits;
+      const bool isLast = color == last_.pixel;
+      others |= std::uint32_t(!isLast & (color != previous_.pixel));
+      out[x] = isLast ? last_.entry : previous_.entry;
+    }
+    return others == 0;
+  }
+
+  // Each change of colour along the row looks the colour up, and a colour not
+  // met before gets the next entry.
+  bool MapAnyRow(const std::uint32_t* pixels, int width, std::uint8_t* out) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t color = pixels[x] & kColorBits;
+      if (color != last_.pixel) {
+        PaletteTable::Slot slot = table_.Find(color);
+        if (!slot.Holds(color)) {
+          if (palette_.size() == limit_) return false;
+          slot.Fill(color, std::uint8_t(palette_.size()));
+          palette_.push_back(ColorOfPixel(color));
+        }
+        previous_ = last_;
+        last_ = {color, slot.Entry()};
+      }
+      out[x] = last_.entry;
+    }
+    return true;
+  }
+
+  std::vector<ColorRef>& palette_;
+  std::size_t limit_;
+  PaletteTable table_;
+  Known last_;
+  Known previous_;
+};
+
 struct ColorCount {
   ColorRef color;
   std::uint32_t count;
@@ -200,29 +260,12 @@ IndexedImage ToIndexedImage(const Raster& raster, int maxColors) {
 }
 
 std::optional<IndexedImage> ToExactIndexedImage(const Raster& raster, int maxColors) {
-  const auto limit = std::size_t(std::clamp(maxColors, 1, 256));
   IndexedImage image{raster.Width(), raster.Height(), {}, {}};
   image.indices.resize(std::size_t(raster.Width()) * std::size_t(raster.Height()));
-  std::uint8_t* out = image.indices.data();
-  PaletteTable table;
-  std::uint32_t last = PaletteTable::kNoPixel;
-  std::uint8_t lastEntry = 0;
+  ExactPalette palette(image.palette, std::size_t(std::clamp(maxColors, 1, 256)));
   for (int y = 0; y < raster.Height(); ++y) {
-    const std::uint32_t* pixel = raster.PixelRow(y);
-    for (int x = 0; x < raster.Width(); ++x) {
-      const std::uint32_t color = pixel[x] & kColorBits;
-      if (color != last) {
-        PaletteTable::Slot slot = table.Find(color);
-        if (!slot.Holds(color)) {
-          if (image.palette.size() == limit) return std::nullopt;
-          slot.Fill(color, std::uint8_t(image.palette.size()));
-          image.palette.push_back(ColorOfPixel(color));
-        }
-        last = color;
-        lastEntry = slot.Entry();
-      }
-      *out++ = lastEntry;
-    }
+    std::uint8_t* out = image.indices.data() + std::size_t(y) * std::size_t(raster.Width());
+    if (!palette.MapRow(raster.PixelRow(y), raster.Width(), out)) return std::nullopt;
   }
   return image;
 }
