@@ -177,6 +177,25 @@ TEST(ImageEncoder, TiffGivesBackEveryPixelOfEveryPalette) {
   ExpectSwatchesComeBack({"TIFF", EncodeTiff, test::DecodeTiff}, SIZE_MAX);
 }
 
+// Noise makes a new string at nearly every pixel, so the 4096 codes run out
+// and the compressor starts over several times, at every code width.
+TEST(ImageEncoder, GifGivesBackNoiseThatFillsTheCodeTable) {
+  for (const std::size_t colours : {2u, 16u, 256u}) {
+    const std::vector<ColorRef> palette = Colours(int(colours));
+    Raster page(301, 203);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < page.Height(); ++y) {
+      for (int x = 0; x < page.Width(); ++x) {
+        seed = seed * 1103515245 + 12345;
+        page.SetPixel(x, y, palette[(seed >> 16) % colours]);
+      }
+    }
+    const std::optional<Raster> back = RoundTrip({"GIF", EncodeGif, test::DecodeGif}, page);
+    ASSERT_TRUE(back) << colours;
+    EXPECT_EQ(Compare(page, *back).largest, 0) << colours << " colours";
+  }
+}
+
 // The value a TIFF directory entry holds in place (one short or long), of the
 // little-endian file libtiff writes here; -1 when the tag is missing.
 long TiffTag(const ImageBytes& tiff, std::uint16_t tag) {
