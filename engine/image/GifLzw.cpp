@@ -3,7 +3,9 @@
 namespace folio {
 namespace {
 
-constexpr std::uint32_t kCodeLimit = 4095;  // the format's codes are at most 12 bits
+// Codes are at most 12 bits. As in giflib, the table starts over before the
+// last of them is given to a string.
+constexpr std::uint32_t kCodeLimit = 4095;
 
 // Packs codes of growing width into sub-blocks, as giflib's encoder does:
 // the width grows once the next code to assign no longer fits it.
