@@ -1,9 +1,11 @@
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
 
+#include "engine/image/GifLzw.h"
 #include "engine/image/ImageEncoder.h"
 #include "engine/image/IndexedImage.h"
 
@@ -54,20 +56,23 @@ ColorMap MakeColorMap(const std::vector<ColorRef>& palette) {
 
 Error GifError(int code) { return Error{std::string("GIF 编码失败：") + GifErrorString(code)}; }
 
-bool WriteImage(GifFileType* gif, IndexedImage& image) {
+bool WriteImage(GifFileType* gif, const IndexedImage& image) {
   const ColorMap map = MakeColorMap(image.palette);
   if (EGifPutScreenDesc(gif, image.width, image.height, map->BitsPerPixel, 0, map.get()) !=
           GIF_OK ||
       EGifPutImageDesc(gif, 0, 0, image.width, image.height, false, nullptr) != GIF_OK) {
     return false;
   }
-  // Row by row: the whole picture's pixel count need not fit the int the
-  // library takes.
-  for (int y = 0; y < image.height; ++y) {
-    GifPixelType* row = image.indices.data() + std::size_t(y) * std::size_t(image.width);
-    if (EGifPutLine(gif, row, image.width) != GIF_OK) return false;
+  // The pixels go to giflib already compressed, in the way it offers for
+  // copying an image's data: its own compressor looks every pixel up in a
+  // hash table, which took over half of a page's time. The codes are the same.
+  // The format's smallest code size is 2, as in giflib's, even for 2 colours.
+  const int codeSize = std::max(2, map->BitsPerPixel);
+  const std::vector<std::uint8_t> blocks = GifLzwBlocks(image.indices, codeSize);
+  for (std::size_t at = 0; at < blocks.size(); at += std::size_t{blocks[at]} + 1) {
+    if (EGifPutCodeNext(gif, &blocks[at]) != GIF_OK) return false;
   }
-  return true;
+  return EGifPutCodeNext(gif, nullptr) == GIF_OK;
 }
 
 }  // namespace
@@ -76,7 +81,7 @@ Result<ImageBytes> EncodeGif(const Raster& raster) {
   if (raster.Width() > kMaxSide || raster.Height() > kMaxSide) {
     return Error{"图片太大，GIF 图片的宽和高最多 65535 像素"};
   }
-  IndexedImage image = ToIndexedImage(raster);
+  const IndexedImage image = ToIndexedImage(raster);
   ImageBytes out;
   GifSink sink{&out, false};
   int code = E_GIF_SUCCEEDED;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/draw/Raster.h"
@@ -23,5 +24,9 @@ struct IndexedImage {
 // becomes the mean of a group of near colours, so the picture stays close
 // to the original without a pattern of dither dots over thin strokes.
 IndexedImage ToIndexedImage(const Raster& raster, int maxColors = 256);
+
+// The raster with its own colours as the palette, in the order they first
+// appear; nothing when it shows more than `maxColors` (1 to 256) colours.
+std::optional<IndexedImage> ToExactIndexedImage(const Raster& raster, int maxColors = 256);
 
 }  // namespace folio

@@ -6,9 +6,12 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/image/ImageEncoder.h"
+#include "engine/image/IndexedImage.h"
 
 namespace folio {
 namespace {
@@ -107,12 +110,86 @@ TiffWriter OpenMemoryFile(MemoryFile& file) {
                                       Unmap, options.get()));
 }
 
-bool SetFields(TIFF* tiff, const Raster& raster) {
+// How the page's pixels are stored. Each is a form that baseline TIFF
+// readers must take: palette colour of 4 or 8 bits, grey of 8 bits and RGB of
+// 8 bits a channel (a 1- or 2-bit palette is not among them). A page takes
+// the smallest that holds it exactly, as fewer bytes are also less for LZW to
+// go through: up to 16 colours as a 4-bit palette, a grey page (never more
+// than 256 levels) as one grey channel, which needs no colour map, up to 256
+// colours as an 8-bit palette, else RGB.
+struct PageSamples {
+  std::uint16_t photometric = PHOTOMETRIC_RGB;
+  std::uint16_t bitsPerSample = 8;
+  std::uint16_t samplesPerPixel = 3;
+  std::optional<IndexedImage> indexed;  // for a palette
+};
+
+PageSamples ChooseSamples(const Raster& raster) {
+  std::optional<IndexedImage> indexed = ToExactIndexedImage(raster, 256);
+  if (indexed && indexed->palette.size() <= 16) {
+    return {PHOTOMETRIC_PALETTE, 4, 1, std::move(indexed)};
+  }
+  if (raster.IsGrey()) return {PHOTOMETRIC_MINISBLACK, 8, 1, std::nullopt};
+  if (indexed) return {PHOTOMETRIC_PALETTE, 8, 1, std::move(indexed)};
+  return {};
+}
+
+std::size_t RowBytes(const Raster& raster, const PageSamples& samples) {
+  const std::size_t bits =
+      std::size_t(raster.Width()) * samples.bitsPerSample * samples.samplesPerPixel;
+  return (bits + 7) / 8;
+}
+
+// Writes row `y` of the page in its form. A 4-bit row that ends in the middle
+// of a byte leaves the low half 0.
+void FillRow(const Raster& raster, const PageSamples& samples, int y, std::uint8_t* row) {
+  const std::size_t width = std::size_t(raster.Width());
+  if (samples.indexed) {
+    const std::uint8_t* indices = samples.indexed->indices.data() + std::size_t(y) * width;
+    if (samples.bitsPerSample == 8) {
+      std::memcpy(row, indices, width);
+      return;
+    }
+    for (std::size_t x = 0; x + 1 < width; x += 2) {
+      row[x / 2] = std::uint8_t(indices[x] << 4 | indices[x + 1]);
+    }
+    if (width % 2 != 0) row[width / 2] = std::uint8_t(indices[width - 1] << 4);
+    return;
+  }
+  const std::uint8_t* pixel = raster.Row(y);
+  if (samples.photometric == PHOTOMETRIC_MINISBLACK) {
+    for (std::size_t x = 0; x < width; ++x) row[x] = pixel[x * Raster::kBytesPerPixel];
+    return;
+  }
+  for (std::size_t x = 0; x < width; ++x, pixel += Raster::kBytesPerPixel) {
+    row[3 * x] = pixel[2];
+    row[3 * x + 1] = pixel[1];
+    row[3 * x + 2] = pixel[0];
+  }
+}
+
+// The palette as TIFF wants it: 2^bits entries a channel, each of 16 bits,
+// so an 8-bit value v becomes v * 257. The entries past the page's colours
+// stay black.
+bool SetColorMap(TIFF* tiff, const PageSamples& samples) {
+  const std::size_t entries = std::size_t{1} << samples.bitsPerSample;
+  std::vector<std::uint16_t> red(entries), green(entries), blue(entries);
+  const std::vector<ColorRef>& palette = samples.indexed->palette;
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    red[i] = std::uint16_t(RedOf(palette[i]) * 257);
+    green[i] = std::uint16_t(GreenOf(palette[i]) * 257);
+    blue[i] = std::uint16_t(BlueOf(palette[i]) * 257);
+  }
+  return TIFFSetField(tiff, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+}
+
+bool SetFields(TIFF* tiff, const Raster& raster, const PageSamples& samples) {
   return TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, std::uint32_t(raster.Width())) &&
          TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, std::uint32_t(raster.Height())) &&
-         TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8) &&
-         TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3) &&
-         TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) &&
+         TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, samples.bitsPerSample) &&
+         TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples.samplesPerPixel) &&
+         TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, samples.photometric) &&
+         (!samples.indexed || SetColorMap(tiff, samples)) &&
          TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
          TIFFSetField(tiff, TIFFTAG_COMPRESSION, kCompression) &&
          TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0)) &&
@@ -121,16 +198,21 @@ bool SetFields(TIFF* tiff, const Raster& raster) {
          TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
 }
 
-bool WriteRows(TIFF* tiff, const Raster& raster) {
-  std::vector<std::uint8_t> rgb(std::size_t(raster.Width()) * 3);
-  for (int y = 0; y < raster.Height(); ++y) {
-    const std::uint8_t* pixel = raster.Row(y);
-    for (std::size_t i = 0; i < rgb.size(); i += 3, pixel += Raster::kBytesPerPixel) {
-      rgb[i] = pixel[2];
-      rgb[i + 1] = pixel[1];
-      rgb[i + 2] = pixel[0];
+// A strip at a time, each handed to the compressor whole.
+bool WriteStrips(TIFF* tiff, const Raster& raster, const PageSamples& samples) {
+  std::uint32_t rowsPerStrip = 0;
+  TIFFGetField(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  const std::size_t rowBytes = RowBytes(raster, samples);
+  std::vector<std::uint8_t> strip(rowBytes * rowsPerStrip);
+  const auto height = std::uint32_t(raster.Height());
+  for (std::uint32_t top = 0, number = 0; top < height; top += rowsPerStrip, ++number) {
+    const std::uint32_t rows = std::min(rowsPerStrip, height - top);
+    for (std::uint32_t r = 0; r < rows; ++r) {
+      FillRow(raster, samples, int(top + r), strip.data() + r * rowBytes);
     }
-    if (TIFFWriteScanline(tiff, rgb.data(), std::uint32_t(y), 0) != 1) return false;
+    if (TIFFWriteEncodedStrip(tiff, number, strip.data(), tmsize_t(rows * rowBytes)) < 0) {
+      return false;
+    }
   }
   return true;
 }
@@ -141,8 +223,9 @@ Result<ImageBytes> EncodeTiff(const Raster& raster) {
   MemoryFile file;
   {
     const TiffWriter tiff = OpenMemoryFile(file);
-    const bool written = tiff && SetFields(tiff.get(), raster) && WriteRows(tiff.get(), raster) &&
-                         TIFFWriteDirectory(tiff.get());
+    const PageSamples samples = ChooseSamples(raster);
+    const bool written = tiff && SetFields(tiff.get(), raster, samples) &&
+                         WriteStrips(tiff.get(), raster, samples) && TIFFWriteDirectory(tiff.get());
     if (file.outOfMemory) throw std::bad_alloc();
     if (!written) {
       return Error{"TIFF 编码失败：" + (file.reason.empty() ? "libtiff" : file.reason)};

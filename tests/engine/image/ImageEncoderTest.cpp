@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <tiff.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -102,6 +104,145 @@ TEST(ImageEncoder, LosslessFormatsGiveBackEveryPixel) {
       EXPECT_EQ(Compare(page, *back).largest, 0)
           << codec.name << " " << size.width << "x" << size.height;
     }
+  }
+}
+
+// Pages of every kind of palette the indexed formats choose between, each
+// colour in runs of three that come back after the others, at sizes whose
+// rows end in the middle of a byte of 4-bit samples.
+struct Swatches {
+  const char* name;
+  std::vector<ColorRef> colours;
+};
+
+std::vector<ColorRef> Greys(int count) {
+  std::vector<ColorRef> greys;
+  for (int i = 0; i < count; ++i) {
+    const auto level = std::uint8_t(count == 1 ? 0 : i * 255 / (count - 1));
+    greys.push_back(Rgb(level, level, level));
+  }
+  return greys;
+}
+
+std::vector<ColorRef> Colours(int count) {
+  std::vector<ColorRef> colours;
+  for (int i = 0; i < count; ++i) {
+    colours.push_back(
+        Rgb(std::uint8_t(i * 37), std::uint8_t(i * 11), std::uint8_t(i * 3 + i / 256 * 101)));
+  }
+  return colours;
+}
+
+const Swatches kSwatches[] = {
+    {"black and white", Greys(2)}, {"ink on paper", {kPaper, kInk}},
+    {"5 greys", Greys(5)},         {"16 colours", Colours(16)},
+    {"17 colours", Colours(17)},   {"200 greys", Greys(200)},
+    {"256 greys", Greys(256)},     {"256 colours", Colours(256)},
+    {"257 colours", Colours(257)}, {"3000 colours", Colours(3000)},
+};
+
+Raster SwatchPage(const std::vector<ColorRef>& colours, Size size) {
+  Raster page(size.width, size.height);
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      const std::size_t i = std::size_t(y) * std::size_t(size.width) + std::size_t(x);
+      page.SetPixel(x, y, colours[i / 3 % colours.size()]);
+    }
+  }
+  return page;
+}
+
+// The last is the first size that holds every colour of the largest set.
+const Size kSwatchSizes[] = {{1, 1}, {7, 3}, {33, 31}, {127, 75}};
+
+void ExpectSwatchesComeBack(const Codec& codec, std::size_t mostColours) {
+  for (const Swatches& swatches : kSwatches) {
+    if (swatches.colours.size() > mostColours) continue;
+    for (const Size size : kSwatchSizes) {
+      const Raster page = SwatchPage(swatches.colours, size);
+      const std::optional<Raster> back = RoundTrip(codec, page);
+      if (!back) continue;
+      ASSERT_EQ(back->Width(), size.width) << codec.name;
+      ASSERT_EQ(back->Height(), size.height) << codec.name;
+      EXPECT_EQ(Compare(page, *back).largest, 0)
+          << codec.name << " " << swatches.name << " " << size.width << "x" << size.height;
+    }
+  }
+}
+
+TEST(ImageEncoder, GifGivesBackEveryPaletteItHolds) {
+  ExpectSwatchesComeBack({"GIF", EncodeGif, test::DecodeGif}, 256);
+}
+
+TEST(ImageEncoder, TiffGivesBackEveryPixelOfEveryPalette) {
+  ExpectSwatchesComeBack({"TIFF", EncodeTiff, test::DecodeTiff}, SIZE_MAX);
+}
+
+// Noise makes a new string at nearly every pixel, so the 4096 codes run out
+// and the compressor starts over several times, at every code width.
+TEST(ImageEncoder, GifGivesBackNoiseThatFillsTheCodeTable) {
+  for (const std::size_t colours : {2u, 16u, 256u}) {
+    const std::vector<ColorRef> palette = Colours(int(colours));
+    Raster page(301, 203);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < page.Height(); ++y) {
+      for (int x = 0; x < page.Width(); ++x) {
+        seed = seed * 1103515245 + 12345;
+        page.SetPixel(x, y, palette[(seed >> 16) % colours]);
+      }
+    }
+    const std::optional<Raster> back = RoundTrip({"GIF", EncodeGif, test::DecodeGif}, page);
+    ASSERT_TRUE(back) << colours;
+    EXPECT_EQ(Compare(page, *back).largest, 0) << colours << " colours";
+  }
+}
+
+// The value a TIFF directory entry holds in place (one short or long), of the
+// little-endian file libtiff writes here; -1 when the tag is missing.
+long TiffTag(const ImageBytes& tiff, std::uint16_t tag) {
+  const auto at = [&](std::size_t offset, int bytes) {
+    long value = 0;
+    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | tiff.at(offset + std::size_t(i));
+    return value;
+  };
+  if (tiff.size() < 8 || tiff[0] != 'I' || tiff[1] != 'I') return -1;
+  const auto directory = std::size_t(at(4, 4));
+  const long entries = at(directory, 2);
+  for (long i = 0; i < entries; ++i) {
+    const std::size_t entry = directory + 2 + 12 * std::size_t(i);
+    if (at(entry, 2) != tag) continue;
+    constexpr long kShort = 3;
+    return at(entry + 8, at(entry + 2, 2) == kShort ? 2 : 4);
+  }
+  return -1;
+}
+
+// Fewer bits for LZW to go through, in forms baseline readers take: a
+// palette of 4 or 8 bits, 8-bit grey, else 8-bit RGB.
+TEST(ImageEncoder, TiffStoresThePageInTheFewestBitsThatHoldIt) {
+  struct Case {
+    const char* name;
+    std::vector<ColorRef> colours;
+    long photometric, bitsPerSample, samplesPerPixel;
+  } cases[] = {
+      {"black and white", Greys(2), PHOTOMETRIC_PALETTE, 4, 1},
+      {"16 colours", Colours(16), PHOTOMETRIC_PALETTE, 4, 1},
+      {"17 colours", Colours(17), PHOTOMETRIC_PALETTE, 8, 1},
+      {"256 colours", Colours(256), PHOTOMETRIC_PALETTE, 8, 1},
+      {"200 greys", Greys(200), PHOTOMETRIC_MINISBLACK, 8, 1},
+      {"257 colours", Colours(257), PHOTOMETRIC_RGB, -1, 3},
+  };
+  for (const Case& c : cases) {
+    const Result<ImageBytes> tiff = EncodeTiff(SwatchPage(c.colours, {33, 31}));
+    ASSERT_TRUE(tiff) << c.name;
+    EXPECT_EQ(TiffTag(*tiff, TIFFTAG_PHOTOMETRIC), c.photometric) << c.name;
+    EXPECT_EQ(TiffTag(*tiff, TIFFTAG_SAMPLESPERPIXEL), c.samplesPerPixel) << c.name;
+    if (c.samplesPerPixel == 1) {
+      EXPECT_EQ(TiffTag(*tiff, TIFFTAG_BITSPERSAMPLE), c.bitsPerSample) << c.name;
+    }
+    EXPECT_EQ(TiffTag(*tiff, TIFFTAG_COMPRESSION), COMPRESSION_LZW) << c.name;
+    EXPECT_EQ(TiffTag(*tiff, TIFFTAG_COLORMAP) != -1, c.photometric == PHOTOMETRIC_PALETTE)
+        << c.name;
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/image/IndexedImage.h"
@@ -53,6 +54,48 @@ TEST(IndexedImage, ExactUpTo256Colours) {
   const IndexedImage image = ToIndexedImage(raster);
   EXPECT_EQ(image.palette.size(), 256u);
   EXPECT_EQ(Pixels(image), Pixels(raster));
+}
+
+// Every colour found again after all the others have filled the table, in
+// the opposite order, keeps the entry it got first.
+TEST(IndexedImage, ColoursComingBackKeepTheirEntries) {
+  const Raster colours = DistinctColours(256);
+  Raster raster(512, 1);
+  for (int i = 0; i < 256; ++i) {
+    raster.SetPixel(i, 0, colours.PixelAt(i, 0));
+    raster.SetPixel(511 - i, 0, colours.PixelAt(i, 0));
+  }
+  const IndexedImage image = ToIndexedImage(raster);
+  ASSERT_EQ(image.palette.size(), 256u);
+  for (int i = 0; i < 256; ++i) {
+    EXPECT_EQ(image.palette[std::size_t(i)], colours.PixelAt(i, 0));
+    EXPECT_EQ(image.indices[std::size_t(511 - i)], i);
+  }
+}
+
+TEST(IndexedImage, ExactOnlyUpToTheLimit) {
+  struct Case {
+    int colours, maxColors;
+    bool exact;
+  } cases[] = {{256, 256, true}, {257, 256, false}, {16, 16, true}, {17, 16, false}, {1, 1, true}};
+  for (const Case& c : cases) {
+    const Raster raster = DistinctColours(c.colours);
+    const std::optional<IndexedImage> image = ToExactIndexedImage(raster, c.maxColors);
+    ASSERT_EQ(image.has_value(), c.exact) << c.colours << " colours, " << c.maxColors;
+    if (image) {
+      EXPECT_EQ(image->palette.size(), std::size_t(c.colours));
+      EXPECT_EQ(Pixels(*image), Pixels(raster));
+    }
+  }
+}
+
+// The fourth byte of a pixel is no part of its colour, whatever it holds.
+TEST(IndexedImage, TheUnusedByteIsNoColour) {
+  Raster raster(2, 1, Rgb(10, 20, 30));
+  raster.Row(0)[Raster::kBytesPerPixel + 3] = 0xFF;
+  const IndexedImage image = ToIndexedImage(raster);
+  EXPECT_EQ(image.palette, std::vector<ColorRef>{Rgb(10, 20, 30)});
+  EXPECT_EQ(image.indices, (std::vector<std::uint8_t>{0, 0}));
 }
 
 TEST(IndexedImage, MoreColoursThanThePaletteHoldsStayClose) {
