@@ -18,6 +18,16 @@ Raster::Raster(int width, int height, ColorRef fill) : width_(width), height_(he
   if (width <= 0 || height <= 0) throw std::invalid_argument("Raster needs a positive size");
   pixels_.swap(spareMemory);
   pixels_.assign(std::size_t(width) * std::size_t(height), PixelOf(fill));
+  written_.resize(std::size_t(height));
+  Refill(fill);
+}
+
+// The raster holds `color` everywhere, and nothing else.
+void Raster::Refill(ColorRef color) {
+  fill_ = color;
+  std::fill(written_.begin(), written_.end(), Columns{});
+  fillKnown_ = true;
+  greyKnown_ = IsGreyColor(color);
 }
 
 Raster::~Raster() {
@@ -29,12 +39,17 @@ ColorRef Raster::PixelAt(int x, int y) const {
   return Rgb(p[2], p[1], p[0]);
 }
 
-void Raster::SetPixel(int x, int y, ColorRef color) { PixelRow(y)[x] = PixelOf(color); }
+void Raster::SetPixel(int x, int y, ColorRef color) {
+  Pixels(y)[x] = PixelOf(color);
+  Written(y, x, x + 1);
+  if (!IsGreyColor(color)) greyKnown_ = false;
+}
 
 // IsGrey reads a pixel's bytes blue, green, red from its low end up.
 static_assert(std::endian::native == std::endian::little);
 
 bool Raster::IsGrey() const {
+  if (greyKnown_) return true;
   for (int y = 0; y < height_; ++y) {
     const std::uint32_t* pixel = PixelRow(y);
     // Row by row without a branch per pixel, so that the loop vectorises:
@@ -56,7 +71,13 @@ void Raster::FillRect(int left, int top, int right, int bottom, ColorRef color) 
   bottom = std::min(bottom, height_);
   if (left >= right || top >= bottom) return;
   const std::uint32_t pixel = PixelOf(color);
-  for (int y = top; y < bottom; ++y) std::fill(PixelRow(y) + left, PixelRow(y) + right, pixel);
+  for (int y = top; y < bottom; ++y) std::fill(Pixels(y) + left, Pixels(y) + right, pixel);
+  if (left == 0 && top == 0 && right == width_ && bottom == height_) {
+    Refill(color);
+    return;
+  }
+  for (int y = top; y < bottom; ++y) Written(y, left, right);
+  if (!IsGreyColor(color)) greyKnown_ = false;
 }
 
 }  // namespace folio

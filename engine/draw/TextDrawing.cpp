@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "engine/text/Cp936Codec.h"
 
@@ -69,32 +70,36 @@ struct Span {
   int right = 0;
 };
 
-// Whether nothing has been drawn yet in columns [first, last) of the rows.
-bool IsPaper(const Raster& raster, int left, int first, int last, int top, int firstRow,
-             int lastRow, std::uint32_t paper) {
-  for (int gy = firstRow; gy < lastRow; ++gy) {
-    const std::uint32_t* pixel = raster.PixelRow(top + gy) + left;
-    bool clean = true;
-    for (int gx = first; gx < last; ++gx) clean &= pixel[gx] == paper;
-    if (!clean) return false;
-  }
-  return true;
+// Whether columns [first, last) of a row hold nothing but paper: one test for
+// the whole span, without a branch per pixel, so that it vectorises.
+bool IsPaper(const std::uint32_t* pixel, int first, int last, std::uint32_t paper) {
+  std::uint32_t difference = 0;
+  for (int x = first; x < last; ++x) difference |= pixel[x] ^ paper;
+  return difference == 0;
 }
 
 // Each pixel keeps the darker of its ink and the glyph's, so that the
-// descenders of the row above and a neighbour's overhang stay whole. Most
-// glyphs land on clean paper, and are copied without a branch per pixel,
-// which ink and paper alternate too irregularly to predict.
-void BlendGlyph(Raster& raster, int left, int top, const Glyph& glyph, const InkTable& ink,
-                Span clip) {
+// descenders of the row above and a neighbour's overhang stay whole. On
+// paper the darker is always the glyph's (a level that leaves the telling
+// channel at the paper's leaves every channel there), so a row that lands on
+// clean paper, as most do, is copied without a branch per pixel, which ink
+// and paper alternate too irregularly to predict. The raster mostly knows
+// that the paper is clean; only where it cannot tell are the pixels read.
+void BlendGlyph(Raster& raster, int left, int top, const Glyph& glyph, const TextColors& colors,
+                const InkTable& ink, Span clip) {
   const int firstColumn = std::max({0, -left, clip.left - left});
   const int lastColumn = std::min({glyph.width, raster.Width() - left, clip.right - left});
+  if (firstColumn >= lastColumn) return;
   const int firstRow = std::max(0, -top);
   const int lastRow = std::min(glyph.rows, raster.Height() - top);
-  const bool onPaper =
-      IsPaper(raster, left, firstColumn, lastColumn, top, firstRow, lastRow, ink.pixel[0]);
   for (int gy = firstRow; gy < lastRow; ++gy) {
-    std::uint32_t* pixel = raster.PixelRow(top + gy) + left;
+    const int y = top + gy;
+    const bool onPaper =
+        raster.KnownToHold(colors.background, y, left + firstColumn, left + lastColumn) ||
+        IsPaper(std::as_const(raster).PixelRow(y) + left, firstColumn, lastColumn, ink.pixel[0]);
+    std::uint32_t* pixel =
+        raster.BlendRow(y, left + firstColumn, left + lastColumn, colors.text, colors.background) +
+        left;
     const std::uint8_t* coverage = &glyph.coverage[std::size_t(gy) * glyph.width];
     if (onPaper) {
       for (int gx = firstColumn; gx < lastColumn; ++gx) pixel[gx] = ink.pixel[coverage[gx]];
@@ -152,25 +157,41 @@ InkPlace PlaceInk(char16_t character, const Glyph& glyph, Span cell, bool italic
   return {std::clamp(left, cell.left, cell.right - glyph.width), cell};
 }
 
+// Where the character whose first byte is at `offset` starts on the row.
+// Widened: a cell index times a cell width may pass what an int holds on a
+// row that lies far past the right edge anyway.
+long long CellLeft(int x, std::size_t offset, int cellWidth) {
+  return x + (static_cast<long long>(offset) * cellWidth) / 2;
+}
+
 }  // namespace
 
 void DrawTextRow(Raster& raster, int x, int y, std::string_view row, const FontFace& face,
                  const TextColors& colors, int cellWidth) {
-  if (row.empty()) return;
-  const InkTable& ink = InkTableFor(colors);
   const std::vector<PlacedCharacter> characters = Cp936Characters(row);
+  // The rest of the row lies past the right edge.
+  const auto pastTheEdge = [&](std::size_t i) {
+    return i == characters.size() || CellLeft(x, characters[i].offset, cellWidth) >= raster.Width();
+  };
+  if (pastTheEdge(0)) return;
+  const InkTable& ink = InkTableFor(colors);
   const int thickness = face.LineThickness();
-  for (std::size_t i = 0; i < characters.size(); ++i) {
+  // A book draws thousands of different glyphs, more than the caches hold.
+  // Each one is looked up, and its memory asked for, while the one before it
+  // is drawn, so that the wait for memory overlaps the drawing.
+  GlyphRef next = face.GlyphFor(characters[0].unit);
+  for (std::size_t i = 0; !pastTheEdge(i); ++i) {
+    const GlyphRef drawn = std::move(next);
+    if (!pastTheEdge(i + 1)) {
+      next = face.GlyphFor(characters[i + 1].unit);
+      __builtin_prefetch(&*next);
+    }
     const std::size_t end = i + 1 < characters.size() ? characters[i + 1].offset : row.size();
-    // Widened: a cell index times a cell width may pass what an int holds on
-    // a row that lies far past the right edge anyway.
-    const long long cellLeft = x + (static_cast<long long>(characters[i].offset) * cellWidth) / 2;
-    if (cellLeft >= raster.Width()) break;  // the rest of the row lies past the right edge
-    const Span cell{int(cellLeft), int(x + (static_cast<long long>(end) * cellWidth) / 2)};
-    const GlyphRef drawn = face.GlyphFor(characters[i].unit);
+    const Span cell{int(CellLeft(x, characters[i].offset, cellWidth)),
+                    int(CellLeft(x, end, cellWidth))};
     const Glyph& glyph = *drawn;
     const InkPlace place = PlaceInk(characters[i].unit, glyph, cell, face.Italic());
-    BlendGlyph(raster, place.left, y + face.Ascent() - glyph.top, glyph, ink, place.clip);
+    BlendGlyph(raster, place.left, y + face.Ascent() - glyph.top, glyph, colors, ink, place.clip);
     if (face.Underlined()) {
       raster.FillRect(cell.left, y + face.UnderlineTop(), cell.right,
                       y + face.UnderlineTop() + thickness, colors.text);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,75 @@ TEST(TextDrawing, InkOnlyDarkens) {
   DrawTextRow(backward, 10, 10, first, **face, kBlackOnWhite, 20);
   for (int y = 0; y < 40; ++y) {
     for (int x = 0; x < 80; ++x) ASSERT_EQ(forward.PixelAt(x, y), backward.PixelAt(x, y));
+  }
+}
+
+// Ink already on the raster, however it was put there, stays wherever it is
+// darker than the glyph drawn over it; elsewhere the glyph's ink shows.
+TEST(TextDrawing, InkAlreadyThereStaysHoweverItWasWritten) {
+  constexpr ColorRef kGrey = Rgb(128, 128, 128);
+  // A cross of grey through the glyph's cell, [10, 30) x [10, 30).
+  const auto inCross = [](int x, int y) {
+    return (y >= 18 && y < 21 && x >= 4 && x < 36) || (x >= 19 && x < 22 && y >= 6 && y < 34);
+  };
+  const auto eachCrossPixel = [&](const std::function<void(int, int)>& write) {
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        if (inCross(x, y)) write(x, y);
+      }
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Raster&)> ink;
+  };
+  const Case cases[] = {
+      {"filled rectangles",
+       [](Raster& raster) {
+         raster.FillRect(4, 18, 36, 21, kGrey);
+         raster.FillRect(19, 6, 22, 34, kGrey);
+       }},
+      {"single pixels",
+       [&](Raster& raster) {
+         eachCrossPixel([&](int x, int y) { raster.SetPixel(x, y, kGrey); });
+       }},
+      {"pixels of a row",
+       [&](Raster& raster) {
+         eachCrossPixel([&](int x, int y) { raster.PixelRow(y)[x] = PixelOf(kGrey); });
+       }},
+      {"bytes from the first row on",
+       [&](Raster& raster) {
+         eachCrossPixel([&](int x, int y) {
+           std::memset(raster.Row(0) + y * raster.RowBytes() + x * Raster::kBytesPerPixel, 128, 3);
+         });
+       }},
+      {"the whole raster filled",
+       [](Raster& raster) {
+         raster.Fill(kWhite);
+         raster.Fill(kGrey);
+       }},
+  };
+  for (const int pixels : {12, 20}) {  // a bitmap strike and smooth outlines
+    LogFont font = DefaultFontSpec();
+    font.lfHeight = -pixels;
+    const auto face = FontFace::Open(font);
+    ASSERT_TRUE(face);
+    const std::string text = Utf8ToCp936("国");
+    Raster alone(40, 40, kWhite);
+    DrawTextRow(alone, 10, 10, text, **face, kBlackOnWhite, 20);
+    for (const Case& c : cases) {
+      Raster before(40, 40, kWhite), drawn(40, 40, kWhite);
+      c.ink(before);
+      c.ink(drawn);
+      DrawTextRow(drawn, 10, 10, text, **face, kBlackOnWhite, 20);
+      for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+          const ColorRef darker = std::min(before.PixelAt(x, y), alone.PixelAt(x, y));
+          ASSERT_EQ(drawn.PixelAt(x, y), darker)
+              << pixels << " px, " << c.name << ": " << x << "," << y;
+        }
+      }
+    }
   }
 }
 
