@@ -318,23 +318,23 @@ TEST(ImageEncoder, FileDetails) {
 
 // Pixel (x, y) gets colour (x + y * width) % count, so that every colour
 // shows once the raster has as many pixels.
-enum class Colours { kGrey, kOwnBlue, kSharedBlue };
+enum class ColourKind { kGrey, kOwnBlue, kSharedBlue };
 
-ColorRef NthColour(Colours kind, int n, int count) {
+ColorRef NthColour(ColourKind kind, int n, int count) {
   switch (kind) {
-    case Colours::kGrey: {
+    case ColourKind::kGrey: {
       const auto level = std::uint8_t(count > 1 ? n * 255 / (count - 1) : 128);
       return Rgb(level, level, level);
     }
-    case Colours::kOwnBlue:  // no two colours with the same blue byte
+    case ColourKind::kOwnBlue:  // no two colours with the same blue byte
       return Rgb(200, std::uint8_t(n * 7), std::uint8_t(n));
-    case Colours::kSharedBlue:  // every colour with the same blue byte
+    case ColourKind::kSharedBlue:  // every colour with the same blue byte
       return Rgb(std::uint8_t(n), std::uint8_t(n / 256 * 40 + 10), 90);
   }
   return 0;
 }
 
-Raster ColourCycle(int width, int height, int count, Colours kind) {
+Raster ColourCycle(int width, int height, int count, ColourKind kind) {
   Raster raster(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x)
@@ -360,22 +360,22 @@ std::vector<PngCase> PngCases() {
   std::vector<PngCase> cases;
   cases.push_back({"1x1", Raster(1, 1, Rgb(12, 34, 56)), {1, 3}});
   cases.push_back({"black on white, odd width", std::move(blackOnWhite), {1, 3}});
-  cases.push_back({"2 colours", ColourCycle(9, 4, 2, Colours::kOwnBlue), {1, 3}});
-  cases.push_back({"2 colours, one blue", ColourCycle(11, 3, 2, Colours::kSharedBlue), {1, 3}});
-  cases.push_back({"3 greys", ColourCycle(7, 3, 3, Colours::kGrey), {2, 3}});
+  cases.push_back({"2 colours", ColourCycle(9, 4, 2, ColourKind::kOwnBlue), {1, 3}});
+  cases.push_back({"2 colours, one blue", ColourCycle(11, 3, 2, ColourKind::kSharedBlue), {1, 3}});
+  cases.push_back({"3 greys", ColourCycle(7, 3, 3, ColourKind::kGrey), {2, 3}});
   cases.push_back(
-      {"4 colours, a row ending mid-byte", ColourCycle(5, 5, 4, Colours::kOwnBlue), {2, 3}});
-  cases.push_back({"5 colours", ColourCycle(3, 3, 5, Colours::kSharedBlue), {4, 3}});
-  cases.push_back({"16 greys", ColourCycle(17, 9, 16, Colours::kGrey), {4, 3}});
+      {"4 colours, a row ending mid-byte", ColourCycle(5, 5, 4, ColourKind::kOwnBlue), {2, 3}});
+  cases.push_back({"5 colours", ColourCycle(3, 3, 5, ColourKind::kSharedBlue), {4, 3}});
+  cases.push_back({"16 greys", ColourCycle(17, 9, 16, ColourKind::kGrey), {4, 3}});
   cases.push_back({"blue bytes clash in the last row", std::move(lateClash), {2, 3}});
-  cases.push_back({"17 greys", ColourCycle(19, 7, 17, Colours::kGrey), {8, 0}});
-  cases.push_back({"256 greys", ColourCycle(33, 9, 256, Colours::kGrey), {8, 0}});
-  cases.push_back({"17 colours", ColourCycle(5, 7, 17, Colours::kOwnBlue), {8, 3}});
-  cases.push_back({"256 colours", ColourCycle(31, 9, 256, Colours::kOwnBlue), {8, 3}});
+  cases.push_back({"17 greys", ColourCycle(19, 7, 17, ColourKind::kGrey), {8, 0}});
+  cases.push_back({"256 greys", ColourCycle(33, 9, 256, ColourKind::kGrey), {8, 0}});
+  cases.push_back({"17 colours", ColourCycle(5, 7, 17, ColourKind::kOwnBlue), {8, 3}});
+  cases.push_back({"256 colours", ColourCycle(31, 9, 256, ColourKind::kOwnBlue), {8, 3}});
   cases.push_back(
-      {"256 colours, one blue", ColourCycle(17, 16, 256, Colours::kSharedBlue), {8, 3}});
-  cases.push_back({"257 colours", ColourCycle(23, 17, 257, Colours::kSharedBlue), {8, 2}});
-  cases.push_back({"300 colours", ColourCycle(25, 13, 300, Colours::kSharedBlue), {8, 2}});
+      {"256 colours, one blue", ColourCycle(17, 16, 256, ColourKind::kSharedBlue), {8, 3}});
+  cases.push_back({"257 colours", ColourCycle(23, 17, 257, ColourKind::kSharedBlue), {8, 2}});
+  cases.push_back({"300 colours", ColourCycle(25, 13, 300, ColourKind::kSharedBlue), {8, 2}});
   return cases;
 }
 
