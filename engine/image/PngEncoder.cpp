@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,122 +29,8 @@ namespace {
 // for twice the time and more; zlib's level 6 made the default page 4680 B.
 constexpr int kDeflateLevel = 1;
 
-constexpr std::size_t kMaxPaletteColours = 256;
+constexpr int kMaxPaletteColours = 256;
 constexpr std::size_t kMaxChunkBytes = 0x7FFFFFFF;
-
-// Pixels of the raster with the unused byte cleared, which the palette is
-// gathered as; a colour is made of each only once the palette is complete.
-using Pixels = std::array<std::uint32_t, kMaxPaletteColours>;
-
-std::uint32_t ColourBytes(std::uint32_t pixel) { return pixel & 0xFFFFFF; }
-
-// The raster's bytes are blue, green, red and the unused one.
-ColorRef ColourOf(std::uint32_t pixel) {
-  return Rgb(std::uint8_t(pixel >> 16), std::uint8_t(pixel >> 8), std::uint8_t(pixel));
-}
-
-void SetPalette(const Pixels& pixels, std::size_t count, IndexedImage& image) {
-  image.palette.resize(count);
-  std::transform(pixels.begin(), pixels.begin() + std::ptrdiff_t(count), image.palette.begin(),
-                 ColourOf);
-}
-
-// The raster's exact colours when no two of them share a blue byte, as
-// those of a grey page or of one ink on one paper do: the byte alone then
-// tells a colour's index, with no hashing. False when two colours share one.
-bool FindColoursByBlue(const Raster& raster, IndexedImage& image) {
-  std::array<std::int16_t, 256> indexOfBlue;
-  indexOfBlue.fill(-1);
-  Pixels palette;
-  std::size_t count = 0;
-  std::uint8_t* out = image.indices.data();
-  for (int y = 0; y < raster.Height(); ++y) {
-    const std::uint32_t* row = raster.PixelRow(y);
-    std::uint32_t mismatch = 0;
-    for (int x = 0; x < raster.Width(); ++x) {
-      const std::uint32_t pixel = ColourBytes(row[x]);
-      std::int16_t& index = indexOfBlue[pixel & 0xFF];
-      if (index < 0) [[unlikely]] {
-        index = std::int16_t(count);
-        palette[count++] = pixel;
-      }
-      // Checked by the row, not by a branch for each pixel.
-      mismatch |= palette[std::size_t(index)] ^ pixel;
-      *out++ = std::uint8_t(index);
-    }
-    if (mismatch != 0) return false;
-  }
-  SetPalette(palette, count, image);
-  return true;
-}
-
-// A pixel's place in the palette, adding pixels as they come, up to the 256
-// that one byte indexes. Open addressing on a table four times the largest
-// palette keeps the probes short.
-class PaletteIndex {
- public:
-  PaletteIndex() { keys_.fill(kFree); }
-
-  // -1 when the pixel would be the 257th colour.
-  int Find(std::uint32_t pixel) {
-    std::size_t slot = (pixel * 0x9E3779B1u) >> (32 - kSlotBits);
-    while (keys_[slot] != pixel) {
-      if (keys_[slot] == kFree) return Add(pixel, slot);
-      slot = (slot + 1) & (kSlots - 1);
-    }
-    return values_[slot];
-  }
-
-  const Pixels& Palette() const { return palette_; }
-  std::size_t Count() const { return count_; }
-
- private:
-  static constexpr int kSlotBits = 10;
-  static constexpr std::size_t kSlots = std::size_t(1) << kSlotBits;
-  static constexpr std::uint32_t kFree = 0xFFFFFFFF;  // never a pixel: its unused byte is cleared
-
-  int Add(std::uint32_t pixel, std::size_t slot) {
-    if (count_ == kMaxPaletteColours) return -1;
-    keys_[slot] = pixel;
-    values_[slot] = std::uint8_t(count_);
-    palette_[count_++] = pixel;
-    return values_[slot];
-  }
-
-  std::array<std::uint32_t, kSlots> keys_;
-  std::array<std::uint8_t, kSlots> values_{};
-  Pixels palette_{};
-  std::size_t count_ = 0;
-};
-
-// Any raster of at most 256 colours, as a smooth coloured ink on a coloured
-// paper gives. Every pixel is looked up: along the strokes, where the colour
-// changes from pixel to pixel, a shortcut for runs of one colour would be a
-// mispredicted branch that costs more than the lookup.
-bool FindColoursByTable(const Raster& raster, IndexedImage& image) {
-  PaletteIndex index;
-  std::uint8_t* out = image.indices.data();
-  for (int y = 0; y < raster.Height(); ++y) {
-    const std::uint32_t* row = raster.PixelRow(y);
-    for (int x = 0; x < raster.Width(); ++x) {
-      const int found = index.Find(ColourBytes(row[x]));
-      if (found < 0) return false;
-      *out++ = std::uint8_t(found);
-    }
-  }
-  SetPalette(index.Palette(), index.Count(), image);
-  return true;
-}
-
-// The raster's exact colours in the order they first appear, and each
-// pixel's index among them; false past 256 colours. (ToIndexedImage would
-// instead pick 256 near colours.)
-bool FindExactColours(const Raster& raster, IndexedImage& image) {
-  image.width = raster.Width();
-  image.height = raster.Height();
-  image.indices.resize(std::size_t(raster.Width()) * std::size_t(raster.Height()));
-  return FindColoursByBlue(raster, image) || FindColoursByTable(raster, image);
-}
 
 bool IsGrey(ColorRef colour) {
   return RedOf(colour) == GreenOf(colour) && GreenOf(colour) == BlueOf(colour);
@@ -243,7 +130,6 @@ void RgbSamples(const Raster& raster, Scanlines& rows) {
 // Kept by each thread from page to page: pages are all of one size, and
 // fetching fresh memory for each would cost more than filling it.
 struct ThreadBuffers {
-  IndexedImage colours;
   std::vector<std::uint8_t> scanlines;
   std::vector<std::uint8_t> deflated;
 };
@@ -253,16 +139,19 @@ ThreadBuffers& Buffers() {
   return buffers;
 }
 
-// Fills the scanlines and says how they are stored; the palette they index,
-// if any, is buffers.colours.palette.
-RowForm MakeScanlines(const Raster& raster, ThreadBuffers& buffers) {
-  if (!FindExactColours(raster, buffers.colours)) {
+// Fills the scanlines and says how they are stored; `palette` becomes the
+// palette they index, if any.
+RowForm MakeScanlines(const Raster& raster, ThreadBuffers& buffers,
+                      std::vector<ColorRef>& palette) {
+  const std::optional<IndexedImage> exact = ToExactIndexedImage(raster, kMaxPaletteColours);
+  if (!exact) {
     const RowForm rgb{ColourType::kRgb, 8};
     Scanlines rows(buffers.scanlines, rgb.RowBytes(raster.Width()), raster.Height());
     RgbSamples(raster, rows);
     return rgb;
   }
-  const IndexedImage& image = buffers.colours;
+  const IndexedImage& image = *exact;
+  palette = image.palette;
   const RowForm form = FormFor(image);
   Scanlines rows(buffers.scanlines, form.RowBytes(image.width), image.height);
   if (form.colourType == ColourType::kGrey) {
@@ -353,17 +242,18 @@ constexpr std::size_t kHeaderBytes = 13;
 
 Result<ImageBytes> EncodePng(const Raster& raster) {
   ThreadBuffers& buffers = Buffers();
-  const RowForm form = MakeScanlines(raster, buffers);
+  std::vector<ColorRef> palette;
+  const RowForm form = MakeScanlines(raster, buffers, palette);
   if (!Deflate(buffers.scanlines, buffers.deflated)) {
     return Error{"PNG 编码失败：libdeflate 压缩后的数据超出了它自己算出的上限"};
   }
-  const bool palette = form.colourType == ColourType::kPalette;
+  const bool isPalette = form.colourType == ColourType::kPalette;
   ImageBytes out(std::begin(kSignature), std::end(kSignature));
   out.reserve(out.size() + kChunkFrameBytes + kHeaderBytes +
-              (palette ? kChunkFrameBytes + 3 * buffers.colours.palette.size() : 0) +
-              kChunkFrameBytes + buffers.deflated.size() + kChunkFrameBytes);
+              (isPalette ? kChunkFrameBytes + 3 * palette.size() : 0) + kChunkFrameBytes +
+              buffers.deflated.size() + kChunkFrameBytes);
   PutHeader(out, raster, form);
-  if (palette) PutPalette(out, buffers.colours.palette);
+  if (isPalette) PutPalette(out, palette);
   PutImageData(out, buffers.deflated);
   PutChunk(out, "IEND", {});
   return out;
