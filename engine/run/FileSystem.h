@@ -12,18 +12,6 @@
 
 namespace folio {
 
-// Bytes that FileSystem::StageFile has put aside, until PlaceFile or
-// DropFile takes them: a file under a hidden name in the staging folder, or,
-// where that folder's file system makes unnamed files, one held open by its
-// descriptor (its name then empty), which vanishes by itself should the run
-// be killed.
-struct Staged {
-  std::string name;
-  int descriptor = -1;
-
-  bool Holds() const { return descriptor >= 0 || !name.empty(); }
-};
-
 // Every change the engine makes on disk goes through here, and so does the
 // encoding of the files' bytes, the other step of storing a page that can
 // fail for reasons outside the run: tests stand in a disk that fills up, a
@@ -52,17 +40,17 @@ class FileSystem {
 
   // WriteFile in two steps, for a run that makes its files on several
   // threads but lets them appear one by one in order. StageFile may run on
-  // any thread: it puts the bytes aside in `stagingFolder` (which must exist;
-  // `path`'s folder may not yet), unseen under any page's name. PlaceFile
-  // then gives them their name `path`, replacing a file already there, and
-  // DropFile discards them; after either nothing staged is left. Placing
-  // stays within a file system: staged in a folder on another file system
-  // than `path`'s, the file is not placed (and is gone). Messages name
-  // `path`.
-  virtual Result<Staged> StageFile(const std::string& stagingFolder, const std::string& path,
-                                   std::span<const std::uint8_t> bytes) = 0;
-  virtual Status PlaceFile(const Staged& staged, const std::string& path) = 0;
-  virtual void DropFile(const Staged& staged) = 0;
+  // any thread: it puts the bytes under a hidden name of its own in
+  // `stagingFolder` (which must exist; `path`'s folder may not yet) and gives
+  // that name back. PlaceFile then gives them their name `path`, replacing a
+  // file already there, and DropFile discards them; after either the staged
+  // name is gone. Placing renames, which cannot cross from one file system to
+  // another: staged in a folder on another file system than `path`'s, the
+  // file is not placed (and is gone). Messages name `path`.
+  virtual Result<std::string> StageFile(const std::string& stagingFolder, const std::string& path,
+                                        std::span<const std::uint8_t> bytes) = 0;
+  virtual Status PlaceFile(const std::string& staged, const std::string& path) = 0;
+  virtual void DropFile(const std::string& staged) = 0;
 
   // Takes the book folder `folder` for one run until the lock goes: while
   // it is held, a run into the same folder, from this program or another, is

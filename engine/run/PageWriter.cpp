@@ -90,7 +90,7 @@ Result<StagedFile> PageWriter::Stage(std::int32_t pageNumber,
   if (!image) return image.GetError();
   const PageFile file = PageFilePath(settings_, pageNumber);
   const std::string& folder = files_.FolderExists(file.folder) ? file.folder : settings_.bookFolder;
-  Result<Staged> staged = files_.StageFile(folder, file.path, *image);
+  Result<std::string> staged = files_.StageFile(folder, file.path, *image);
   if (!staged) return staged.GetError();
   return StagedFile(files_, std::move(staged.Value()));
 }

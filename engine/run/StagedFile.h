@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <utility>
 
 #include "engine/run/FileSystem.h"
@@ -11,12 +12,12 @@ namespace folio {
 // placed: a run that stops early leaves no staged file behind.
 class StagedFile {
  public:
-  StagedFile(FileSystem& files, Staged staged) : files_(&files), staged_(std::move(staged)) {}
+  StagedFile(FileSystem& files, std::string staged) : files_(&files), staged_(std::move(staged)) {}
   StagedFile(StagedFile&& other) noexcept
       : files_(other.files_), staged_(std::exchange(other.staged_, {})) {}
   StagedFile& operator=(StagedFile&&) = delete;
   ~StagedFile() {
-    if (staged_.Holds()) files_->DropFile(staged_);
+    if (!staged_.empty()) files_->DropFile(staged_);
   }
 
   Status PlaceAt(const std::string& path) {
@@ -25,7 +26,7 @@ class StagedFile {
 
  private:
   FileSystem* files_;
-  Staged staged_;  // nothing once placed or handed on
+  std::string staged_;
 };
 
 }  // namespace folio

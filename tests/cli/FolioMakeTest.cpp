@@ -423,10 +423,9 @@ TEST_F(FolioMakeTest, RefusedRunsWriteNothing) {
 
 // A run holds its book folder from start to end: a second run into it is
 // refused and writes nothing, even while the first is only paused. Killed
-// outright, the first leaves no lock, and no staged page in the way: an
-// unnamed one vanishes with it, and one it staged under a hidden name (on a
-// file system without unnamed files) the next run takes away, and nothing
-// that merely looks like one.
+// outright, the first leaves pages staged under hidden names, but no lock;
+// the next run takes those files away, and nothing that merely looks like
+// them.
 TEST_F(FolioMakeTest, AKilledRunLeavesNeitherItsLockNorItsStagedPagesInTheWay) {
   const std::string sample = ReadFile(FOLIO_EXAMPLES_DIR "/hongloumeng-1-2.gbk.txt");
   std::string novel;
@@ -438,15 +437,19 @@ TEST_F(FolioMakeTest, AKilledRunLeavesNeitherItsLockNorItsStagedPagesInTheWay) {
                                   book.string(), (root_ / "long.txt").string()})};
   const pid_t first = running.pid;
   ASSERT_GT(first, 0);
-  // Paused once it writes pages, it places no further one.
-  while (!fs::exists(book / "1" / "000001.Jpg")) {
-    ASSERT_EQ(::waitpid(first, nullptr, WNOHANG), 0) << "the run ended before it wrote a page";
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // Paused, it places no page: what is staged then stays staged.
+  std::set<std::string> leftovers;
+  while (leftovers.empty()) {
+    ASSERT_EQ(::kill(first, SIGSTOP), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(first, &status, WUNTRACED), first);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the run ended before it could be caught staging";
+    if (fs::exists(book)) leftovers = StagedUnder(book);
+    if (leftovers.empty()) {
+      ::kill(first, SIGCONT);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
   }
-  ASSERT_EQ(::kill(first, SIGSTOP), 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(first, &status, WUNTRACED), first);
-  ASSERT_TRUE(WIFSTOPPED(status)) << "the run ended before it could be paused";
 
   const std::set<std::string> before = EntriesUnder(book);
   const Run refused = FolioMake({"novel.txt", "-o", "book"});
@@ -460,10 +463,6 @@ TEST_F(FolioMakeTest, AKilledRunLeavesNeitherItsLockNorItsStagedPagesInTheWay) {
   ASSERT_EQ(::kill(first, SIGKILL), 0);
   ASSERT_EQ(::waitpid(first, nullptr, 0), first);
   running.pid = -1;
-  for (const std::string& name : {".000998.Jpg.part-" + std::to_string(first) + "-998",
-                                  "1/.000999.Jpg.part-" + std::to_string(first) + "-999"}) {
-    Write("book/" + name, "named by the killed run");
-  }
   const std::set<std::string> lookAlikes = {
       ".000001.Jpg.part-abc", "1/.000001.Jpg.part-abc", "1/.000002.Jpg.part-12",
       ".000001.Jpg.part-" + std::to_string(::getpid()) + "-1",  // a process alive

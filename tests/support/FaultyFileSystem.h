@@ -39,20 +39,20 @@ class FaultyFileSystem : public FileSystem {
     return disk_.WriteFile(path, bytes);
   }
 
-  Result<Staged> StageFile(const std::string& stagingFolder, const std::string& path,
-                           std::span<const std::uint8_t> bytes) override {
+  Result<std::string> StageFile(const std::string& stagingFolder, const std::string& path,
+                                std::span<const std::uint8_t> bytes) override {
     const std::size_t fits = Spend(bytes.size());
-    Result<Staged> staged = disk_.StageFile(stagingFolder, path, bytes.first(fits));
+    Result<std::string> staged = disk_.StageFile(stagingFolder, path, bytes.first(fits));
     if (fits == bytes.size() || !staged) return staged;
     disk_.DropFile(*staged);
     return DiskFull(path);
   }
 
-  Status PlaceFile(const Staged& staged, const std::string& path) override {
+  Status PlaceFile(const std::string& staged, const std::string& path) override {
     return disk_.PlaceFile(staged, path);
   }
 
-  void DropFile(const Staged& staged) override { disk_.DropFile(staged); }
+  void DropFile(const std::string& staged) override { disk_.DropFile(staged); }
 
   Result<FolderLock> LockFolder(const std::string& folder) override {
     return disk_.LockFolder(folder);

@@ -44,8 +44,8 @@ class MemoryFileSystem : public FileSystem {
     return Ok();
   }
 
-  Result<Staged> StageFile(const std::string& stagingFolder, const std::string& path,
-                           std::span<const std::uint8_t> bytes) override {
+  Result<std::string> StageFile(const std::string& stagingFolder, const std::string& path,
+                                std::span<const std::uint8_t> bytes) override {
     std::lock_guard lock(stagingLock.mutex);
     if (writeRefusal) return *writeRefusal;
     if (!folders.count(stagingFolder)) return Error{"no folder " + stagingFolder};
@@ -54,12 +54,11 @@ class MemoryFileSystem : public FileSystem {
     }
     const std::string name = stagingFolder + kStagedName + std::to_string(++stagedCount);
     staged[name].assign(bytes.begin(), bytes.end());
-    return Staged{name};
+    return name;
   }
 
-  Status PlaceFile(const Staged& stagedFile, const std::string& path) override {
+  Status PlaceFile(const std::string& name, const std::string& path) override {
     std::lock_guard lock(stagingLock.mutex);
-    const std::string& name = stagedFile.name;
     log.push_back("write " + path);
     auto bytes = staged.extract(name);
     if (bytes.empty()) return Error{"nothing staged as " + name};
@@ -72,9 +71,9 @@ class MemoryFileSystem : public FileSystem {
     return Ok();
   }
 
-  void DropFile(const Staged& stagedFile) override {
+  void DropFile(const std::string& name) override {
     std::lock_guard lock(stagingLock.mutex);
-    staged.erase(stagedFile.name);
+    staged.erase(name);
   }
 
   // One run at a time in a folder, as on the real disk, unless the disk

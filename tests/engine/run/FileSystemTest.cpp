@@ -1,19 +1,10 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -25,47 +16,6 @@ namespace folio {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The files this process has open.
-int OpenFiles() {
-  return int(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
-}
-
-// Whether the file system of `folder` makes unnamed files, which pages are
-// then staged as.
-bool MakesUnnamedFiles(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
-}
-
-// From here on every unnamed file this process asks for is refused as a file
-// system without them refuses it. It cannot be undone: for a death test's
-// own process only.
-bool RefuseUnnamedFiles() {
-#if defined(__x86_64__)
-  constexpr std::uint32_t kArch = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-  constexpr std::uint32_t kArch = AUDIT_ARCH_AARCH64;
-#else
-  return false;
-#endif
-  sock_filter filter[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),  // the flags
-      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_TMPFILE & ~O_DIRECTORY, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-         ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
-}
 
 class LocalFileSystemTest : public testing::Test {
  protected:
@@ -89,18 +39,6 @@ class LocalFileSystemTest : public testing::Test {
 
   static std::vector<std::uint8_t> Bytes(const std::string& text) {
     return {text.begin(), text.end()};
-  }
-
-  // The names in a folder, sorted, one space between.
-  static std::string Listing(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    std::string listing;
-    for (const std::string& name : names) listing += (listing.empty() ? "" : " ") + name;
-    return listing;
   }
 
   fs::path root_;
@@ -160,9 +98,9 @@ TEST_F(LocalFileSystemTest, StagedFilesAreHiddenUntilPlacedAndGoneAfterwards) {
   FileSystem& files = LocalFileSystem();
   const std::string book = Path("book");
   ASSERT_TRUE(files.CreateFolder(book));
-  const Result<Staged> placed = files.StageFile(book, book + "//1//000001.Jpg", Bytes("one"));
-  const Result<Staged> dropped = files.StageFile(book, book + "//1//000002.Jpg", Bytes("two"));
-  const Result<Staged> misplaced = files.StageFile(book, book + "//9//000003.Jpg", Bytes("3"));
+  const Result<std::string> placed = files.StageFile(book, book + "//1//000001.Jpg", Bytes("one"));
+  const Result<std::string> dropped = files.StageFile(book, book + "//1//000002.Jpg", Bytes("two"));
+  const Result<std::string> misplaced = files.StageFile(book, book + "//9//000003.Jpg", Bytes("3"));
   ASSERT_TRUE(placed && dropped && misplaced);
   for (const auto& entry : fs::directory_iterator(root_ / "book")) {
     EXPECT_EQ(entry.path().filename().string().front(), '.') << entry.path();
@@ -183,68 +121,9 @@ TEST_F(LocalFileSystemTest, StagedFilesAreHiddenUntilPlacedAndGoneAfterwards) {
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"1", "1/000001.Jpg"}));
 
-  const Result<Staged> noFolder = files.StageFile(Path("none"), book + "//1.Jpg", Bytes("x"));
+  const Result<std::string> noFolder = files.StageFile(Path("none"), book + "//1.Jpg", Bytes("x"));
   ASSERT_FALSE(noFolder);
   EXPECT_NE(noFolder.GetError().message.find("book/1.Jpg"), std::string::npos);
-}
-
-// A run into a book folder made before replaces its pages, each in one
-// step; what it staged holds a file open until placed or dropped, and no
-// longer.
-TEST_F(LocalFileSystemTest, StagedPagesReplaceEarlierOnesAndHoldNoFileOnceTakenCare) {
-  FileSystem& files = LocalFileSystem();
-  const std::string book = Path("book");
-  ASSERT_TRUE(files.CreateFolder(book));
-  ASSERT_TRUE(files.WriteFile(book + "//000001.Jpg", Bytes("an old first page")));
-  ASSERT_TRUE(files.WriteFile(book + "//000002.Jpg", Bytes("an old second page")));
-  const int openBefore = OpenFiles();
-
-  const Result<Staged> first = files.StageFile(book, book + "//000001.Jpg", Bytes("first"));
-  const Result<Staged> second = files.StageFile(book, book + "//000002.Jpg", Bytes("second"));
-  const Result<Staged> third = files.StageFile(book, book + "//000003.Jpg", Bytes("third"));
-  ASSERT_TRUE(first && second && third);
-  EXPECT_LE(OpenFiles(), openBefore + 3);
-  if (MakesUnnamedFiles(root_)) {
-    EXPECT_EQ(Listing(root_ / "book"), "000001.Jpg 000002.Jpg") << "staged without a name";
-  }
-  EXPECT_EQ(ReadAll(root_ / "book" / "000001.Jpg"), "an old first page");
-
-  ASSERT_TRUE(files.PlaceFile(*first, book + "//000001.Jpg"));
-  files.DropFile(*second);
-  ASSERT_TRUE(files.PlaceFile(*third, book + "//000003.Jpg"));
-  EXPECT_EQ(ReadAll(root_ / "book" / "000001.Jpg"), "first");
-  EXPECT_EQ(ReadAll(root_ / "book" / "000002.Jpg"), "an old second page");
-  EXPECT_EQ(ReadAll(root_ / "book" / "000003.Jpg"), "third");
-  EXPECT_EQ(Listing(root_ / "book"), "000001.Jpg 000002.Jpg 000003.Jpg");
-  EXPECT_EQ(OpenFiles(), openBefore);
-}
-
-// On a file system that makes no unnamed files, pages wait under a hidden
-// name and are renamed into place, as they always did.
-TEST_F(LocalFileSystemTest, WithoutUnnamedFilesPagesWaitUnderAHiddenName) {
-  const std::string book = Path("book");
-  ASSERT_TRUE(LocalFileSystem().CreateFolder(book));
-  ASSERT_TRUE(LocalFileSystem().WriteFile(book + "//000001.Jpg", Bytes("old")));
-  const fs::path folder = root_ / "book";
-  EXPECT_EXIT(
-      {
-        if (!RefuseUnnamedFiles() || MakesUnnamedFiles(folder)) {
-          std::cerr << "no way to refuse unnamed files here\n";
-          std::exit(1);
-        }
-        FileSystem& files = LocalFileSystem();
-        const Result<Staged> page = files.StageFile(book, book + "//000001.Jpg", Bytes("new"));
-        const Result<Staged> dropped = files.StageFile(book, book + "//000002.Jpg", Bytes("2"));
-        std::cerr << "staged: " << Listing(folder) << "\n";
-        if (!page || !dropped || !files.PlaceFile(*page, book + "//000001.Jpg")) std::exit(1);
-        files.DropFile(*dropped);
-        std::cerr << "placed: " << Listing(folder) << " " << ReadAll(folder / "000001.Jpg") << "\n";
-        std::exit(0);
-      },
-      testing::ExitedWithCode(0),
-      "staged: \\.000001\\.Jpg\\.part-[0-9]+-[0-9]+ \\.000002\\.Jpg\\.part-[0-9]+-[0-9]+ "
-      "000001\\.Jpg\n"
-      "placed: 000001\\.Jpg new\n");
 }
 
 TEST_F(LocalFileSystemTest, FolderExistsFollowsLinksAndNothingElseIsAFolder) {
@@ -270,13 +149,13 @@ TEST_F(LocalFileSystemTest, AStagedFileIsPlacedWithinItsFileSystemOnly) {
   ASSERT_TRUE(files.CreateFolder(book));
   fs::create_directory_symlink(other.Path(), root_ / "book" / "2");
 
-  const Result<Staged> far = files.StageFile(book, book + "//2//000001.Jpg", Bytes("far"));
+  const Result<std::string> far = files.StageFile(book, book + "//2//000001.Jpg", Bytes("far"));
   ASSERT_TRUE(far);
   const Status crossed = files.PlaceFile(*far, book + "//2//000001.Jpg");
   ASSERT_FALSE(crossed);
   EXPECT_NE(crossed.GetError().message.find("不能跨文件系统移动"), std::string::npos);
 
-  const Result<Staged> near =
+  const Result<std::string> near =
       files.StageFile(book + "//2", book + "//2//000002.Jpg", Bytes("near"));
   ASSERT_TRUE(near);
   ASSERT_TRUE(files.PlaceFile(*near, book + "//2//000002.Jpg"));
