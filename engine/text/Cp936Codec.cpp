@@ -17,14 +17,19 @@ namespace {
 constexpr char16_t kEscapeBase = 0xDC00;
 constexpr char kUnmappable = '?';
 
-// One UTF-16 code unit from two little-endian bytes, or 0 when the bytes are
-// not exactly one unit of real text.
-char16_t SingleUnit(const std::optional<std::string>& utf16le) {
-  if (!utf16le || utf16le->size() != 2) return 0;
-  const auto unit = static_cast<char16_t>(static_cast<unsigned char>((*utf16le)[0]) |
-                                          static_cast<unsigned char>((*utf16le)[1]) << 8);
+// One UTF-16 code unit from two little-endian bytes, or 0 when it is not
+// one unit of real text.
+char16_t RealUnit(unsigned char low, unsigned char high) {
+  const auto unit = static_cast<char16_t>(low | high << 8);
   const bool surrogate = unit >= 0xD800 && unit <= 0xDFFF;
   return unit >= 0x80 && !surrogate ? unit : 0;
+}
+
+// The same for a conversion's output, which must be exactly one unit.
+char16_t SingleUnit(const std::optional<std::string>& utf16le) {
+  if (!utf16le || utf16le->size() != 2) return 0;
+  return RealUnit(static_cast<unsigned char>((*utf16le)[0]),
+                  static_cast<unsigned char>((*utf16le)[1]));
 }
 
 struct Tables {
@@ -40,6 +45,29 @@ struct Tables {
     return pairs[(lead - 0x81) * 0x100 + trail];
   }
 };
+
+// The characters of every pair that starts with `lead`. One conversion of
+// all of them, the pairs that are no character replaced by a zero unit,
+// takes a tenth of the time of a conversion per pair; should its output not
+// come to one unit per pair, each pair is converted alone.
+void DecodePairs(Iconv& decoder, unsigned char lead, Tables& tables) {
+  std::string pairs;
+  for (int trail = 0x40; trail <= 0xFE; ++trail) {
+    if (IsTrailByte(static_cast<unsigned char>(trail))) {
+      pairs += {static_cast<char>(lead), static_cast<char>(trail)};
+    }
+  }
+  std::size_t refused = 0;
+  const std::string units = decoder.ConvertReplacing(pairs, std::string(2, '\0'), 2, refused);
+  for (std::size_t at = 0; at < pairs.size(); at += 2) {
+    const auto trail = static_cast<unsigned char>(pairs[at + 1]);
+    tables.Pair(lead, trail) =
+        units.size() == pairs.size()
+            ? RealUnit(static_cast<unsigned char>(units[at]),
+                       static_cast<unsigned char>(units[at + 1]))
+            : SingleUnit(decoder.Convert(std::string_view(pairs).substr(at, 2)));
+  }
+}
 
 // Every character is mapped one way and the other exactly once. Where two
 // byte sequences give one character, iconv's encoder names the one that
@@ -63,12 +91,9 @@ Tables BuildTables() {
     record(tables.single[byte - 0x80], static_cast<std::uint16_t>(byte));
   }
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    DecodePairs(decoder, static_cast<unsigned char>(lead), tables);
     for (int trail = 0x40; trail <= 0xFE; ++trail) {
-      if (!IsTrailByte(static_cast<unsigned char>(trail))) continue;
-      const char text[] = {static_cast<char>(lead), static_cast<char>(trail)};
-      const char16_t unit = SingleUnit(decoder.Convert({text, 2}));
-      tables.Pair(lead, trail) = unit;
-      record(unit, static_cast<std::uint16_t>(lead << 8 | trail));
+      record(tables.Pair(lead, trail), static_cast<std::uint16_t>(lead << 8 | trail));
     }
   }
   if (!duplicated.empty()) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,11 @@ class TextLineSource : public LineSource {
   // breaks has as many lines as bytes: an entry for each would take eight
   // times the text, these take half of it.
   std::vector<std::size_t> marks_;
+  // The line after the last one read and where it starts (line << 32 |
+  // start), so that reading line after line takes one step each instead of
+  // a walk from the mark. One word: threads reading at once each find a
+  // line and a start that belong together.
+  mutable std::atomic<std::uint64_t> nextLine_{0};
 };
 
 }  // namespace folio

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "engine/settings/BookDefaults.h"
 #include "engine/text/BookText.h"
@@ -46,6 +48,50 @@ TEST(TextLineSource, FindsEveryLineOfALongTextInAnyOrder) {
     EXPECT_EQ(source.Read(i, buffer), expected[std::size_t(i)]) << i;
   }
   EXPECT_THROW(source.Line(101), std::out_of_range);
+}
+
+// The line after the last one read is found from where that one ended:
+// orders that go on, step back, jump over lines or read one line again, from
+// one thread or several at once, give the same lines.
+TEST(TextLineSource, ReadsTheSameLinesWhateverCameBefore) {
+  std::string text;
+  Lines expected;
+  const char* breaks[] = {"\r\n", "\n", "\r"};
+  for (int i = 0; i < 200; ++i) {
+    expected.push_back(std::string(std::size_t(i % 5), char('a' + i % 26)));
+    text += expected.back() + breaks[i % 3];
+  }
+  expected.push_back("z");
+  text += "z";
+  const TextLineSource source(text);
+  ASSERT_EQ(source.LineCount(), 201);
+
+  using Order = std::vector<std::int32_t>;
+  Order forward, steps, jumps, again;
+  for (std::int32_t i = 0; i <= 200; ++i) forward.push_back(i);
+  for (std::int32_t i = 1; i <= 200; i += 3) steps.insert(steps.end(), {i, i - 1});
+  for (std::int32_t i = 0; i < 200; i += 17) jumps.insert(jumps.end(), {i, 200 - i, i + 1});
+  for (std::int32_t i = 0; i <= 200; ++i) again.insert(again.end(), {i, i});
+  const Order* orders[] = {&forward, &steps, &jumps, &again};
+  const auto readsAll = [&](const Order& order) {
+    std::string buffer;
+    for (const std::int32_t i : order) {
+      if (source.Read(i, buffer) != expected[std::size_t(i)]) return false;
+    }
+    return true;
+  };
+  for (std::size_t t = 0; t < std::size(orders); ++t) EXPECT_TRUE(readsAll(*orders[t])) << t;
+
+  std::vector<int> agreed(std::size(orders));
+  {
+    std::vector<std::jthread> readers;
+    for (std::size_t t = 0; t < std::size(orders); ++t) {
+      readers.emplace_back([&, t] {
+        for (int round = 0; round < 50; ++round) agreed[t] += readsAll(*orders[t]);
+      });
+    }
+  }
+  EXPECT_EQ(agreed, std::vector<int>(std::size(orders), 50));
 }
 
 TEST(BookText, JoinsPreparedLinesWithNothingBetween) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <random>
 
@@ -52,6 +53,43 @@ TEST(Cp936Codec, EveryOneAndTwoByteSequenceRoundTrips) {
       ASSERT_EQ(Utf8ToCp936(Cp936ToUtf8(pair)), pair) << first << " " << second;
     }
   }
+}
+
+// What the C library makes of one pair of bytes alone: its UTF-16 units.
+std::u16string IconvPair(iconv_t decoder, unsigned char lead, unsigned char trail) {
+  char in[] = {static_cast<char>(lead), static_cast<char>(trail)};
+  char16_t out[4] = {};
+  char* inPos = in;
+  char* outPos = reinterpret_cast<char*>(out);
+  std::size_t inLeft = sizeof in, outLeft = sizeof out;
+  iconv(decoder, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(decoder, &inPos, &inLeft, &outPos, &outLeft) == static_cast<std::size_t>(-1)) return {};
+  return std::u16string(out, std::size_t(outPos - reinterpret_cast<char*>(out)) / 2);
+}
+
+// Every pair reads as the character iconv gives for it alone, unless that
+// character is written back in other bytes (then the pair is escaped, so that
+// it comes back as it was); every other pair is no single character.
+TEST(Cp936Codec, EveryPairReadsAsTheCLibraryReadsIt) {
+  const iconv_t decoder = iconv_open("UTF-16LE", "CP936");
+  ASSERT_NE(decoder, reinterpret_cast<iconv_t>(-1));
+  int characters = 0;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail == 0x7F) continue;
+      const std::string pair = {static_cast<char>(lead), static_cast<char>(trail)};
+      const std::u16string expected = IconvPair(decoder, lead, trail);
+      const std::u16string read = Cp936ToUtf16(pair);
+      if (expected.size() == 1 && expected[0] >= 0x80 && Utf16ToCp936(expected) == pair) {
+        EXPECT_EQ(read, expected) << ToHex(pair);
+        ++characters;
+      } else {
+        EXPECT_NE(read.size(), 1u) << ToHex(pair);
+      }
+    }
+  }
+  iconv_close(decoder);
+  EXPECT_GT(characters, 21000) << "GBK's characters";
 }
 
 TEST(Cp936Codec, RandomBytesRoundTrip) {
