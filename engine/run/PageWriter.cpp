@@ -52,8 +52,13 @@ std::int32_t PageWriter::WriteFullPages(std::int32_t firstPage, std::string_view
   return count;
 }
 
+// The last page's font is made from the settings' description as the full
+// pages' font was, so when that one opened it is the same face: sharing it
+// draws the same pixels and spares opening the font file again, which took
+// as long as a hundred pages. Only a run whose font failed tries afresh.
 void PageWriter::WriteLastPage(std::string_view pageText, std::int32_t pageNumber) {
-  const Result<Font> pageFont = MakeFont(settings_.fontSpec, settings_.fontFile);
+  const Result<Font> pageFont =
+      fullPageFont_ ? fullPageFont_ : MakeFont(settings_.fontSpec, settings_.fontFile);
   if (!pageFont) {
     Result<StagedFile> failed = pageFont.GetError();
     StorePage(pageNumber, failed);
