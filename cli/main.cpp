@@ -4,6 +4,7 @@
 #include <clocale>
 #include <csignal>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <system_error>
@@ -71,6 +72,11 @@ void TellFaceInPlaceOfName(const BookSettings& settings, const FontFace& face) {
             << "”。\n";
 }
 
+bool IsPlainFile(const std::string& novel) {
+  std::error_code error;
+  return novel != "-" && std::filesystem::is_regular_file(novel, error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,8 +91,19 @@ int main(int argc, char** argv) {
 
   // Everything that can be refused is, before the book folder is touched.
   // The font is opened once, for the checks and the run; one that cannot be
-  // made is refused by the checks, after what they look at first.
-  const Result<Font> font = MakeFont(options.settings.fontSpec, options.settings.fontFile);
+  // made is refused by the checks, after what they look at first. Opening
+  // it and reading a novel file each take a few per cent of a whole book's
+  // time before its first page, so they go side by side; what is refused is
+  // still refused in the same order. Anything but a plain file (standard
+  // input, a pipe, a terminal) is read only once the checks let it be.
+  std::future<Result<Font>> opening = std::async(
+      std::launch::async | std::launch::deferred,
+      [&settings = options.settings] { return MakeFont(settings.fontSpec, settings.fontFile); });
+  std::optional<Result<cli::InputText>> novelFile;
+  if (IsPlainFile(options.input)) {
+    novelFile.emplace(cli::ReadInputText(options.input, options.encoding));
+  }
+  const Result<Font> font = opening.get();
   if (const std::optional<SettingsError> refused = CheckBookSettings(options.settings, font)) {
     return Refuse(refused->message);
   }
@@ -100,7 +117,8 @@ int main(int argc, char** argv) {
   if (const Status stdinOpen = cli::CheckStandardInput(options.input, missing); !stdinOpen) {
     return Refuse(stdinOpen.GetError().message);
   }
-  Result<cli::InputText> input = cli::ReadInputText(options.input, options.encoding);
+  Result<cli::InputText> input =
+      novelFile ? std::move(*novelFile) : cli::ReadInputText(options.input, options.encoding);
   if (!input) return Refuse(input.GetError().message);
   if (const Status readable = cli::CheckReading(*input); !readable) {
     return Refuse(readable.GetError().message);
