@@ -9,9 +9,11 @@
 #include <list>
 #include <map>
 
+#include "cli/DeviceList.h"
 #include "cli/OptionValues.h"
 #include "cli/ParserTexts.h"
 #include "engine/settings/BookDefaults.h"
+#include "engine/settings/DevicePresets.h"
 
 namespace folio::cli {
 
@@ -111,6 +113,23 @@ std::optional<std::string> ApplyRules(const CLI::App& app, const CLI::Option* co
   return std::nullopt;
 }
 
+// A device's values are set first, so that the same values given on their
+// own take their place wherever they stand on the line.
+std::optional<std::string> ApplyDevice(const CLI::Option& option, const std::string& name,
+                                       BookSettings& settings) {
+  if (option.count() == 0) return std::nullopt;
+  const Result<const DevicePreset*> preset = DeviceValue(name);
+  if (!preset) return Refusal(option, name, preset.GetError());
+  ApplyDevicePreset(**preset, settings);
+  return std::nullopt;
+}
+
+std::string DeviceHelp() {
+  return "按阅读设备的屏幕设定图片尺寸、字体高度和文字偏移：" + DeviceNames() +
+         "（--list-devices 列出它们的值）；同时给出的 --width、--height、--font-height、"
+         "--offset-x、--offset-y 不论写在前后，都代替设备的值";
+}
+
 struct FontStyle {
   bool bold = false;
   bool italic = false;
@@ -206,6 +225,17 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
               std::to_string(kJobsRange.max) + "，默认每个处理器核心一个）")
       ->option_text("N");
   app.add_flag("-q,--quiet", options.quiet, "不显示进度");
+  std::string device;
+  const CLI::Option* deviceOption = app.add_option("--device", device, DeviceHelp())
+                                        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+                                        ->option_text("NAME");
+  app.add_flag_callback(
+      "--list-devices",
+      [] {
+        std::cout << DeviceListText();
+        throw CLI::Success();
+      },
+      "列出 --device 可选的设备和它们的值");
 
   try {
     app.parse(argc, argv);
@@ -222,7 +252,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   style.ApplyTo(font);
   settings.showPageNumbers = !noPageNumbers;
   settings.useSubfolders = !noSubfolders;
-  std::optional<std::string> problem = values.Apply();
+  std::optional<std::string> problem = ApplyDevice(*deviceOption, device, settings);
+  if (!problem) problem = values.Apply();
   if (!problem) problem = ApplyRules(app, containingOption, startingOption, settings);
   if (problem) {
     std::cerr << "folio-make: " << *problem << "\n";

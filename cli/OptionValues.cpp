@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "cli/DeviceList.h"
 #include "engine/font/LogFont.h"
 #include "engine/image/ImageFormat.h"
 #include "engine/settings/BookDefaults.h"
@@ -139,6 +140,12 @@ Result<std::string> BookFolderValue(const std::string& utf8) {
                  "）处不是 UTF-8 文字，这样的名字无法原样用作书籍文件夹。请换一个名字。"};
   }
   return Cp936Value(utf8, "书籍文件夹的路径");
+}
+
+Result<const DevicePreset*> DeviceValue(const std::string& name) {
+  if (const DevicePreset* preset = FindDevicePreset(name)) return preset;
+  return Error{"没有这个名字的设备。可选的设备有：" + DeviceNames() +
+               "（folio-make --list-devices 列出它们的值）。"};
 }
 
 }  // namespace folio::cli

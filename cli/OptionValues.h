@@ -6,6 +6,7 @@
 
 #include "engine/settings/BookDefaults.h"
 #include "engine/settings/ColorRef.h"
+#include "engine/settings/DevicePresets.h"
 #include "engine/settings/Result.h"
 
 namespace folio::cli {
@@ -30,5 +31,9 @@ Result<std::string> ImageFormatValue(const std::string& utf8);
 Result<std::string> RuleTextValue(const std::string& utf8);
 
 Result<std::string> BookFolderValue(const std::string& utf8);
+
+// The preset of that name, in any letter case; refused with the names there
+// are.
+Result<const DevicePreset*> DeviceValue(const std::string& name);
 
 }  // namespace folio::cli

@@ -20,6 +20,7 @@
 #include "engine/font/FontFace.h"
 #include "engine/run/MakeBook.h"
 #include "engine/settings/BookDefaults.h"
+#include "engine/settings/DevicePresets.h"
 #include "qtcommon/Cp936Text.h"
 #include "qtcommon/MessageBoxes.h"
 #include "wizard/ControlWidths.h"
@@ -60,6 +61,23 @@ QString chooseFontFile(QWidget* parent, const QString& last) {
   if (!last.isEmpty()) dialog.selectFile(last);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
+}
+
+// First the entry that sets nothing, so that the fields keep their values
+// until a device is chosen; then each preset, its index as the item's data.
+QComboBox* makeDeviceBox(QWidget* parent) {
+  auto* box = new QComboBox(parent);
+  box->addItem(QStringLiteral("（自定义）"), -1);
+  const std::span<const DevicePreset> presets = DevicePresets();
+  for (std::size_t i = 0; i < presets.size(); ++i) {
+    const DevicePreset& preset = presets[i];
+    box->addItem(QStringLiteral("%1 %2×%3")
+                     .arg(QString::fromUtf8(preset.label.data(), qsizetype(preset.label.size())))
+                     .arg(preset.width)
+                     .arg(preset.height),
+                 int(i));
+  }
+  return box;
 }
 
 QComboBox* makeFormatBox(QWidget* parent) {
@@ -108,6 +126,7 @@ PictureStep::PictureStep(std::shared_ptr<const LineSource> previewLines)
   values->addLayout(makeColorRow(), 0, 0, 1, -1);
   std::tie(widthEdit_, heightEdit_) =
       addNumberPair(*values, 2, QStringLiteral("图片尺寸: X "), 1000, 1001);
+  addDeviceChoice(*values, 2);
   std::tie(offsetXEdit_, offsetYEdit_) =
       addNumberPair(*values, 4, QStringLiteral("文字偏移: X "), 1011, 1012);
   addFormatRow(*values, 6);
@@ -169,6 +188,18 @@ void PictureStep::addFormatRow(QGridLayout& grid, int row) {
   grid.addWidget(pageNumbersBox_, row, 2, 1, 2);
 }
 
+void PictureStep::addDeviceChoice(QGridLayout& grid, int row) {
+  auto* choice = new QHBoxLayout;
+  choice->addStretch();
+  choice->addWidget(new QLabel(QStringLiteral("设备"), this));
+  deviceBox_ = withId(makeDeviceBox(this), 1020);
+  // Chosen again after the fields were changed by hand, a device sets them
+  // again.
+  connect(deviceBox_, &QComboBox::activated, this, &PictureStep::onChooseDevice);
+  choice->addWidget(deviceBox_);
+  grid.addLayout(choice, row, kNumberColumns);
+}
+
 QLayout* PictureStep::makeFolderRow() {
   auto* row = new QHBoxLayout;
   subfoldersBox_ =
@@ -220,6 +251,20 @@ void PictureStep::onChooseColor(ColorRef& color) {
   // A cancelled chooser gives no colour, and the colour stays.
   if (!chosen.isValid()) return;
   color = fromQColor(chosen);
+  schedulePreview();
+}
+
+// The fields stay editable: a device only fills them, and its font height
+// goes to the font description as the font chooser's would.
+void PictureStep::onChooseDevice(int index) {
+  const int preset = deviceBox_->itemData(index).toInt();
+  if (preset < 0) return;
+  const DevicePreset& device = DevicePresets()[std::size_t(preset)];
+  widthEdit_->setText(QString::number(device.width));
+  heightEdit_->setText(QString::number(device.height));
+  offsetXEdit_->setText(QString::number(device.offsetX));
+  offsetYEdit_->setText(QString::number(device.offsetY));
+  picture.fontSpec.lfHeight = device.fontHeight;
   schedulePreview();
 }
 

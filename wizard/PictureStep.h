@@ -48,11 +48,14 @@ class PictureStep : public WizardStep {
   std::pair<QLineEdit*, QLineEdit*> addNumberPair(QGridLayout& grid, int row, const QString& label,
                                                   int xId, int yId);
   void addFormatRow(QGridLayout& grid, int row);
+  // 设备 and its presets, beside the picture's size they set.
+  void addDeviceChoice(QGridLayout& grid, int row);
   QLayout* makeFolderRow();
   QLayout* makeButtonRow();
   // A number field that redraws the preview as it is typed in.
   QLineEdit* addNumberEdit(int id);
   void onChooseColor(ColorRef& color);
+  void onChooseDevice(int index);
   void onChooseFont();
   void onChooseFontFile();
   void setFontFile(const std::string& file);
@@ -71,6 +74,7 @@ class PictureStep : public WizardStep {
   QLineEdit* heightEdit_;
   QLineEdit* offsetXEdit_;
   QLineEdit* offsetYEdit_;
+  QComboBox* deviceBox_;
   QComboBox* formatBox_;
   QCheckBox* pageNumbersBox_;
   QCheckBox* subfoldersBox_;

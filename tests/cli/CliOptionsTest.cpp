@@ -7,6 +7,7 @@
 #include <functional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <tuple>
 
 #include "cli/CliOptions.h"
@@ -99,6 +100,59 @@ TEST(CliOptions, EachOptionReachesItsSetting) {
   }
 }
 
+// A device sets five values; any of them given on its own wins, before or
+// after it on the line.
+TEST(CliOptions, ADeviceSetsItsValuesAndOptionsOfTheirOwnOverrideIt) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::int32_t width, height, fontHeight, offsetX, offsetY;
+  };
+  const std::vector<Case> cases = {
+      {{"--device", "eink6"}, 600, 800, -28, 6, 8},
+      {{"--device", "QVGA"}, 240, 320, -13, 3, 4},
+      {{"--device", "default"}, 176, 224, -12, 3, 3},
+      {{"--width", "500", "--device", "eink6"}, 500, 800, -28, 6, 8},
+      {{"--device", "eink6", "--font-height", "-30", "--offset-y", "0"}, 600, 800, -30, 6, 0},
+      {{"--offset-x", "9", "--device", "eink6-300", "--height", "1440"}, 1072, 1440, -50, 9, 24},
+      {{"--device", "hd", "--device", "hvga"}, 320, 480, -18, 7, 6},
+  };
+  const ParsedCommandLine defaults = Parse({"in", "-o", "out"});
+  for (const Case& c : cases) {
+    const std::string line = testing::PrintToString(c.arguments);
+    std::vector<std::string> arguments{"in", "-o", "out"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ParsedCommandLine parsed = Parse(arguments);
+    ASSERT_FALSE(parsed.exitStatus) << line;
+    CliOptions expected = defaults.options;
+    BookSettings& s = expected.settings;
+    std::tie(s.imageWidth, s.imageHeight, s.fontSpec.lfHeight, s.textOffsetX, s.textOffsetY) =
+        std::tie(c.width, c.height, c.fontHeight, c.offsetX, c.offsetY);
+    EXPECT_EQ(Fields(parsed.options), Fields(expected)) << line;
+  }
+}
+
+TEST(CliOptions, ListsTheDevicesWithoutANovel) {
+  testing::internal::CaptureStdout();
+  const ParsedCommandLine parsed = Parse({"--list-devices"});
+  const std::string listed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(parsed.exitStatus, 0);
+  std::istringstream lines(listed);
+  std::string line;
+  for (const DevicePreset& preset : DevicePresets()) {
+    ASSERT_TRUE(std::getline(lines, line)) << preset.name;
+    EXPECT_TRUE(line.starts_with(std::string(preset.name) + ' ')) << line;
+    EXPECT_THAT(line,
+                HasSubstr(std::to_string(preset.width) + " × " + std::to_string(preset.height)));
+    EXPECT_THAT(line, HasSubstr("字体高度 " + std::to_string(preset.fontHeight)));
+    EXPECT_THAT(line,
+                HasSubstr(std::to_string(preset.offsetX) + ", " + std::to_string(preset.offsetY)));
+    EXPECT_TRUE(line.ends_with(preset.label)) << line;
+  }
+  EXPECT_FALSE(std::getline(lines, line)) << line;
+  EXPECT_THAT(listed,
+              HasSubstr("eink6       600 × 800   字体高度 -28  文字偏移  6, 8   6 寸电子书\n"));
+}
+
 TEST(CliOptions, KeepsRulesInCommandLineOrderAsCodePage936) {
   const ParsedCommandLine parsed =
       Parse({"-", "-o", "book", "--delete-starting", "第", "--delete-containing", "广告",
@@ -148,6 +202,10 @@ TEST(CliOptions, RefusesWhatTheWizardWouldRefuse) {
       {{"--encoding", "latin1"}, "folio-make: 参数的值无效"},
       {tooManyRules, "folio-make: 删除规则最多 20 条。\n"},
       {{"-o", "ก"}, "folio-make: --output ก: 书籍文件夹的路径含有 GBK 中没有的字符。\n"},
+      {{"--device", "kindle", "--width", "300"},
+       "folio-make: --device kindle: 没有这个名字的设备。可选的设备有：default、qvga、hvga、wvga、"
+       "hd、eink6、eink6-hd、eink6-300（folio-make --list-devices 列出它们的值）。\n"},
+      {{"--device", ""}, "folio-make: --device \"\": 没有这个名字的设备。"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments{"in", "-o", "out"};

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
+#include <tuple>
 
 #include "app/CFolioDoc.h"
 #include "app/CFolioView.h"
@@ -203,6 +204,36 @@ class MakeBookCommandTest : public QObject {
     }
     QCOMPARE(settings.imageWidth, 176);
     QVERIFY(settings.showPageNumbers);
+  }
+
+  // The five values a device fills reach the run, a field changed after it
+  // included; the next wizard starts again from the defaults.
+  void aDeviceChosenInStepThreeReachesTheRun() {
+    QTemporaryDir root;
+    BookSettings settings = earlierRun();
+    const auto picture = [&settings] {
+      return std::make_tuple(settings.imageWidth, settings.imageHeight, settings.fontSpec.lfHeight,
+                             settings.textOffsetX, settings.textOffsetY);
+    };
+    {
+      ModalScript script{nextFromStep1(root.path()), press(1008), [](QWidget* step) {
+                           folio::test::choose(step, 1020, QStringLiteral("手机 320×480"));
+                           setText(step, 1012, QStringLiteral("0"));
+                           click(step, 1008);
+                         }};
+      QVERIFY(folio::runMakeBookWizard(nullptr, settings, nullptr));
+      QCOMPARE(script.left(), 0);
+    }
+    QCOMPARE(picture(), std::make_tuple(320, 480, -18, 7, 0));
+    {
+      ModalScript script{nextFromStep1(root.path()), press(1008), [](QWidget* step) {
+                           QCOMPARE(folio::test::text(step, 1020), QStringLiteral("（自定义）"));
+                           click(step, 1008);
+                         }};
+      QVERIFY(folio::runMakeBookWizard(nullptr, settings, nullptr));
+      QCOMPARE(script.left(), 0);
+    }
+    QCOMPARE(picture(), std::make_tuple(176, 224, -12, 3, 3));
   }
 
   void theWindowMakesTheBookAndKeepsTheLastTitle() {

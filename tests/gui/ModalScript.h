@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <deque>
@@ -74,6 +75,16 @@ inline void setText(QWidget* dialog, int id, const QString& text) {
   } else {
     byId<QLineEdit>(dialog, id)->setText(text);
   }
+}
+
+// The item of that text, chosen from the keyboard as a user would, so that
+// the box tells it was chosen.
+inline void choose(QWidget* dialog, int id, const QString& item) {
+  auto* box = byId<QComboBox>(dialog, id);
+  const int index = box->findText(item);
+  QVERIFY2(index >= 0, qPrintable(item));
+  QTest::keyClick(box, Qt::Key_Home);
+  while (box->currentIndex() < index) QTest::keyClick(box, Qt::Key_Down);
 }
 
 inline QString text(QWidget* dialog, int id) {

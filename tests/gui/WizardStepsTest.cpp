@@ -19,6 +19,7 @@
 #include <QWindow>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "engine/text/Cp936Codec.h"
@@ -35,6 +36,7 @@
 #include "wizard/PictureStep.h"
 
 using folio::test::byId;
+using folio::test::choose;
 using folio::test::click;
 using folio::test::MessageRecorder;
 using folio::test::ModalScript;
@@ -178,8 +180,9 @@ class WizardStepsTest : public QObject {
     folio::PictureStep step;
     step.showFields();
     QCOMPARE(step.windowTitle(), QStringLiteral("第三步——图像设置"));
-    QCOMPARE(labels(step), (QStringList{"背景颜色", "文字颜色", "字体设置", "图片尺寸: X ", "Y",
-                                        "文字偏移: X ", "Y", "图片存储格式", "张", "第一页预览"}));
+    QCOMPARE(labels(step),
+             (QStringList{"背景颜色", "文字颜色", "字体设置", "图片尺寸: X ", "Y", "设备",
+                          "文字偏移: X ", "Y", "图片存储格式", "张", "第一页预览"}));
     QCOMPARE(buttons(step), (QStringList{"1003 设置", "1004 设置", "1005 设置", "1007 上一步",
                                          "1008 开始制作", "1009 取消", "1016 字体文件…"}));
     QCOMPARE(step.picture.fontFile, std::string());
@@ -197,14 +200,15 @@ class WizardStepsTest : public QObject {
     QCOMPARE(step.picture.backgroundColor, folio::ColorRef(0xFFFFFF));
     QCOMPARE(step.picture.fontSpec.lfHeight, -12);
     QCOMPARE(step.picture.fontSpec.lfFaceName, gbk("宋体"));
+    QCOMPARE(text(&step, 1020), QStringLiteral("（自定义）"));
   }
 
   void tabGoesThroughTheControlsInTheirOrder() {
     const QList<QStringList> orders{
         {"1000", "1001", "1003", "1004", "1005"},
         {"1006", "1000", "1003", "1004", "1005", "1007", "1008", "1009"},
-        {"1003", "1004", "1005", "1000", "1001", "1011", "1012", "1006", "1013", "1014", "1015",
-         "1007", "1008", "1009", "1016"}};
+        {"1003", "1004", "1005", "1000", "1001", "1020", "1011", "1012", "1006", "1013", "1014",
+         "1015", "1007", "1008", "1009", "1016"}};
     for (int number = 1; number <= 3; ++number) {
       const std::unique_ptr<folio::WizardStep> step = makeStep(number);
       QCOMPARE(tabOrder(*step), orders[number - 1]);
@@ -660,6 +664,41 @@ class WizardStepsTest : public QObject {
       click(&step, 1005);
     }
     QCOMPARE(step.picture.fontFile, std::string());
+  }
+
+  // A device fills the size, the offsets and the font height, which stay
+  // editable; the first entry sets nothing, and the preview follows.
+  void aDeviceFillsItsFieldsAndTheyStayEditable() {
+    auto lines = std::make_shared<folio::TextLineSource>(gbk("第一回 甄士隐梦幻识通灵"));
+    folio::PictureStep step(lines);
+    step.show();
+    QCOMPARE(items(byId<QComboBox>(&step, 1020)),
+             (QStringList{"（自定义）", "默认 176×224", "小屏手机 240×320", "手机 320×480",
+                          "大屏手机 480×800", "高清手机 720×1280", "6 寸电子书 600×800",
+                          "6 寸高清电子书 758×1024", "6 寸 300 dpi 电子书 1072×1448"}));
+    const auto shown = [&step] {
+      return QStringList{text(&step, 1000), text(&step, 1001), text(&step, 1011),
+                         text(&step, 1012)};
+    };
+    choose(&step, 1020, QStringLiteral("6 寸电子书 600×800"));
+    QCOMPARE(shown(), (QStringList{"600", "800", "6", "8"}));
+    QCOMPARE(step.picture.fontSpec.lfHeight, -28);
+    QTRY_COMPARE(step.preview().page().size(), QSize(600, 800));
+    QCOMPARE(step.preview().hint(), QString());
+
+    setText(&step, 1000, QStringLiteral("610"));
+    choose(&step, 1020, QStringLiteral("（自定义）"));
+    QCOMPARE(shown(), (QStringList{"610", "800", "6", "8"}));
+    QCOMPARE(step.picture.fontSpec.lfHeight, -28);
+    choose(&step, 1020, QStringLiteral("6 寸电子书 600×800"));
+    QCOMPARE(text(&step, 1000), QStringLiteral("600"));
+    setText(&step, 1012, QStringLiteral("0"));
+    MessageRecorder messages;
+    QVERIFY(step.readControls());
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(std::tie(step.picture.imageWidth, step.picture.imageHeight, step.picture.textOffsetX,
+                      step.picture.textOffsetY),
+             std::make_tuple(600, 800, 6, 0));
   }
 
   // A phone's 240 × 320: the layout keeps its 20 characters a row, and the
