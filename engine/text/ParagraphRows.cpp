@@ -1,0 +1,33 @@
+#include "engine/text/ParagraphRows.h"
+
+#include <algorithm>
+
+namespace folio {
+
+std::size_t ParagraphRows::NextRowStart(std::size_t at) const {
+  const auto pageBytes = static_cast<std::size_t>(layout_.pageBytes);
+  const auto rowBytes = static_cast<std::size_t>(layout_.rowBytes);
+  const std::size_t inPage = at % pageBytes;
+  return at - inPage + std::min(pageBytes, (inPage / rowBytes + 1) * rowBytes);
+}
+
+void ParagraphRows::EndParagraph(std::string& bookText) {
+  const std::size_t end = bookText.size();
+  if (end != paragraphStart_) {
+    textEnd_ = end;
+    emptyRowLast_ = false;
+    // To the end of the row its last cell is in: nothing when it fills that
+    // row.
+    bookText.resize(NextRowStart(end - 1), ' ');
+  } else if (!emptyRowLast_) {
+    emptyRowLast_ = true;
+    bookText.resize(NextRowStart(end), ' ');
+  }
+  paragraphStart_ = bookText.size();
+}
+
+void ParagraphRows::Finish(std::string& bookText) const {
+  if (bookText.size() == paragraphStart_) bookText.resize(textEnd_);
+}
+
+}  // namespace folio
