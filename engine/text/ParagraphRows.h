@@ -9,8 +9,8 @@ namespace folio {
 
 // Starts each paragraph of a book text on a row of its own, as the text is
 // built paragraph by paragraph: the end of a paragraph is padded with spaces
-// to the start of the next row, and a paragraph with nothing to show takes
-// one empty row, never two in a row.
+// to the start of the next row, and a paragraph with nothing to show
+// (nothing at all, or only spaces) takes one empty row, never two in a row.
 //
 // Rows start where the pages cut them: every rowBytes from the start of a
 // page, and a page holds pageBytes, so that with page numbers its last row
