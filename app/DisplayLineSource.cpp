@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include "app/EditorText.h"
 #include "qtcommon/Cp936Text.h"
 
 namespace folio {
@@ -46,6 +47,7 @@ void DisplayLineSource::addBlockLines(const QTextBlock& block, const QFont& font
   // with the block, or the lines lack some of its text.
   int end = 0;
   bool whole = true;
+  const std::size_t firstLine = endsParagraph_.size();
   QTextLine line = layout.createLine();
   for (; line.isValid() && LineCount() < maxLines; line = layout.createLine()) {
     line.setLeadingIncluded(true);
@@ -54,9 +56,15 @@ void DisplayLineSource::addBlockLines(const QTextBlock& block, const QFont& font
     end = line.textStart() + line.textLength();
     text_ += toCp936(QStringView(text).mid(line.textStart(), line.textLength()));
     starts_.push_back(text_.size());
+    endsParagraph_.push_back(false);
   }
   layout.endLayout();
   const bool read = !line.isValid();
+  // Its last line, when this source holds it.
+  if (read && endsParagraph_.size() > firstLine) {
+    const QTextBlock next = block.next();
+    endsParagraph_.back() = !next.isValid() || !joinsPreviousBlock(next);
+  }
   if ((!whole || (read && end != text.size())) && !firstGap_) {
     firstGap_ = Gap{block.position(), block.length() - 1};
   }
@@ -64,6 +72,10 @@ void DisplayLineSource::addBlockLines(const QTextBlock& block, const QFont& font
 
 std::int32_t DisplayLineSource::LineCount() const {
   return static_cast<std::int32_t>(starts_.size() - 1);
+}
+
+bool DisplayLineSource::EndsParagraph(std::int32_t i) const {
+  return endsParagraph_.at(static_cast<std::size_t>(i));
 }
 
 std::string DisplayLineSource::Line(std::int32_t i) const {

@@ -24,6 +24,9 @@ class DisplayLineSource : public LineSource {
 
   std::int32_t LineCount() const override;
   std::string Line(std::int32_t i) const override;
+  // The last line of each of the editor's lines, but for a piece of a long
+  // line that goes on in the next block.
+  bool EndsParagraph(std::int32_t i) const override;
 
   // A block of the editor's text that its lines do not hold whole: where it
   // starts in the document and how long it is, in UTF-16 units. Qt lays out
@@ -43,6 +46,7 @@ class DisplayLineSource : public LineSource {
 
   std::string text_;                 // every line's bytes, one after the other
   std::vector<std::size_t> starts_;  // where each line starts in text_, and the end
+  std::vector<bool> endsParagraph_;  // for each line
   std::optional<Gap> firstGap_;
 };
 

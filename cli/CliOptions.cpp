@@ -208,6 +208,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       app.add_option("--delete-starting", starting, "删除以这段文字开始的行（可重复）")
           ->allow_extra_args(false)
           ->option_text("TEXT");
+  app.add_flag("--paragraphs", settings.keepParagraphs,
+               "每段另起一行：小说的每一行都从图片上新的一行开始，连续的空行只留一个空行");
   std::string encoding = "auto";
   app.add_option("--encoding", encoding,
                  "输入的编码：auto、gbk、gb18030、big5、utf-8 或 utf-16（默认 auto，由内容判断）")

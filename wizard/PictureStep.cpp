@@ -131,7 +131,10 @@ PictureStep::PictureStep(std::shared_ptr<const LineSource> previewLines)
       addNumberPair(*values, 4, QStringLiteral("文字偏移: X "), 1011, 1012);
   addFormatRow(*values, 6);
   values->addLayout(makeFolderRow(), 8, 0, 1, -1);
-  values->addLayout(makeButtonRow(), 10, 0, 1, -1);
+  paragraphsBox_ = withId(new QCheckBox(QStringLiteral("每段另起一行"), this), 1017);
+  connect(paragraphsBox_, &QCheckBox::toggled, this, &PictureStep::schedulePreview);
+  values->addWidget(paragraphsBox_, 10, 0, 1, -1);
+  values->addLayout(makeButtonRow(), 12, 0, 1, -1);
   for (int gap = 1; gap < values->rowCount(); gap += 2) {
     values->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), gap, 0);
   }
@@ -244,6 +247,7 @@ void PictureStep::exchangeData(DataExchange& exchange) {
   exchange.check(pageNumbersBox_, picture.showPageNumbers);
   exchange.check(subfoldersBox_, picture.useSubfolders);
   exchange.integer(perFolderEdit_, picture.imagesPerFolder, kImagesPerFolderRange);
+  exchange.check(paragraphsBox_, picture.keepParagraphs);
 }
 
 void PictureStep::onChooseColor(ColorRef& color) {
@@ -367,6 +371,7 @@ void PictureStep::updatePreview() {
     *number.value = *value;
   }
   settings.showPageNumbers = pageNumbersBox_->isChecked();
+  settings.keepParagraphs = paragraphsBox_->isChecked();
   preview_->showPage(settings);
 }
 

@@ -79,6 +79,7 @@ class PictureStep : public WizardStep {
   QCheckBox* pageNumbersBox_;
   QCheckBox* subfoldersBox_;
   QLineEdit* perFolderEdit_;
+  QCheckBox* paragraphsBox_;
   QPushButton* fontButton_;
   QPushButton* fontFileButton_;
   PagePreview* preview_;

@@ -27,6 +27,9 @@ struct PictureSettings {
   bool showPageNumbers = false;
   bool useSubfolders = false;
   std::int32_t imagesPerFolder = 0;
+  // Every line of the novel starts a new row, and a run of empty lines
+  // leaves one empty row, instead of the text running on as one stream.
+  bool keepParagraphs = false;
 };
 
 // Everything one book-making run is asked for: where the book goes, which

@@ -1,5 +1,9 @@
 #include "engine/text/BookText.h"
 
+#include <optional>
+
+#include "engine/layout/PageLayout.h"
+#include "engine/text/ParagraphRows.h"
 #include "engine/text/TextPreparation.h"
 
 namespace folio {
@@ -25,10 +29,18 @@ std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
   if (const std::size_t held = lines.HeldBytes(); held != 0) {
     bookText.reserve(MostCellBytes(held));
   }
+  // The rows are those of the pages the settings lay out. Settings that lay
+  // out none make no page, and every run refuses them before it gets here.
+  std::optional<ParagraphRows> paragraphs;
+  if (settings.keepParagraphs) {
+    if (const Result<PageLayout> layout = ComputePageLayout(settings)) paragraphs.emplace(*layout);
+  }
   for (std::int32_t i = 0; i < lineCount; ++i) {
     AppendCells(bookText, FilterLine(lines.Read(i, buffer), settings));
+    if (paragraphs && lines.EndsParagraph(i)) paragraphs->EndParagraph(bookText);
     if (afterLine) afterLine(i, lineCount);
   }
+  if (paragraphs) paragraphs->Finish(bookText);
   return bookText;
 }
 

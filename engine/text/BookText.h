@@ -13,8 +13,10 @@ namespace folio {
 using LineProgress = std::function<void(std::int32_t line, std::int32_t lineCount)>;
 
 // The book text: every line of `lines` in order, emptied when a deletion rule
-// matches it, aligned to cells, joined with nothing between. Its length is
-// even.
+// matches it, aligned to cells, joined with nothing between. With
+// keepParagraphs, each paragraph instead starts a row of the pages the
+// settings lay out, and a run of empty ones leaves one empty row (see
+// ParagraphRows). Its length is even.
 std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
                           const LineProgress& afterLine = {});
 

@@ -30,6 +30,10 @@ class LineSource {
   // The bytes of all lines, line breaks included, when the source holds them
   // and knows without reading; 0 otherwise.
   virtual std::size_t HeldBytes() const { return 0; }
+
+  // Whether line i ends a paragraph of the text, as a line break in a file
+  // does; a line the editor wraps goes on in the next one.
+  virtual bool EndsParagraph(std::int32_t /*i*/) const { return true; }
 };
 
 }  // namespace folio

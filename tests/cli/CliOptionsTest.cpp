@@ -37,7 +37,7 @@ auto Fields(const CliOptions& options) {
   return std::tie(s.bookFolder, s.textColor, s.backgroundColor, s.fontSpec, s.imageWidth,
                   s.imageHeight, s.textOffsetX, s.textOffsetY, s.imageFormat, s.showPageNumbers,
                   s.useSubfolders, s.imagesPerFolder, s.rules, options.encoding, options.jobs,
-                  options.quiet);
+                  options.quiet, s.keepParagraphs);
 }
 
 TEST(CliOptions, StartsFromTheWizardDefaults) {
@@ -76,6 +76,7 @@ TEST(CliOptions, EachOptionReachesItsSetting) {
       {{"--no-page-numbers"}, [](CliOptions& o) { o.settings.showPageNumbers = false; }},
       {{"--no-subfolders"}, [](CliOptions& o) { o.settings.useSubfolders = false; }},
       {{"--per-folder", "6000"}, [](CliOptions& o) { o.settings.imagesPerFolder = 6000; }},
+      {{"--paragraphs"}, [](CliOptions& o) { o.settings.keepParagraphs = true; }},
       {{"--encoding", "gbk"}, [](CliOptions& o) { o.encoding = TextEncoding::kCp936; }},
       {{"--encoding", "GB18030"}, [](CliOptions& o) { o.encoding = TextEncoding::kGb18030; }},
       {{"--encoding", "big5"}, [](CliOptions& o) { o.encoding = TextEncoding::kBig5; }},

@@ -528,6 +528,17 @@ TEST_F(FolioMakeTest, TheFaceDrawingThePagesIsTheOneAskedForOrNamed) {
   EXPECT_NE(Tree("own"), Tree("宋体")) << "the pages are drawn in the file's face";
 }
 
+// The title ends its row on the first page, where the stream of the same
+// text goes on with the first paragraph.
+TEST_F(FolioMakeTest, ParagraphsStartRowsOfTheirOwn) {
+  Write("novel.txt", kNovel);
+  ASSERT_EQ(FolioMake(With({"novel.txt", "-o", "stream"})).status, 0);
+  const Run run = FolioMake(With({"novel.txt", "-o", "paragraphs", "--paragraphs"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(Tree("paragraphs").at("1/000001.Png"), Tree("stream").at("1/000001.Png"));
+}
+
 // A sparse file: the limit is checked on the size, before a byte is read.
 TEST_F(FolioMakeTest, ANovelOverTheEditorsLimitIsRefused) {
   Write("huge.txt", "");

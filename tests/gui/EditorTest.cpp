@@ -215,6 +215,30 @@ class EditorTest : public QObject {
     QVERIFY(source->LineCount() > 4);
   }
 
+  // Paragraphs kept in a book are the editor's lines, not the lines it
+  // wraps them into, nor the pieces it holds a long line in.
+  void onlyTheLastShownLineOfAnEditorsLineEndsAParagraph() {
+    folio::CFolioDoc document;
+    folio::CFolioView view(&document);
+    view.resize(200, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QString wrapped =
+        QStringLiteral("满纸荒唐言，一把辛酸泪！都云作者痴，谁解其中味？").repeated(3);
+    document.setRawText(gbk(QStringLiteral("第一回\r\n") + wrapped + QStringLiteral("\r\n\r\n") +
+                            oneLine(folio::kLongLinePiece * 3 / 2) + QStringLiteral("\r\nend")));
+    QVERIFY(view.document()->blockCount() > 5);
+    const auto source = view.makeLineSource();
+    const QStringList lines = sourceLines(*source);
+    QStringList ends;
+    for (int i = 0; i < source->LineCount(); ++i) {
+      if (source->EndsParagraph(i)) ends << lines[i];
+    }
+    QCOMPARE(ends, (QStringList{QStringLiteral("第一回"), lines[lines.indexOf(QString()) - 1],
+                                QString(), lines[lines.size() - 2], QStringLiteral("end")}));
+    QVERIFY2(lines.indexOf(QString()) > 2, "the paragraph is wrapped");
+  }
+
   void aNarrowerEditorGivesMoreLines() {
     folio::CFolioDoc document;
     folio::CFolioView view(&document);

@@ -208,7 +208,7 @@ class WizardStepsTest : public QObject {
         {"1000", "1001", "1003", "1004", "1005"},
         {"1006", "1000", "1003", "1004", "1005", "1007", "1008", "1009"},
         {"1003", "1004", "1005", "1000", "1001", "1020", "1011", "1012", "1006", "1013", "1014",
-         "1015", "1007", "1008", "1009", "1016"}};
+         "1015", "1017", "1007", "1008", "1009", "1016"}};
     for (int number = 1; number <= 3; ++number) {
       const std::unique_ptr<folio::WizardStep> step = makeStep(number);
       QCOMPARE(tabOrder(*step), orders[number - 1]);
@@ -620,6 +620,32 @@ class WizardStepsTest : public QObject {
     QTRY_COMPARE(step.preview().page().size(), QSize(300, 224));
     setText(&step, 1001, QStringLiteral("5"));
     QTRY_COMPARE(step.preview().problem(), QStringLiteral("图片高度应为 20 到 2000 之间的整数。"));
+  }
+
+  // Off at first; checked, the preview ends the title's row after its three
+  // characters, and the run's settings keep paragraphs.
+  void theParagraphsBoxReachesThePreviewAndTheSettings() {
+    auto lines = std::make_shared<folio::TextLineSource>(gbk("第一回\r\n甄士隐梦幻识通灵"));
+    folio::PictureStep step(lines);
+    step.show();
+    auto* box = byId<QCheckBox>(&step, 1017);
+    QCOMPARE(box->text(), QStringLiteral("每段另起一行"));
+    QVERIFY(!box->isChecked());
+    QVERIFY(!step.picture.keepParagraphs);
+    // The first row from its fourth cell on, at the default offset of 3.
+    const auto inkAfterTitle = [&step] {
+      const QImage& page = step.preview().page();
+      int ink = 0;
+      for (int y = 3; y < 15; ++y) {
+        for (int x = 3 + 3 * 12; x < page.width(); ++x) ink += page.pixelColor(x, y) != Qt::white;
+      }
+      return ink;
+    };
+    QVERIFY(inkAfterTitle() > 50);
+    box->setChecked(true);
+    QTRY_COMPARE(inkAfterTitle(), 0);
+    QVERIFY(step.readControls());
+    QVERIFY(step.picture.keepParagraphs);
   }
 
   // A font file of the user's own draws the preview and goes to the run; a

@@ -4,8 +4,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/layout/PageCutting.h"
 #include "engine/settings/BookDefaults.h"
 #include "engine/text/BookText.h"
+#include "engine/text/Cp936Codec.h"
 #include "engine/text/TextLineSource.h"
 
 namespace folio {
@@ -107,6 +109,115 @@ TEST(BookText, JoinsPreparedLinesWithNothingBetween) {
   ASSERT_EQ(progress.size(), 6u);
   EXPECT_EQ(progress.front(), std::make_pair(0, 6));
   EXPECT_EQ(progress.back(), std::make_pair(5, 6));
+}
+
+// Rows of five cells, ten bytes, and no page mark: the rows are every ten
+// bytes of the book text. A line deleted by the rule is an empty line.
+BookSettings FiveCellRows(bool keepParagraphs) {
+  BookSettings settings = DefaultBookSettings();
+  settings.imageWidth = 60;
+  settings.imageHeight = 600;
+  settings.showPageNumbers = false;
+  settings.rules = {{std::string(kRuleKindContains), Utf8ToCp936("广告")}};
+  settings.keepParagraphs = keepParagraphs;
+  return settings;
+}
+
+// The text as rows of `rowBytes`, in UTF-8 to read; the last one may be
+// shorter.
+Lines RowsOf(const std::string& bookText, std::size_t rowBytes) {
+  Lines rows;
+  for (std::size_t at = 0; at < bookText.size(); at += rowBytes) {
+    rows.push_back(Cp936ToUtf8(bookText.substr(at, rowBytes)));
+  }
+  return rows;
+}
+
+TEST(BookText, KeptParagraphsStartRowsOfTheirOwn) {
+  struct Case {
+    const char* name;
+    std::string novel;   // UTF-8
+    Lines rows;          // with the option
+    std::string stream;  // without it
+  };
+  const Case cases[] = {
+      {"a title, then paragraphs",
+       "第一回\r\n甄士隐梦幻识通灵\r\n贾雨村",
+       {"第一回    ", "甄士隐梦幻", "识通灵    ", "贾雨村"},
+       "第一回甄士隐梦幻识通灵贾雨村"},
+      {"an empty line between paragraphs", "甄\n\n贾", {"甄        ", "          ", "贾"}, "甄贾"},
+      {"runs of empty lines, and a deleted line, are one empty row each",
+       "甄\n\n\n\n贾\r\n\r\n广告\r\n\t\r\n雨",
+       {"甄        ", "          ", "贾        ", "          ", "雨"},
+       "甄贾雨"},
+      {"lines of spaces are empty lines; spaces before text stay",
+       "甄\n    \t\t\n\n　　\n　　贾",
+       {"甄        ", "          ", "　　贾"},
+       "甄    　　　　贾"},
+      {"empty lines before the text keep one row, after it none",
+       "\n\n甄\n\n\n",
+       {"          ", "甄"},
+       "甄"},
+      {"a line exactly one row long", "甄士隐梦幻\n贾", {"甄士隐梦幻", "贾"}, "甄士隐梦幻贾"},
+      {"a line one byte over a row",
+       "abcdefghijk\n甄士隐梦幻a\nb",
+       {"abcdefghij", "k         ", "甄士隐梦幻", "a         ", "b "},
+       "abcdefghijk 甄士隐梦幻a b "},
+      {"half-width characters",
+       "Chapter 1\nabc\nde",
+       {"Chapter 1 ", "abc       ", "de"},
+       "Chapter 1 abc de"},
+      {"a double-byte character that would straddle a row's end",
+       "abcdefghi甄\nabcdefg甄士\n贾",
+       {"abcdefghi ", "甄        ", "abcdefg 甄", "士        ", "贾"},
+       "abcdefghi 甄abcdefg 甄士贾"},
+  };
+  for (const Case& c : cases) {
+    const TextLineSource lines(Utf8ToCp936(c.novel));
+    EXPECT_EQ(RowsOf(BuildBookText(lines, FiveCellRows(true)), 10), c.rows) << c.name;
+    EXPECT_EQ(BuildBookText(lines, FiveCellRows(false)), Utf8ToCp936(c.stream)) << c.name;
+  }
+}
+
+// With page numbers the last row of a page is short by the mark's three
+// cells: the next paragraph starts the next page's first row, and an empty
+// line there takes what the row has.
+TEST(BookText, KeptParagraphsStartTheRowsOfPagesWithMarks) {
+  BookSettings settings = FiveCellRows(true);
+  settings.imageHeight = 24;  // two rows: a page holds 10 + 4 bytes
+  settings.showPageNumbers = true;
+  const PageLayout layout = *ComputePageLayout(settings);
+  ASSERT_EQ(layout.pageBytes, 14);
+  const std::string bookText =
+      BuildBookText(TextLineSource(Utf8ToCp936("甄士隐梦幻识\n贾雨村风尘\n\n怀闺秀")), settings);
+  ASSERT_EQ(FullPageCount(bookText.size(), layout), 2);
+  const auto drawn = [](const std::vector<std::string_view>& rows) {
+    Lines utf8;
+    for (const std::string_view row : rows) utf8.push_back(Cp936ToUtf8(row));
+    return utf8;
+  };
+  const std::string pages[] = {FullPageText(FullPageSlice(bookText, 1, layout), 1),
+                               FullPageText(FullPageSlice(bookText, 2, layout), 2),
+                               LastPageText(LastPageSlice(bookText, 2, layout), 3)};
+  EXPECT_EQ(drawn(FullPageRows(pages[0], layout)), (Lines{"甄士隐梦幻", "识  (1    "}));
+  EXPECT_EQ(drawn(FullPageRows(pages[1], layout)), (Lines{"贾雨村风尘", "    (2    "}));
+  EXPECT_EQ(drawn(LastPageRows(pages[2], layout)), (Lines{"怀闺秀(3"}));
+}
+
+// The editor's wrapped lines of one paragraph run on; only the last one
+// ends it.
+TEST(BookText, KeptParagraphsRunOnOverLinesThatDoNotEndThem) {
+  class WrappedLines : public LineSource {
+   public:
+    std::int32_t LineCount() const override { return 4; }
+    std::string Line(std::int32_t i) const override {
+      const char* lines[] = {"甄士", "隐", "梦幻识", "贾"};
+      return Utf8ToCp936(lines[std::size_t(i)]);
+    }
+    bool EndsParagraph(std::int32_t i) const override { return i != 0; }
+  };
+  EXPECT_EQ(RowsOf(BuildBookText(WrappedLines(), FiveCellRows(true)), 10),
+            (Lines{"甄士隐    ", "梦幻识    ", "贾"}));
 }
 
 }  // namespace
