@@ -84,10 +84,6 @@ class Raster {
     bool Misses(int from, int to) const { return to <= left || from >= right; }
   };
 
-  static bool IsGreyColor(ColorRef color) {
-    return RedOf(color) == GreenOf(color) && GreenOf(color) == BlueOf(color);
-  }
-
   std::uint32_t* Pixels(int y) { return pixels_.data() + std::size_t(y) * width_; }
   void Written(int y, int left, int right) {
     Columns& columns = written_[y];

@@ -259,6 +259,16 @@ IndexedImage ToIndexedImage(const Raster& raster, int maxColors) {
   return QuantizedImage(raster, std::size_t(limit));
 }
 
+void PackIndexRow(const std::uint8_t* indices, int width, int bits, std::uint8_t* out) {
+  const int perByte = 8 / bits;
+  for (int x = 0; x < width; x += perByte) {
+    const int count = std::min(perByte, width - x);
+    unsigned byte = 0;
+    for (int i = 0; i < count; ++i) byte = (byte << bits) | *indices++;
+    *out++ = std::uint8_t(byte << (bits * (perByte - count)));
+  }
+}
+
 std::optional<IndexedImage> ToExactIndexedImage(const Raster& raster, int maxColors) {
   IndexedImage image{raster.Width(), raster.Height(), {}, {}};
   image.indices.resize(std::size_t(raster.Width()) * std::size_t(raster.Height()));

@@ -25,6 +25,11 @@ struct IndexedImage {
 // to the original without a pattern of dither dots over thin strokes.
 IndexedImage ToIndexedImage(const Raster& raster, int maxColors = 256);
 
+// One row of `width` indices, each below 2^bits (1, 2 or 4), packed from the
+// high bits of each byte down, as PNG and TIFF both store them; a row that
+// ends in the middle of a byte leaves its low bits 0.
+void PackIndexRow(const std::uint8_t* indices, int width, int bits, std::uint8_t* out);
+
 // The raster with its own colours as the palette, in the order they first
 // appear; nothing when it shows more than `maxColors` (1 to 256) colours.
 std::optional<IndexedImage> ToExactIndexedImage(const Raster& raster, int maxColors = 256);

@@ -32,10 +32,6 @@ constexpr int kDeflateLevel = 1;
 constexpr int kMaxPaletteColours = 256;
 constexpr std::size_t kMaxChunkBytes = 0x7FFFFFFF;
 
-bool IsGrey(ColorRef colour) {
-  return RedOf(colour) == GreenOf(colour) && GreenOf(colour) == BlueOf(colour);
-}
-
 // The header's colour types that pages are written in.
 enum class ColourType : std::uint8_t { kGrey = 0, kRgb = 2, kPalette = 3 };
 
@@ -57,7 +53,7 @@ RowForm FormFor(const IndexedImage& image) {
   if (count <= 2) return {ColourType::kPalette, 1};
   if (count <= 4) return {ColourType::kPalette, 2};
   if (count <= 16) return {ColourType::kPalette, 4};
-  if (std::all_of(image.palette.begin(), image.palette.end(), IsGrey)) {
+  if (std::all_of(image.palette.begin(), image.palette.end(), IsGreyColor)) {
     return {ColourType::kGrey, 8};
   }
   return {ColourType::kPalette, 8};
@@ -82,19 +78,10 @@ class Scanlines {
   std::size_t rowBytes_;
 };
 
-// Indices of fewer than 8 bits packed from the high bits of each byte down;
-// a row's last byte may be part filled, its low bits left 0.
 void PackIndices(const IndexedImage& image, int bitDepth, Scanlines& rows) {
-  const int perByte = 8 / bitDepth;
-  const std::uint8_t* index = image.indices.data();
   for (int y = 0; y < image.height; ++y) {
-    std::uint8_t* out = rows.Row(y);
-    for (int x = 0; x < image.width; x += perByte) {
-      const int count = std::min(perByte, image.width - x);
-      unsigned byte = 0;
-      for (int i = 0; i < count; ++i) byte = (byte << bitDepth) | *index++;
-      *out++ = std::uint8_t(byte << (bitDepth * (perByte - count)));
-    }
+    PackIndexRow(image.indices.data() + std::size_t(y) * std::size_t(image.width), image.width,
+                 bitDepth, rows.Row(y));
   }
 }
 

@@ -150,10 +150,7 @@ void FillRow(const Raster& raster, const PageSamples& samples, int y, std::uint8
       std::memcpy(row, indices, width);
       return;
     }
-    for (std::size_t x = 0; x + 1 < width; x += 2) {
-      row[x / 2] = std::uint8_t(indices[x] << 4 | indices[x + 1]);
-    }
-    if (width % 2 != 0) row[width / 2] = std::uint8_t(indices[width - 1] << 4);
+    PackIndexRow(indices, raster.Width(), samples.bitsPerSample, row);
     return;
   }
   const std::uint8_t* pixel = raster.Row(y);

@@ -15,4 +15,9 @@ constexpr std::uint8_t RedOf(ColorRef color) { return color & 0xFF; }
 constexpr std::uint8_t GreenOf(ColorRef color) { return (color >> 8) & 0xFF; }
 constexpr std::uint8_t BlueOf(ColorRef color) { return (color >> 16) & 0xFF; }
 
+// Red, green and blue alike: a colour that one grey channel holds.
+constexpr bool IsGreyColor(ColorRef color) {
+  return RedOf(color) == GreenOf(color) && GreenOf(color) == BlueOf(color);
+}
+
 }  // namespace folio
