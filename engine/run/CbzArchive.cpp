@@ -90,7 +90,7 @@ Status CbzArchive::PlaceFile(const std::string& staged, const std::string& path)
     files_.DropFile(staged);
     return ArchiveError(openError_);
   }
-  zip_source_t* page = zip_source_file(archive_, staged.c_str(), 0, ZIP_LENGTH_TO_END);
+  zip_source_t* page = zip_source_file(archive_, staged.c_str(), 0, -1);
   if (!page) {
     files_.DropFile(staged);
     return ArchiveError(LibzipReason(zip_get_error(archive_)));
