@@ -17,12 +17,23 @@ std::string XmlEscaped(std::string_view text) {
   std::string escaped;
   for (const char c : text) {
     switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&apos;"; break;
-      default: escaped += c;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&apos;";
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;
@@ -59,9 +70,9 @@ CbzArchive::CbzArchive(FileSystem& files, const BookSettings& settings)
       title_(BookName(settings.bookFolder)),
       path_(settings.bookFolder + "//" + title_ + ".cbz") {
   // Hidden, and with the run's process in it so that two runs never share it.
-  writing_ = NativePath(settings.bookFolder + "//." + title_ + ".cbz.part-" +
-                        std::to_string(::getpid()))
-                 .string();
+  writing_ =
+      NativePath(settings.bookFolder + "//." + title_ + ".cbz.part-" + std::to_string(::getpid()))
+          .string();
   int code = 0;
   archive_ = zip_open(writing_.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   if (!archive_) {
@@ -95,8 +106,7 @@ Status CbzArchive::PlaceFile(const std::string& staged, const std::string& path)
     files_.DropFile(staged);
     return ArchiveError(LibzipReason(zip_get_error(archive_)));
   }
-  const zip_int64_t entry = zip_file_add(archive_, EntryName(path).c_str(), page,
-                                         ZIP_FL_ENC_UTF_8);
+  const zip_int64_t entry = zip_file_add(archive_, EntryName(path).c_str(), page, ZIP_FL_ENC_UTF_8);
   if (entry < 0) {
     zip_source_free(page);
     files_.DropFile(staged);

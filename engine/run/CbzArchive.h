@@ -63,11 +63,11 @@ class CbzArchive : public FileSystem {
 
   FileSystem& files_;
   std::string bookFolder_;  // code page 936
-  std::string title_;      // code page 936
-  std::string path_;       // code page 936
-  std::string writing_;    // the hidden name it is written under (native)
+  std::string title_;       // code page 936
+  std::string path_;        // code page 936
+  std::string writing_;     // the hidden name it is written under (native)
   zip* archive_ = nullptr;
-  std::string openError_;  // why the archive could not be begun (UTF-8)
+  std::string openError_;            // why the archive could not be begun (UTF-8)
   std::vector<std::string> placed_;  // staged pages the archive reads at its close
   std::string comicInfo_;            // kept until the close, which reads it
 };

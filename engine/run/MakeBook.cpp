@@ -49,7 +49,8 @@ void EndArchive(CbzArchive& archive, RunReport& report) {
     archive.Discard();
     report.pagesWritten = 0;
     if (!report.stopped && !report.brokenOff) {
-      report.bookFileFailure = "书籍文件“" + DisplayPath(archive.Path()) + "”没有写出：有图片没能保存。";
+      report.bookFileFailure =
+          "书籍文件“" + DisplayPath(archive.Path()) + "”没有写出：有图片没能保存。";
     }
     return;
   }

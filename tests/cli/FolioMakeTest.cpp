@@ -717,8 +717,10 @@ TEST_F(FolioMakeTest, CbzHoldsTheFolderBooksPagesStored) {
       ChildProcess({"/usr/bin/python3", "-c", kReadArchive, name + "/" + name + ".cbz", "pages"},
                    root_.string(), {})
           .Wait();
-  EXPECT_EQ(read.out, "000001.Png 0 same\n000002.Png 0 same\n000003.Png 0 same\n"
-                      "ComicInfo " + name + " 3 zh\nnot in the archive: []\n")
+  EXPECT_EQ(read.out,
+            "000001.Png 0 same\n000002.Png 0 same\n000003.Png 0 same\n"
+            "ComicInfo " +
+                name + " 3 zh\nnot in the archive: []\n")
       << read.err;
   EXPECT_THAT(HiddenFiles(), ::testing::IsEmpty());
 }
