@@ -210,6 +210,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
           ->option_text("TEXT");
   app.add_flag("--paragraphs", settings.keepParagraphs,
                "每段另起一行：小说的每一行都从图片上新的一行开始，连续的空行只留一个空行");
+  app.add_flag("--cbz", settings.cbz,
+               "把整本书打包成一个 CBZ 文件（书籍文件夹里的“书名.cbz”），不写单独的图片文件");
   std::string encoding = "auto";
   app.add_option("--encoding", encoding,
                  "输入的编码：auto、gbk、gb18030、big5、utf-8 或 utf-16（默认 auto，由内容判断）")

@@ -147,13 +147,16 @@ int main(int argc, char** argv) {
   }
   if (!report) return Refuse(report.GetError().message);
 
-  if (report->pagesFailed != 0 || report->stopped || report->brokenOff) {
+  if (report->pagesFailed != 0 || report->stopped || report->brokenOff || report->bookFileFailure) {
     std::cerr << "folio-make: " << EndMessage(*report) << "\n";
   }
-  const bool told = cli::WriteStandardOutput("已写出 " + std::to_string(report->pagesWritten) +
-                                                 " 张图片，放在 “" +
-                                                 DisplayPath(options.settings.bookFolder) + "”。\n",
-                                             missing);
+  const bool told = cli::WriteStandardOutput(
+      "已写出 " + std::to_string(report->pagesWritten) + " 张图片，放在 “" +
+          DisplayPath(report->bookFile.empty() ? options.settings.bookFolder : report->bookFile) +
+          "”。\n",
+      missing);
   if (report->stopped) return kStopped;
-  return report->pagesFailed == 0 && !report->brokenOff && told ? kAllWritten : kPagesFailed;
+  return report->pagesFailed == 0 && !report->brokenOff && !report->bookFileFailure && told
+             ? kAllWritten
+             : kPagesFailed;
 }

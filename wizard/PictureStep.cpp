@@ -134,7 +134,9 @@ PictureStep::PictureStep(std::shared_ptr<const LineSource> previewLines)
   paragraphsBox_ = withId(new QCheckBox(QStringLiteral("每段另起一行"), this), 1017);
   connect(paragraphsBox_, &QCheckBox::toggled, this, &PictureStep::schedulePreview);
   values->addWidget(paragraphsBox_, 10, 0, 1, -1);
-  values->addLayout(makeButtonRow(), 12, 0, 1, -1);
+  cbzBox_ = withId(new QCheckBox(QStringLiteral("打包成 CBZ 文件"), this), 1018);
+  values->addWidget(cbzBox_, 12, 0, 1, -1);
+  values->addLayout(makeButtonRow(), 14, 0, 1, -1);
   for (int gap = 1; gap < values->rowCount(); gap += 2) {
     values->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), gap, 0);
   }
@@ -248,6 +250,7 @@ void PictureStep::exchangeData(DataExchange& exchange) {
   exchange.check(subfoldersBox_, picture.useSubfolders);
   exchange.integer(perFolderEdit_, picture.imagesPerFolder, kImagesPerFolderRange);
   exchange.check(paragraphsBox_, picture.keepParagraphs);
+  exchange.check(cbzBox_, picture.cbz);
 }
 
 void PictureStep::onChooseColor(ColorRef& color) {

@@ -80,6 +80,7 @@ class PictureStep : public WizardStep {
   QCheckBox* subfoldersBox_;
   QLineEdit* perFolderEdit_;
   QCheckBox* paragraphsBox_;
+  QCheckBox* cbzBox_;
   QPushButton* fontButton_;
   QPushButton* fontFileButton_;
   PagePreview* preview_;

@@ -7,6 +7,8 @@
 #include "engine/layout/PageCutting.h"
 #include "engine/layout/PageFilePath.h"
 #include "engine/layout/PageLayout.h"
+#include "engine/run/CbzArchive.h"
+#include "engine/run/DisplayPath.h"
 #include "engine/run/PageFileChecks.h"
 #include "engine/run/PageWriter.h"
 #include "engine/run/ResourceShortage.h"
@@ -40,6 +42,26 @@ bool MakePages(const LineSource& lines, const BookSettings& settings, const Prog
   return true;
 }
 
+// A one-file book is kept only whole: a run that was stopped, broke off or
+// lost a page gives its archive up, and none of its pages stays written.
+void EndArchive(CbzArchive& archive, RunReport& report) {
+  if (report.stopped || report.brokenOff || report.pagesFailed != 0) {
+    archive.Discard();
+    report.pagesWritten = 0;
+    if (!report.stopped && !report.brokenOff) {
+      report.bookFileFailure =
+          "书籍文件“" + DisplayPath(archive.Path()) + "”没有写出：有图片没能保存。";
+    }
+    return;
+  }
+  if (const Status finished = archive.Finish(report.pagesMade); !finished) {
+    report.pagesWritten = 0;
+    report.bookFileFailure = finished.GetError().message;
+    return;
+  }
+  report.bookFile = archive.Path();
+}
+
 }  // namespace
 
 std::optional<SettingsError> CheckBookSettings(const BookSettings& settings,
@@ -70,13 +92,17 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
   // what a run at work is staging.
   if (folder->Held()) files.RemoveLeftovers(settings.bookFolder);
 
-  PageWriter writer(settings, *layout, font, progress, files, RunThreads(options), options.stop);
+  std::optional<CbzArchive> archive;
+  if (settings.cbz) archive.emplace(files, settings);
+  PageWriter writer(settings, *layout, font, progress, archive ? *archive : files,
+                    RunThreads(options), options.stop);
   bool lastPageMade = false;
   const std::optional<std::string> shortage = ResourceShortage(
       [&] { lastPageMade = MakePages(lines, settings, progress, *layout, writer, options.stop); });
   RunReport report = writer.Report();
   report.brokenOff = shortage;
   if (!lastPageMade && !shortage) report.stopped = true;
+  if (archive) EndArchive(*archive, report);
   if (end) end(report);
   return report;
 }

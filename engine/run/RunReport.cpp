@@ -17,6 +17,7 @@ std::string EndMessage(const RunReport& report) {
   std::string message = report.brokenOff ? "制作中断：" + *report.brokenOff + "，" + made
                         : report.stopped ? "制作已中断：" + made
                                          : "制作完毕";
+  if (report.bookFileFailure) message += "\n\n" + *report.bookFileFailure;
   if (report.pagesFailed == 0 || !report.firstFailure) return message;
   return message + "\n\n共 " + std::to_string(report.pagesMade) + " 张图片，其中 " +
          std::to_string(report.pagesFailed) + " 张没能保存。第一张是第 " +

@@ -26,6 +26,10 @@ struct RunReport {
   // Why the run ended before its last page without being asked to: the
   // machine ran out of memory or threads (UTF-8).
   std::optional<std::string> brokenOff;
+  // A one-file book: the archive's path once it is written (code page 936),
+  // or why it was not (UTF-8).
+  std::string bookFile;
+  std::optional<std::string> bookFileFailure;
 
   void Record(std::int32_t page, const std::string& path, const Status& stored);
 };

@@ -30,6 +30,9 @@ struct PictureSettings {
   // Every line of the novel starts a new row, and a run of empty lines
   // leaves one empty row, instead of the text running on as one stream.
   bool keepParagraphs = false;
+  // The whole book as one BOOKDIR/<book name>.cbz archive of the pages
+  // instead of page files.
+  bool cbz = false;
 };
 
 // Everything one book-making run is asked for: where the book goes, which

@@ -681,6 +681,70 @@ TEST_F(FolioMakeTest, StopSignalsLeaveWholePagesAndNoStagedFile) {
   }
 }
 
+// A second ZIP reader (Python's) checks the archive: each entry against the
+// page file a folder book of the same settings holds, in page order,
+// stored; then ComicInfo.xml, parsed.
+constexpr const char* kReadArchive = R"(
+import os, sys, zipfile, xml.etree.ElementTree as ET
+archive, folder = sys.argv[1], sys.argv[2]
+if zipfile.ZipFile(archive).testzip() is not None: print('damaged')
+pages = {f: os.path.join(d, f) for d, _, fs in os.walk(folder) for f in fs}
+with zipfile.ZipFile(archive) as z:
+    for entry in z.infolist():
+        if entry.filename == 'ComicInfo.xml':
+            info = ET.fromstring(z.read(entry))
+            print('ComicInfo', *(info.find(tag).text for tag in ('Title', 'PageCount', 'LanguageISO')))
+        else:
+            same = z.read(entry) == open(pages.pop(entry.filename), 'rb').read()
+            print(entry.filename, entry.compress_type, 'same' if same else 'differs')
+print('not in the archive:', sorted(pages))
+)";
+
+// The archive holds exactly the folder book's pages, byte for byte, with
+// nothing else beside it in the book folder; a title with XML's own
+// characters reads back as typed.
+TEST_F(FolioMakeTest, CbzHoldsTheFolderBooksPagesStored) {
+  Write("novel.txt", kNovel);
+  ASSERT_EQ(Child(With({"novel.txt", "-o", "pages"})).status, 0);
+  const std::string name = "红楼 <梦> & \"石头\"";
+  const ChildProcess::Ended run = Child(With({"--cbz", "novel.txt", "-o", name}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "已写出 3 张图片，放在 “" + name + "/" + name + ".cbz”。\n");
+  const std::map<std::string, std::string> book = Tree(name);
+  ASSERT_EQ(book.size(), 1u);
+  ASSERT_TRUE(book.contains(name + ".cbz"));
+  const ChildProcess::Ended read =
+      ChildProcess({"/usr/bin/python3", "-c", kReadArchive, name + "/" + name + ".cbz", "pages"},
+                   root_.string(), {})
+          .Wait();
+  EXPECT_EQ(read.out,
+            "000001.Png 0 same\n000002.Png 0 same\n000003.Png 0 same\n"
+            "ComicInfo " +
+                name + " 3 zh\nnot in the archive: []\n")
+      << read.err;
+  EXPECT_THAT(HiddenFiles(), ::testing::IsEmpty());
+}
+
+// Ctrl-C stops a one-file book with no archive at all: half a book in a
+// finished-looking file would pass for the whole.
+TEST_F(FolioMakeTest, CbzStoppedLeavesNoArchive) {
+  std::string novel;
+  for (int i = 0; i < 3000; ++i) novel += kNovel;
+  Write("novel.txt", novel);
+  std::vector<std::string> command = {FOLIO_MAKE};
+  for (const std::string& argument : With({"--cbz", "novel.txt", "-o", "book"}))
+    command.push_back(argument);
+  ChildProcess child(command, root_.string(), {});
+  while (HiddenFiles().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ::kill(child.Pid(), SIGINT);
+  const ChildProcess::Ended run = child.Wait();
+  EXPECT_EQ(run.status, 130);
+  EXPECT_THAT(run.err, HasSubstr("制作已中断"));
+  EXPECT_EQ(run.out, "已写出 0 张图片，放在 “book”。\n");
+  EXPECT_THAT(Tree("book"), ::testing::IsEmpty());
+  EXPECT_THAT(HiddenFiles(), ::testing::IsEmpty());
+}
+
 // Standard output or error closed, full or read by no one: the pages are
 // made all the same, and a final line that cannot arrive makes status 1.
 TEST_F(FolioMakeTest, StandardStreamsThatRefuseOutputDoNotEndTheRun) {

@@ -208,7 +208,7 @@ class WizardStepsTest : public QObject {
         {"1000", "1001", "1003", "1004", "1005"},
         {"1006", "1000", "1003", "1004", "1005", "1007", "1008", "1009"},
         {"1003", "1004", "1005", "1000", "1001", "1020", "1011", "1012", "1006", "1013", "1014",
-         "1015", "1017", "1007", "1008", "1009", "1016"}};
+         "1015", "1017", "1018", "1007", "1008", "1009", "1016"}};
     for (int number = 1; number <= 3; ++number) {
       const std::unique_ptr<folio::WizardStep> step = makeStep(number);
       QCOMPARE(tabOrder(*step), orders[number - 1]);
@@ -646,6 +646,22 @@ class WizardStepsTest : public QObject {
     QTRY_COMPARE(inkAfterTitle(), 0);
     QVERIFY(step.readControls());
     QVERIFY(step.picture.keepParagraphs);
+  }
+
+  // Off at first, so that a book is page files unless asked; checked, the
+  // run's settings make one archive.
+  void theCbzBoxReachesTheSettings() {
+    auto lines = std::make_shared<folio::TextLineSource>(gbk("第一回"));
+    folio::PictureStep step(lines);
+    step.show();
+    auto* box = byId<QCheckBox>(&step, 1018);
+    QCOMPARE(box->text(), QStringLiteral("打包成 CBZ 文件"));
+    QVERIFY(!box->isChecked());
+    QVERIFY(step.readControls());
+    QVERIFY(!step.picture.cbz);
+    box->setChecked(true);
+    QVERIFY(step.readControls());
+    QVERIFY(step.picture.cbz);
   }
 
   // A font file of the user's own draws the preview and goes to the run; a
