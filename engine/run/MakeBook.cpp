@@ -7,6 +7,7 @@
 #include "engine/layout/PageCutting.h"
 #include "engine/layout/PageFilePath.h"
 #include "engine/layout/PageLayout.h"
+#include "engine/run/OldPages.h"
 #include "engine/run/PageFileChecks.h"
 #include "engine/run/PageWriter.h"
 #include "engine/run/ResourceShortage.h"
@@ -69,6 +70,12 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
   // Only the run that holds the folder can tell what dead runs left from
   // what a run at work is staging.
   if (folder->Held()) files.RemoveLeftovers(settings.bookFolder);
+  std::int32_t oldPagesRemoved = 0;
+  if (options.cleanOldPages) {
+    const Result<std::int32_t> removed = RemoveOldPages(files, settings);
+    if (!removed) return removed.GetError();
+    oldPagesRemoved = *removed;
+  }
 
   PageWriter writer(settings, *layout, font, progress, files, RunThreads(options), options.stop);
   bool lastPageMade = false;
@@ -76,6 +83,8 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
       [&] { lastPageMade = MakePages(lines, settings, progress, *layout, writer, options.stop); });
   RunReport report = writer.Report();
   report.brokenOff = shortage;
+  report.oldPagesRemoved = oldPagesRemoved;
+  report.oldPagesLeft = CountOldPages(files, settings, report.pagesMade);
   if (!lastPageMade && !shortage) report.stopped = true;
   if (end) end(report);
   return report;
