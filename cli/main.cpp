@@ -143,9 +143,9 @@ int main(int argc, char** argv) {
   ProgressSink progress;
   if (bar) progress = [&bar](const ProgressStep& step) { bar->Show(step); };
   StopOnSignals();
-  const Result<RunReport> report = MakeBook(lines, options.settings, font, progress, {},
-                                            RunOptions{options.jobs, nullptr, &stopRequested,
-                                                       options.clean});
+  const Result<RunReport> report =
+      MakeBook(lines, options.settings, font, progress, {},
+               RunOptions{options.jobs, nullptr, &stopRequested, options.clean});
   if (bar) {
     if (report) bar->ShowPagesMade(report->pagesMade);
     bar->Finish();

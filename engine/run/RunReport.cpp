@@ -29,8 +29,8 @@ std::string EndMessage(const RunReport& report) {
 std::string OldPagesNotice(const RunReport& report) {
   if (report.oldPagesLeft == 0) return "";
   return "注意：书籍文件夹里还有 " + std::to_string(report.oldPagesLeft) +
-         " 个旧的图片文件，不属于这次生成的书籍（这本书到第 " +
-         std::to_string(report.pagesMade) + " 页为止）。";
+         " 个旧的图片文件，不属于这次生成的书籍（这本书到第 " + std::to_string(report.pagesMade) +
+         " 页为止）。";
 }
 
 }  // namespace folio

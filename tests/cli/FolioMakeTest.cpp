@@ -591,10 +591,10 @@ TEST_F(FolioMakeTest, OldPagesAreToldOrWithCleanRemoved) {
 
   const Run kept = FolioMake(With({"novel.txt", "-o", "book"}));
   EXPECT_EQ(kept.status, 0);
-  EXPECT_EQ(kept.err, "folio-make: 注意：书籍文件夹里还有 " +
-                          std::to_string(longer - alone.size()) +
-                          " 个旧的图片文件，不属于这次生成的书籍（这本书到第 " +
-                          std::to_string(alone.size()) + " 页为止）。可以用 --clean 先删除它们。\n");
+  EXPECT_EQ(kept.err,
+            "folio-make: 注意：书籍文件夹里还有 " + std::to_string(longer - alone.size()) +
+                " 个旧的图片文件，不属于这次生成的书籍（这本书到第 " +
+                std::to_string(alone.size()) + " 页为止）。可以用 --clean 先删除它们。\n");
   EXPECT_EQ(Tree("book").size(), longer);
 
   Write("book/notes.txt", "mine");

@@ -391,15 +391,14 @@ class MakeBookCommandTest : public QObject {
     folio::CMainFrame frame;
     folio::test::editText(frame.view(), QStringLiteral("甲乙"));
     MessageRecorder messages;
-    ModalScript script{nextFromStep1(root.path()), press(1008), [&](QWidget* step) {
-                         QVERIFY(QDir().mkpath(root.path() + QStringLiteral("/书/1")));
-                         QVERIFY(QDir().mkpath(root.path() + QStringLiteral("/书/2")));
-                         folio::test::writeFile(root.path() + QStringLiteral("/书/1/000002.Jpg"),
-                                                "old");
-                         folio::test::writeFile(root.path() + QStringLiteral("/书/2/000003.Jpg"),
-                                                "old");
-                         click(step, 1008);
-                       }};
+    ModalScript script{
+        nextFromStep1(root.path()), press(1008), [&](QWidget* step) {
+          QVERIFY(QDir().mkpath(root.path() + QStringLiteral("/书/1")));
+          QVERIFY(QDir().mkpath(root.path() + QStringLiteral("/书/2")));
+          folio::test::writeFile(root.path() + QStringLiteral("/书/1/000002.Jpg"), "old");
+          folio::test::writeFile(root.path() + QStringLiteral("/书/2/000003.Jpg"), "old");
+          click(step, 1008);
+        }};
     frame.action(folio::kIdMakeBook)->trigger();
     QCOMPARE(script.left(), 0);
     QCOMPARE(messages.texts,

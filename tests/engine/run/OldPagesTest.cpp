@@ -51,7 +51,7 @@ class OldPagesTest : public testing::Test {
   std::set<std::string> Left() const {
     std::set<std::string> left;
     for (const auto& entry : fs::recursive_directory_iterator(book_)) {
-      const std::string name = fs::relative(entry.path(), book_).string();
+      const std::string name = entry.path().lexically_relative(book_).string();
       left.insert(entry.is_symlink() ? name + "@" : entry.is_directory() ? name + "/" : name);
     }
     return left;
@@ -114,8 +114,8 @@ TEST_F(OldPagesTest, CleanLeavesEverythingElseAlone) {
   Put(outside / "000007.Jpg", "elsewhere");
   Put(root_ / "target.Jpg", "elsewhere");
   const std::set<std::string> kept = {
-      "notes.txt", "12345.Jpg",   "0000001.Jpg", "000001.Png", "000123.jpg",
-      "x/",        "x/000002.Jpg", "3/",         "3/readme.txt",
+      "notes.txt", "12345.Jpg",    "0000001.Jpg", "000001.Png",   "000123.jpg",
+      "x/",        "x/000002.Jpg", "3/",          "3/readme.txt",
   };
   for (const std::string& name : kept) {
     if (!name.ends_with("/")) Put(book_ / name);
