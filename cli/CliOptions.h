@@ -15,6 +15,7 @@ struct CliOptions {
   std::optional<TextEncoding> encoding;  // none: the novel's bytes tell it
   std::int32_t jobs = 0;                 // 0: one thread for each core
   bool quiet = false;                    // no progress bar even on a terminal
+  bool clean = false;                    // the earlier book's pages removed first
   BookSettings settings;                 // the wizard's defaults with the options applied
 };
 

@@ -34,6 +34,10 @@ constexpr int kPagesFailed = 1;
 constexpr int kRefused = 2;
 constexpr int kStopped = 128 + SIGINT;  // as a shell reports a run ended by Ctrl-C
 
+// Only the command line cleans, so only it says how; the notice of old
+// pages ends the message it follows.
+constexpr const char* kCleanHint = "可以用 --clean 先删除它们。";
+
 // Ctrl-C (or a polite kill, or the terminal closing) lets the pages in hand
 // be finished and stored, so that the book ends with whole pages and no
 // half-written file; a second Ctrl-C ends the program at once.
@@ -139,16 +143,24 @@ int main(int argc, char** argv) {
   ProgressSink progress;
   if (bar) progress = [&bar](const ProgressStep& step) { bar->Show(step); };
   StopOnSignals();
-  const Result<RunReport> report = MakeBook(lines, options.settings, font, progress, {},
-                                            RunOptions{options.jobs, nullptr, &stopRequested});
+  const Result<RunReport> report =
+      MakeBook(lines, options.settings, font, progress, {},
+               RunOptions{options.jobs, nullptr, &stopRequested, options.clean});
   if (bar) {
     if (report) bar->ShowPagesMade(report->pagesMade);
     bar->Finish();
   }
   if (!report) return Refuse(report.GetError().message);
 
-  if (report->pagesFailed != 0 || report->stopped || report->brokenOff || report->bookFileFailure) {
-    std::cerr << "folio-make: " << EndMessage(*report) << "\n";
+  if (options.clean) {
+    std::cerr << "folio-make: 已删除书籍文件夹里 " << report->oldPagesRemoved
+              << " 个旧的图片文件。\n";
+  }
+  const bool failed =
+      report->pagesFailed != 0 || report->stopped || report->brokenOff || report->bookFileFailure;
+  if (failed || report->oldPagesLeft != 0) {
+    const std::string told = failed ? EndMessage(*report) : OldPagesNotice(*report);
+    std::cerr << "folio-make: " << told << (report->oldPagesLeft != 0 ? kCleanHint : "") << "\n";
   }
   const bool told = cli::WriteStandardOutput(
       "已写出 " + std::to_string(report->pagesWritten) + " 张图片，放在 “" +

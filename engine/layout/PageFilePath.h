@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/settings/BookSettings.h"
 
@@ -19,5 +21,17 @@ struct PageFile {
 // sub-folder (n - 1) / imagesPerFolder + 1. imageFormat is appended exactly
 // as typed.
 PageFile PageFilePath(const BookSettings& settings, std::int32_t pageNumber);
+
+// The name page n's file bears in its folder: the number padded to six
+// digits, then imageFormat exactly as typed.
+std::string PageFileName(std::string_view imageFormat, std::int32_t pageNumber);
+
+// The page whose file bears `name` in a book of `imageFormat`: only a name
+// exactly as PageFileName gives it, the extension in the same case. Another
+// case is another file on this system, which a run never writes over.
+std::optional<std::int32_t> PageNumberOfName(std::string_view name, std::string_view imageFormat);
+
+// "1", "2", ...: the names PageFilePath gives sub-folders.
+bool IsPageSubfolderName(std::string_view name);
 
 }  // namespace folio

@@ -56,6 +56,14 @@ class CbzArchive : public FileSystem {
     return files_.LockFolder(folder);
   }
   void RemoveLeftovers(const std::string& folder) override { files_.RemoveLeftovers(folder); }
+  std::vector<PageOnDisk> FindPages(const std::string& folder,
+                                    const std::string& imageFormat) const override {
+    return files_.FindPages(folder, imageFormat);
+  }
+  Status RemoveFile(const std::string& path) override { return files_.RemoveFile(path); }
+  Status RemoveFolderIfEmpty(const std::string& path) override {
+    return files_.RemoveFolderIfEmpty(path);
+  }
 
  private:
   Error ArchiveError(const std::string& reason) const;

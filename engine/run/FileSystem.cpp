@@ -9,6 +9,7 @@
 #include "engine/run/DisplayPath.h"
 #include "engine/run/LeftoverStaging.h"
 #include "engine/run/LocalFolderLock.h"
+#include "engine/run/PageFilesOnDisk.h"
 #include "engine/run/StagingName.h"
 #include "engine/run/SystemReason.h"
 #include "engine/text/Cp936Codec.h"
@@ -75,6 +76,23 @@ class LocalFiles final : public FileSystem {
 
   void RemoveLeftovers(const std::string& folder) override {
     RemoveLeftoverStaging(NativePath(folder));
+  }
+
+  std::vector<PageOnDisk> FindPages(const std::string& folder,
+                                    const std::string& imageFormat) const override {
+    return FindLocalPages(folder, imageFormat);
+  }
+
+  Status RemoveFile(const std::string& path) override {
+    if (::unlink(NativePath(path).c_str()) == 0) return Ok();
+    return FileError("无法删除文件", path, errno);
+  }
+
+  Status RemoveFolderIfEmpty(const std::string& path) override {
+    if (::rmdir(NativePath(path).c_str()) == 0) return Ok();
+    const int error = errno;
+    if (error == ENOTEMPTY || error == EEXIST) return Ok();
+    return FileError("无法删除文件夹", path, error);
   }
 
  private:

@@ -5,12 +5,19 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/image/ImageEncoder.h"
 #include "engine/run/FolderLock.h"
 #include "engine/settings/Result.h"
 
 namespace folio {
+
+// A page file found in a book folder.
+struct PageOnDisk {
+  std::int32_t page = 0;
+  std::string path;  // as PageFilePath composes it, with its "//" joins
+};
 
 // Every change the engine makes on disk goes through here, and so does the
 // encoding of the files' bytes, the other step of storing a page that can
@@ -64,6 +71,21 @@ class FileSystem {
   // and its page sub-folders; nothing else. For the run that holds the
   // folder's lock, before it stages anything.
   virtual void RemoveLeftovers(const std::string& folder) = 0;
+
+  // The files bearing page names of `imageFormat` (see PageNumberOfName) in
+  // the book folder `folder` and its page sub-folders ("1", "2", ...), with
+  // the paths PageFilePath composes for them. Only plain files in real
+  // folders: a link, whatever its name, is neither listed nor followed, as
+  // what it points to is not the book's.
+  virtual std::vector<PageOnDisk> FindPages(const std::string& folder,
+                                            const std::string& imageFormat) const = 0;
+
+  // Removes the file at `path` (never a link's target).
+  virtual Status RemoveFile(const std::string& path) = 0;
+
+  // Removes the folder at `path` if nothing is left in it; a folder still
+  // holding something stays, and that is no failure.
+  virtual Status RemoveFolderIfEmpty(const std::string& path) = 0;
 };
 
 // The machine's own file system.

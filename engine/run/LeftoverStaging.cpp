@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -14,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/layout/PageFilePath.h"
 #include "engine/run/StagingName.h"
 
 namespace folio {
@@ -85,12 +84,6 @@ void RemoveLeftoversIn(const fs::path& folder) {
     if (!owner || ::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
     if (!MayStillBeWritten(*owner, ModifiedAt(info))) ::unlink(it->path().c_str());
   }
-}
-
-// "1", "2", ...: the names PageFilePath gives sub-folders.
-bool IsPageSubfolderName(const std::string& name) {
-  return !name.empty() && name.front() != '0' &&
-         std::ranges::all_of(name, [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
 }  // namespace

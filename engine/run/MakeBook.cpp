@@ -9,6 +9,7 @@
 #include "engine/layout/PageLayout.h"
 #include "engine/run/CbzArchive.h"
 #include "engine/run/DisplayPath.h"
+#include "engine/run/OldPages.h"
 #include "engine/run/PageFileChecks.h"
 #include "engine/run/PageWriter.h"
 #include "engine/run/ResourceShortage.h"
@@ -91,6 +92,12 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
   // Only the run that holds the folder can tell what dead runs left from
   // what a run at work is staging.
   if (folder->Held()) files.RemoveLeftovers(settings.bookFolder);
+  std::int32_t oldPagesRemoved = 0;
+  if (options.cleanOldPages) {
+    const Result<std::int32_t> removed = RemoveOldPages(files, settings);
+    if (!removed) return removed.GetError();
+    oldPagesRemoved = *removed;
+  }
 
   std::optional<CbzArchive> archive;
   if (settings.cbz) archive.emplace(files, settings);
@@ -101,6 +108,8 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
       [&] { lastPageMade = MakePages(lines, settings, progress, *layout, writer, options.stop); });
   RunReport report = writer.Report();
   report.brokenOff = shortage;
+  report.oldPagesRemoved = oldPagesRemoved;
+  report.oldPagesLeft = CountOldPages(files, settings, settings.cbz ? 0 : report.pagesMade);
   if (!lastPageMade && !shortage) report.stopped = true;
   if (archive) EndArchive(*archive, report);
   if (end) end(report);

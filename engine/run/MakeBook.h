@@ -29,6 +29,9 @@ struct RunOptions {
   // pages already begun are finished and stored, no page after them is made
   // (not even the last), and the report says it was stopped.
   const std::atomic<bool>* stop = nullptr;
+  // Remove the earlier book's page files from the book folder before
+  // writing (see RemoveOldPages); off, they stay and are counted.
+  bool cleanOldPages = false;
 };
 
 // What a run needs that the wizard's limits do not ensure: a whole

@@ -18,10 +18,22 @@ std::string EndMessage(const RunReport& report) {
                         : report.stopped ? "制作已中断：" + made
                                          : "制作完毕";
   if (report.bookFileFailure) message += "\n\n" + *report.bookFileFailure;
-  if (report.pagesFailed == 0 || !report.firstFailure) return message;
-  return message + "\n\n共 " + std::to_string(report.pagesMade) + " 张图片，其中 " +
-         std::to_string(report.pagesFailed) + " 张没能保存。第一张是第 " +
-         std::to_string(report.firstFailure->page) + " 页：" + report.firstFailure->reason;
+  if (report.pagesFailed != 0 && report.firstFailure) {
+    message += "\n\n共 " + std::to_string(report.pagesMade) + " 张图片，其中 " +
+               std::to_string(report.pagesFailed) + " 张没能保存。第一张是第 " +
+               std::to_string(report.firstFailure->page) + " 页：" + report.firstFailure->reason;
+  }
+  if (report.oldPagesLeft != 0) message += "\n\n" + OldPagesNotice(report);
+  return message;
+}
+
+std::string OldPagesNotice(const RunReport& report) {
+  if (report.oldPagesLeft == 0) return "";
+  const std::string old = "注意：书籍文件夹里还有 " + std::to_string(report.oldPagesLeft) +
+                          " 个旧的图片文件，不属于这次生成的书籍";
+  // A one-file book has no page files of its own: every one is older.
+  if (!report.bookFile.empty()) return old + "。";
+  return old + "（这本书到第 " + std::to_string(report.pagesMade) + " 页为止）。";
 }
 
 }  // namespace folio

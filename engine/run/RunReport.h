@@ -30,13 +30,21 @@ struct RunReport {
   // or why it was not (UTF-8).
   std::string bookFile;
   std::optional<std::string> bookFileFailure;
+  // Page files of an earlier book removed from the book folder before the
+  // run wrote, and those still there that are not this book's pages.
+  std::int32_t oldPagesRemoved = 0;
+  std::int32_t oldPagesLeft = 0;
 
   void Record(std::int32_t page, const std::string& path, const Status& stored);
 };
 
 // What the user is told at the end of a run: "制作完毕" (or that it was
 // stopped or broke off, why, and after how many pages), and when pages could not be stored, how
-// many and why the first one failed.
+// many and why the first one failed; then OldPagesNotice, if any.
 std::string EndMessage(const RunReport& report);
+
+// That the book folder still holds page files of an earlier book, how many
+// and where this book ends; empty when it holds none.
+std::string OldPagesNotice(const RunReport& report);
 
 }  // namespace folio

@@ -578,6 +578,35 @@ TEST_F(FolioMakeTest, PagesThatCannotBeStoredEndWithStatusOneAndTheReport) {
   EXPECT_EQ(run.out, "已写出 " + std::to_string(written) + " 张图片，放在 “book”。\n");
 }
 
+// A book folder used again keeps the earlier book's later pages, and the
+// user is told how many; with --clean they go first, and nothing else does.
+TEST_F(FolioMakeTest, OldPagesAreToldOrWithCleanRemoved) {
+  Write("novel.txt", kNovel);
+  Write("longer.txt", std::string(kNovel) + kNovel);
+  ASSERT_EQ(FolioMake(With({"longer.txt", "-o", "book"})).status, 0);
+  const std::size_t longer = Tree("book").size();
+  ASSERT_EQ(FolioMake(With({"novel.txt", "-o", "alone"})).status, 0);
+  const std::map<std::string, std::string> alone = Tree("alone");
+  ASSERT_LT(alone.size(), longer);
+
+  const Run kept = FolioMake(With({"novel.txt", "-o", "book"}));
+  EXPECT_EQ(kept.status, 0);
+  EXPECT_EQ(kept.err,
+            "folio-make: 注意：书籍文件夹里还有 " + std::to_string(longer - alone.size()) +
+                " 个旧的图片文件，不属于这次生成的书籍（这本书到第 " +
+                std::to_string(alone.size()) + " 页为止）。可以用 --clean 先删除它们。\n");
+  EXPECT_EQ(Tree("book").size(), longer);
+
+  Write("book/notes.txt", "mine");
+  const Run cleaned = FolioMake(With({"--clean", "novel.txt", "-o", "book"}));
+  EXPECT_EQ(cleaned.status, 0);
+  EXPECT_EQ(cleaned.err,
+            "folio-make: 已删除书籍文件夹里 " + std::to_string(longer) + " 个旧的图片文件。\n");
+  std::map<std::string, std::string> expected = alone;
+  expected["notes.txt"] = "mine";
+  EXPECT_EQ(Tree("book"), expected);
+}
+
 // A read that fails is no end of the novel: the run is refused with the
 // system's reason, and no book folder is made.
 TEST_F(FolioMakeTest, ANovelThatCannotBeReadIsRefusedWithTheSystemsReason) {

@@ -383,6 +383,30 @@ class MakeBookCommandTest : public QObject {
                                         "页：无法创建文件夹“") +
                          root.path() + QStringLiteral("/书/1”：已有同名的文件或文件夹")});
   }
+
+  // A book folder used before keeps the earlier book's later pages; the
+  // last message says how many, so that they are not read as this book's.
+  void oldPagesLeftInTheFolderAreCountedInTheLastMessage() {
+    QTemporaryDir root;
+    folio::CMainFrame frame;
+    folio::test::editText(frame.view(), QStringLiteral("甲乙"));
+    MessageRecorder messages;
+    ModalScript script{
+        nextFromStep1(root.path()), press(1008), [&](QWidget* step) {
+          QVERIFY(QDir().mkpath(root.path() + QStringLiteral("/书/1")));
+          QVERIFY(QDir().mkpath(root.path() + QStringLiteral("/书/2")));
+          folio::test::writeFile(root.path() + QStringLiteral("/书/1/000002.Jpg"), "old");
+          folio::test::writeFile(root.path() + QStringLiteral("/书/2/000003.Jpg"), "old");
+          click(step, 1008);
+        }};
+    frame.action(folio::kIdMakeBook)->trigger();
+    QCOMPARE(script.left(), 0);
+    QCOMPARE(messages.texts,
+             QStringList{QStringLiteral("制作完毕\n\n注意：书籍文件夹里还有 2 个旧的图片文件，"
+                                        "不属于这次生成的书籍（这本书到第 1 页为止）。")});
+    QCOMPARE(filesUnder(root.path() + QStringLiteral("/书")),
+             (QStringList{"1/000001.Jpg", "1/000002.Jpg", "2/000003.Jpg"}));
+  }
 };
 
 FOLIO_GUI_TEST_MAIN(MakeBookCommandTest)

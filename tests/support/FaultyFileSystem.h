@@ -60,6 +60,17 @@ class FaultyFileSystem : public FileSystem {
 
   void RemoveLeftovers(const std::string& folder) override { disk_.RemoveLeftovers(folder); }
 
+  std::vector<PageOnDisk> FindPages(const std::string& folder,
+                                    const std::string& imageFormat) const override {
+    return disk_.FindPages(folder, imageFormat);
+  }
+
+  Status RemoveFile(const std::string& path) override { return disk_.RemoveFile(path); }
+
+  Status RemoveFolderIfEmpty(const std::string& path) override {
+    return disk_.RemoveFolderIfEmpty(path);
+  }
+
   std::int64_t bytesBeforeFull = -1;  // no limit
   int encodesBeforeFailure = -1;      // no limit
   std::exception_ptr encoderThrows;   // thrown then, as the machine running out would

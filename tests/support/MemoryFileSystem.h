@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/layout/PageFilePath.h"
 #include "engine/run/FileSystem.h"
 
 namespace folio::test {
@@ -90,6 +91,38 @@ class MemoryFileSystem : public FileSystem {
 
   // Nothing outlives this disk, so there are never leftovers to remove.
   void RemoveLeftovers(const std::string& folder) override { swept.push_back(folder); }
+
+  // This disk holds no links: every file bearing a page name counts.
+  std::vector<PageOnDisk> FindPages(const std::string& folder,
+                                    const std::string& imageFormat) const override {
+    std::lock_guard lock(stagingLock.mutex);
+    std::vector<PageOnDisk> found;
+    for (const auto& [path, bytes] : files) {
+      const std::string where = FolderOf(path);
+      const bool inBook = where == folder || (FolderOf(where) == folder &&
+                                              IsPageSubfolderName(where.substr(folder.size() + 2)));
+      const auto page = PageNumberOfName(path.substr(where.size() + 2), imageFormat);
+      if (inBook && page) found.push_back(PageOnDisk{*page, path});
+    }
+    return found;
+  }
+
+  Status RemoveFile(const std::string& path) override {
+    std::lock_guard lock(stagingLock.mutex);
+    log.push_back("rm " + path);
+    if (!files.erase(path)) return Error{"no file " + path};
+    return Ok();
+  }
+
+  Status RemoveFolderIfEmpty(const std::string& path) override {
+    std::lock_guard lock(stagingLock.mutex);
+    for (const auto& [file, bytes] : files) {
+      if (FolderOf(file) == path) return Ok();
+    }
+    log.push_back("rmdir " + path);
+    folders.erase(path);
+    return Ok();
+  }
 
   std::vector<std::string> log;
   // The current folder, and the book folder the wizard made.

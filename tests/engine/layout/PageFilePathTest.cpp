@@ -49,5 +49,30 @@ TEST(PageFilePath, FolderAndFormatAreTakenAsTheyStand) {
   }
 }
 
+// A page name is only one a run of that format writes: the case of the
+// extension as typed, the number padded as PageFilePath pads it.
+TEST(PageFilePath, OnlyTheNamesARunWritesArePageNames) {
+  const struct {
+    const char* name;
+    std::optional<std::int32_t> page;
+  } cases[] = {
+      {"000001.Jpg", 1},
+      {"999999.Jpg", 999999},
+      {"1234567.Jpg", 1234567},
+      {"000123.jpg", std::nullopt},  // another file beside 000123.Jpg on this system
+      {"000001.Png", std::nullopt},
+      {"12345.Jpg", std::nullopt},
+      {"0000001.Jpg", std::nullopt},
+      {"000000.Jpg", std::nullopt},
+      {"00001a.Jpg", std::nullopt},
+      {"+00001.Jpg", std::nullopt},
+      {".Jpg", std::nullopt},
+      {"000001.Jpg.txt", std::nullopt},
+      {"99999999999.Jpg", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PageNumberOfName(c.name, ".Jpg"), c.page) << c.name;
+  EXPECT_EQ(PageFileName(".Jpg", 7), "000007.Jpg");
+}
+
 }  // namespace
 }  // namespace folio
