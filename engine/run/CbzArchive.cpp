@@ -1,12 +1,12 @@
 #include "engine/run/CbzArchive.h"
 
-#include <unistd.h>
 #include <zip.h>
 
 #include <cerrno>
 #include <cstdio>
 
 #include "engine/run/DisplayPath.h"
+#include "engine/run/StagingName.h"
 #include "engine/run/SystemReason.h"
 #include "engine/text/Cp936Codec.h"
 
@@ -69,10 +69,9 @@ CbzArchive::CbzArchive(FileSystem& files, const BookSettings& settings)
       bookFolder_(settings.bookFolder),
       title_(BookName(settings.bookFolder)),
       path_(settings.bookFolder + "//" + title_ + ".cbz") {
-  // Hidden, and with the run's process in it so that two runs never share it.
-  writing_ =
-      NativePath(settings.bookFolder + "//." + title_ + ".cbz.part-" + std::to_string(::getpid()))
-          .string();
+  // Hidden, and named as staged pages are, so that what a killed run left
+  // of it goes with them.
+  writing_ = StagingNameFor(NativePath(settings.bookFolder), NativePath(path_)).string();
   int code = 0;
   archive_ = zip_open(writing_.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   if (!archive_) {

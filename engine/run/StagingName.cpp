@@ -17,6 +17,10 @@ namespace {
 
 constexpr std::string_view kPart = ".part-";
 constexpr std::size_t kPageNumberDigits = 6;
+constexpr std::string_view kArchiveExtension = ".cbz";
+// libzip writes an archive, when it closes it, to its name and a suffix of
+// six random letters and digits, and renames that over the name at the end.
+constexpr std::size_t kLibzipSuffixLetters = 6;
 
 bool AllDigits(std::string_view text) {
   return !text.empty() &&
@@ -43,6 +47,22 @@ bool IsPageFileName(std::string_view name) {
          FindImageFormat(Utf8ToCp936(std::string_view(format, name.end()))).has_value();
 }
 
+// "<book name>.cbz": the one-file book, staged whole under one name.
+bool IsArchiveName(std::string_view name) {
+  return name.size() > kArchiveExtension.size() && name.ends_with(kArchiveExtension);
+}
+
+// "PID-N" of an archive, without the suffix libzip adds while closing it.
+std::string_view WithoutLibzipSuffix(std::string_view numbers) {
+  const std::size_t dot = numbers.rfind('.');
+  if (dot == std::string_view::npos) return numbers;
+  const std::string_view suffix = numbers.substr(dot + 1);
+  const bool libzips =
+      suffix.size() == kLibzipSuffixLetters &&
+      std::ranges::all_of(suffix, [](unsigned char c) { return std::isalnum(c) != 0; });
+  return libzips ? numbers.substr(0, dot) : numbers;
+}
+
 }  // namespace
 
 std::filesystem::path StagingNameFor(const std::filesystem::path& folder,
@@ -56,12 +76,15 @@ std::optional<pid_t> StagingOwner(std::string_view fileName) {
   if (!fileName.starts_with('.')) return std::nullopt;
   const std::size_t part = fileName.rfind(kPart);
   if (part == std::string_view::npos) return std::nullopt;
-  const std::string_view numbers = fileName.substr(part + kPart.size());
+  const std::string_view staged = fileName.substr(1, part - 1);
+  const bool archive = IsArchiveName(staged);
+  std::string_view numbers = fileName.substr(part + kPart.size());
+  if (archive) numbers = WithoutLibzipSuffix(numbers);
   const std::size_t dash = numbers.find('-');
   if (dash == std::string_view::npos) return std::nullopt;
   const auto pid = Counted(numbers.substr(0, dash), std::numeric_limits<pid_t>::max());
   const auto count = Counted(numbers.substr(dash + 1), std::numeric_limits<unsigned>::max());
-  if (!pid || !count || !IsPageFileName(fileName.substr(1, part - 1))) return std::nullopt;
+  if (!pid || !count || !(archive || IsPageFileName(staged))) return std::nullopt;
   return pid_t(*pid);
 }
 

@@ -40,6 +40,12 @@ TEST(StagingName, OnlyTheNamesStagingGivesTellTheirProcess) {
       {".000001.txt.part-123-4", std::nullopt},  // no format a page is written in
       {".notes.part-123-4", std::nullopt},
       {".000001.Jpg", std::nullopt},
+      {".红楼梦.cbz.part-77-1", 77},         // a one-file book
+      {".红楼梦.cbz.part-77-1.aZ09xy", 77},  // libzip closing it
+      {".红楼梦.cbz.part-77-1.aZ09x", std::nullopt},
+      {".红楼梦.cbz.part-77-1.aZ0-xy", std::nullopt},
+      {".000001.Jpg.part-77-1.aZ09xy", std::nullopt},
+      {"..cbz.part-77-1", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(StagingOwner(c.name), c.owner) << c.name;
 }
@@ -91,9 +97,13 @@ TEST_F(LeftoverStagingTest, TheStagedFilesOfEndedRunsGoAndNothingElse) {
       // The PID of a process that started after the file was written: the
       // number went round and the one that staged it is gone.
       ".000004.Jpg.part-" + alive + "-2",
+      ".书.cbz.part-" + ended + "-7",
+      ".书.cbz.part-" + ended + "-8.Qw3rT9",
   };
   const std::set<std::string> kept = {
       ".000003.Jpg.part-" + alive + "-1",  // a live run's
+      ".书.cbz.part-" + alive + "-9",
+      "书.cbz",
       ".000001.Jpg.part-abc",
       "000001.Jpg",
       "notes.txt",
