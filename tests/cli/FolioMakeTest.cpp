@@ -605,6 +605,13 @@ TEST_F(FolioMakeTest, OldPagesAreToldOrWithCleanRemoved) {
   std::map<std::string, std::string> expected = alone;
   expected["notes.txt"] = "mine";
   EXPECT_EQ(Tree("book"), expected);
+
+  // A one-file book writes no page files: every one there is older.
+  const Run archived = FolioMake(With({"--cbz", "novel.txt", "-o", "book"}));
+  EXPECT_EQ(archived.status, 0);
+  EXPECT_EQ(archived.err,
+            "folio-make: 注意：书籍文件夹里还有 " + std::to_string(alone.size()) +
+                " 个旧的图片文件，不属于这次生成的书籍。可以用 --clean 先删除它们。\n");
 }
 
 // A read that fails is no end of the novel: the run is refused with the
