@@ -1,5 +1,7 @@
 #include "engine/run/RunReport.h"
 
+#include "engine/run/DisplayPath.h"
+
 namespace folio {
 
 void RunReport::Record(std::int32_t page, const std::string& path, const Status& stored) {
@@ -17,6 +19,7 @@ std::string EndMessage(const RunReport& report) {
   std::string message = report.brokenOff ? "制作中断：" + *report.brokenOff + "，" + made
                         : report.stopped ? "制作已中断：" + made
                                          : "制作完毕";
+  if (!report.bookFile.empty()) message += "\n\n整本书在“" + DisplayPath(report.bookFile) + "”。";
   if (report.bookFileFailure) message += "\n\n" + *report.bookFileFailure;
   if (report.pagesFailed != 0 && report.firstFailure) {
     message += "\n\n共 " + std::to_string(report.pagesMade) + " 张图片，其中 " +

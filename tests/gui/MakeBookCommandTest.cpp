@@ -407,6 +407,25 @@ class MakeBookCommandTest : public QObject {
     QCOMPARE(filesUnder(root.path() + QStringLiteral("/书")),
              (QStringList{"1/000001.Jpg", "1/000002.Jpg", "2/000003.Jpg"}));
   }
+
+  // 打包成 CBZ 文件: the book is one archive in the book folder, and the
+  // end message says where.
+  void aOneFileBookIsMadeAndItsPlaceTold() {
+    QTemporaryDir root;
+    folio::CMainFrame frame;
+    folio::test::editText(frame.view(), QStringLiteral("甲乙"));
+    MessageRecorder messages;
+    ModalScript script{nextFromStep1(root.path()), press(1008), [&](QWidget* step) {
+                         step->findChild<QCheckBox*>(QStringLiteral("1018"))->setChecked(true);
+                         click(step, 1008);
+                       }};
+    frame.action(folio::kIdMakeBook)->trigger();
+    QCOMPARE(script.left(), 0);
+    QCOMPARE(filesUnder(root.path() + QStringLiteral("/书")),
+             QStringList{QStringLiteral("书.cbz")});
+    QCOMPARE(messages.texts, QStringList{QStringLiteral("制作完毕\n\n整本书在“") + root.path() +
+                                         QStringLiteral("/书/书.cbz”。")});
+  }
 };
 
 FOLIO_GUI_TEST_MAIN(MakeBookCommandTest)
