@@ -11,12 +11,16 @@ namespace folio::cli {
 
 namespace {
 
-// The folder as typed, UTF-8, so that a refusal counts its bytes from the
-// start of the path the user reads.
+// Converted as the folder typed after -o is, so that a refusal counts its
+// bytes from the start of the path the user reads.
 Result<std::string> FolderOf(const std::string& folder, const std::string& name) {
   std::string utf8 = Cp936ToUtf8(folder);
   if (!utf8.ends_with('/')) utf8 += '/';
-  return BookFolderValue(utf8 + name);
+  utf8 += name;
+  Result<std::string> cp936 = BookFolderValue(utf8);
+  if (!cp936)
+    return Error{"无法用小说的名字做书籍文件夹“" + utf8 + "”：" + cp936.GetError().message};
+  return cp936;
 }
 
 }  // namespace

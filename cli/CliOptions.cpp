@@ -143,10 +143,9 @@ std::optional<std::string> SeveralNovelsProblem(const CLI::Option& novels,
            kSeeHelp;
   }
   if (std::find(given.begin(), given.end(), "-") != given.end()) {
-    return std::string(
-               "标准输入（-"
-               "）只能单独做成一本书，不能和别的小说一起给出。请把它存成文件再一起制作。") +
-           kSeeHelp;
+    const std::string alone =
+        "标准输入（-）只能单独做成一本书。请把它存成文件，再和别的小说一起制作。";
+    return alone + kSeeHelp;
   }
   return std::nullopt;
 }

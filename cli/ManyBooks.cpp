@@ -15,6 +15,7 @@
 #include "cli/SettingsNotices.h"
 #include "cli/StopSignals.h"
 #include "engine/run/MakeBook.h"
+#include "engine/run/PageFileChecks.h"
 
 namespace folio::cli {
 
@@ -39,10 +40,9 @@ double WeightOf(const std::string& path) {
 // What refuses a novel on its own, before any book is made: a name that
 // cannot be a folder's, a folder past the system's limits, a novel that is a
 // page file of one of the books (which, made first, would replace it).
-std::optional<std::string> RefusalOf(const Novel& novel, const std::vector<Novel>& all,
-                                     const Result<Font>& font) {
+std::optional<std::string> RefusalOf(const Novel& novel, const std::vector<Novel>& all) {
   if (!novel.named.bookFolder) return novel.named.bookFolder.GetError().message;
-  if (const auto refused = CheckBookSettings(novel.settings, font)) return refused->message;
+  if (const auto refused = CheckBookFolderLimits(novel.settings)) return refused->message;
   for (const Novel& other : all) {
     if (!other.named.bookFolder) continue;
     if (const Status apart = CheckNovelIsNoPage(novel.named.path, other.settings); !apart) {
@@ -52,15 +52,14 @@ std::optional<std::string> RefusalOf(const Novel& novel, const std::vector<Novel
   return std::nullopt;
 }
 
-std::vector<Novel> Shelve(std::vector<NamedNovel> named, const BookSettings& settings,
-                          const Result<Font>& font) {
+std::vector<Novel> Shelve(std::vector<NamedNovel> named, const BookSettings& settings) {
   std::vector<Novel> novels;
   for (NamedNovel& each : named) {
     Novel& novel = novels.emplace_back(Novel{std::move(each), settings, {}, 1});
     if (novel.named.bookFolder) novel.settings.bookFolder = *novel.named.bookFolder;
     novel.bytes = WeightOf(novel.named.path);
   }
-  for (Novel& novel : novels) novel.refusal = RefusalOf(novel, novels, font);
+  for (Novel& novel : novels) novel.refusal = RefusalOf(novel, novels);
   return novels;
 }
 
@@ -111,7 +110,7 @@ int MakeManyBooks(const CliOptions& options, const MissingStreams& missing) {
   }
   Result<std::vector<NamedNovel>> named = NameBooks(options.novels, options.settings.bookFolder);
   if (!named) return Refuse(kTold, named.GetError().message);
-  const std::vector<Novel> novels = Shelve(std::move(named.Value()), options.settings, font);
+  const std::vector<Novel> novels = Shelve(std::move(named.Value()), options.settings);
   TellSettingsNotices(options.settings, *font);
   const std::vector<BookOutcome> outcomes = MakeEach(novels, options, missing, font);
   const bool told = WriteStandardOutput(BooksSummary(outcomes) + "\n", missing);

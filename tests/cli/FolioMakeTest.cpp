@@ -716,6 +716,7 @@ TEST_F(FolioMakeTest, StopSignalsLeaveWholePagesAndNoStagedFile) {
 TEST_F(FolioMakeTest, SeveralNovelsMakeTheBooksOfSingleRunsInFoldersOfTheirNames) {
   Write("红楼梦.gbk.txt", Utf8ToCp936(kNovel));
   Write("longer.txt", std::string(kNovel) + kNovel);
+  Write("ก.txt", kNovel);  // a name GBK has no character for
   ASSERT_EQ(FolioMake(With({"红楼梦.gbk.txt", "-o", "alone/红楼梦"})).status, 0);
   ASSERT_EQ(FolioMake(With({"longer.txt", "-o", "alone/longer"})).status, 0);
   const std::size_t first = Tree("alone/红楼梦").size(), second = Tree("alone/longer").size();
@@ -734,6 +735,11 @@ TEST_F(FolioMakeTest, SeveralNovelsMakeTheBooksOfSingleRunsInFoldersOfTheirNames
        2,
        made + madeToo + "共 3 本小说，做成了 2 本书籍；1 本被拒绝：《missing》。\n",
        "folio-make: 《missing》无法打开文件 missing.txt：文件或文件夹不存在\n"},
+      {{"红楼梦.gbk.txt", "ก.txt", "longer.txt"},
+       2,
+       made + madeToo + "共 3 本小说，做成了 2 本书籍；1 本被拒绝：《ก》。\n",
+       "folio-make: 《ก》无法用小说的名字做书籍文件夹“书架/ก”：书籍文件夹的路径含有 GBK "
+       "中没有的字符。\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.novels.size());
