@@ -130,6 +130,26 @@ std::string DeviceHelp() {
          "--offset-x、--offset-y 不论写在前后，都代替设备的值";
 }
 
+// Several novels need a folder to hold their books, and each its own file:
+// standard input is one novel, with nothing to name its book after.
+std::optional<std::string> SeveralNovelsProblem(const CLI::Option& novels,
+                                                const CLI::Option& output) {
+  const std::vector<std::string>& given = novels.results();
+  if (given.size() < 2) return std::nullopt;
+  if (output.count() == 0) {
+    return "给了 " + std::to_string(given.size()) +
+           " 本小说，请用 -o BOOKDIR 指明放书籍的文件夹：每本小说做成 BOOKDIR "
+           "里以它命名的一本书。" +
+           kSeeHelp;
+  }
+  if (std::find(given.begin(), given.end(), "-") != given.end()) {
+    const std::string alone =
+        "标准输入（-）只能单独做成一本书。请把它存成文件，再和别的小说一起制作。";
+    return alone + kSeeHelp;
+  }
+  return std::nullopt;
+}
+
 struct FontStyle {
   bool bold = false;
   bool italic = false;
@@ -157,11 +177,17 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   UseChineseHelp(app);
   app.set_help_flag("-h,--help", "显示这份说明");
   app.set_version_flag("--version", std::string("folio-make ") + FOLIO_VERSION, "显示版本号");
-  app.add_option("INPUT", options.input, "小说的文本文件（- 表示标准输入）")->required();
+  const CLI::Option* novelsOption =
+      app.add_option("INPUT", options.novels,
+                     "小说的文本文件（- 表示标准输入）；给几本小说时，"
+                     "每本做在 BOOKDIR 里以小说文件名（第一个“.”之前）命名的文件夹中")
+          ->required();
   ValueOptions values(app);
-  values.Add("-o,--output", settings.bookFolder, BookFolderValue, "放图片的书籍文件夹，没有就新建")
-      ->required()
-      ->option_text("BOOKDIR");
+  const CLI::Option* outputOption = values
+                                        .Add("-o,--output", settings.bookFolder, BookFolderValue,
+                                             "放图片的书籍文件夹，没有就新建")
+                                        ->required()
+                                        ->option_text("BOOKDIR");
 
   values.AddInteger("--width", settings.imageWidth, kImageSizeRange, "图片宽度，像素");
   values.AddInteger("--height", settings.imageHeight, kImageSizeRange, "图片高度，像素");
@@ -251,7 +277,18 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     return parsed;
   } catch (const CLI::ParseError& error) {
     const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
-    std::cerr << "folio-make: " << ParseFailureMessage(app, error, arguments) << "\n";
+    const std::optional<std::string> several =
+        dynamic_cast<const CLI::RequiredError*>(&error)
+            ? SeveralNovelsProblem(*novelsOption, *outputOption)
+            : std::nullopt;
+    std::cerr << "folio-make: " << several.value_or(ParseFailureMessage(app, error, arguments))
+              << "\n";
+    parsed.exitStatus = 2;
+    return parsed;
+  }
+  if (const std::optional<std::string> several =
+          SeveralNovelsProblem(*novelsOption, *outputOption)) {
+    std::cerr << "folio-make: " << *several << "\n";
     parsed.exitStatus = 2;
     return parsed;
   }

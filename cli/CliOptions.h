@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/InputText.h"
 #include "engine/settings/BookSettings.h"
@@ -11,7 +12,9 @@
 namespace folio::cli {
 
 struct CliOptions {
-  std::string input;                     // a path, or "-" for standard input
+  // Paths, or "-" for standard input when it is the only one. Several are
+  // made each into its own folder inside the book folder.
+  std::vector<std::string> novels;
   std::optional<TextEncoding> encoding;  // none: the novel's bytes tell it
   std::int32_t jobs = 0;                 // 0: one thread for each core
   bool quiet = false;                    // no progress bar even on a terminal

@@ -6,8 +6,6 @@ namespace folio::cli {
 
 namespace {
 
-constexpr const char* kSeeHelp = "用 folio-make --help 查看用法。";
-
 // How the option is written with its value: "--width N", "INPUT".
 std::string Usage(const CLI::Option& option) {
   const std::string& value = option.get_option_text();
@@ -17,24 +15,14 @@ std::string Usage(const CLI::Option& option) {
 
 bool LooksLikeOption(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
 
-// Words left over: options nobody knows, and arguments beyond the one
-// novel. After "--" every word is an argument.
+// Options nobody knows. Every other word is a novel.
 std::string LeftOver(const std::vector<std::string>& words) {
-  std::string unknown, extra;
-  bool optionsEnded = false;
+  std::string unknown;
   for (const std::string& word : words) {
-    if (word == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && LooksLikeOption(word)) {
-      unknown += "“" + word + "”";
-    } else {
-      extra += "“" + word + "”";
-    }
+    if (word == "--") break;
+    if (LooksLikeOption(word)) unknown += "“" + word + "”";
   }
-  std::string message;
-  if (!unknown.empty()) message += "不认识的选项" + unknown + "。";
-  if (!extra.empty()) message += "多余的参数" + extra + "：只能给一个小说文件。";
-  return message;
+  return unknown.empty() ? "" : "不认识的选项" + unknown + "。";
 }
 
 std::string Missing(const CLI::App& app) {

@@ -9,6 +9,9 @@ namespace folio::cli {
 // The option parser's own words, which are English, given in Chinese: the
 // headings of the help and what a refused command line is told.
 
+// Ends every refusal of the command line.
+inline constexpr const char* kSeeHelp = "用 folio-make --help 查看用法。";
+
 // The help's headings and markers in Chinese. Call before any option is
 // added, since options take their group's name when they are added.
 void UseChineseHelp(CLI::App& app);

@@ -1,5 +1,6 @@
 #include "cli/ProgressBar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -9,6 +10,9 @@ namespace {
 
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 constexpr int kBarWidth = 24;
+// A longer name would push the line past a narrow terminal's edge, where it
+// wraps and the next redraw no longer covers it.
+constexpr std::size_t kNameCharacters = 12;
 
 // Back to the line's start, and after the text the rest of an older,
 // longer line erased.
@@ -38,6 +42,16 @@ std::string Duration(double seconds) {
   return text;
 }
 
+// The first `characters` characters of UTF-8 text, "…" marking a cut.
+std::string Shortened(const std::string& text, std::size_t characters) {
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    if (starts && seen++ == characters) return text.substr(0, i) + "…";
+  }
+  return text;
+}
+
 std::string Speed(double pagesPerSecond) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", pagesPerSecond);
@@ -53,7 +67,7 @@ void ProgressBar::Show(const ProgressStep& step) {
   if (!Due(step, now)) return;
   lastStage_ = step.stage;
   if (step.stage == ProgressStep::Stage::kPreparingText) {
-    Draw("整理文本 " + std::to_string(Percent(step.done, step.total)) + "%", now);
+    Draw(NovelPrefix() + "整理文本 " + std::to_string(Percent(step.done, step.total)) + "%", now);
     return;
   }
   bookPages_ = step.total + 1;
@@ -68,6 +82,16 @@ void ProgressBar::ShowPagesMade(std::int32_t pagesMade) {
 void ProgressBar::Finish() {
   if (lastDrawn_) out_ << kLineStart << kEraseRest << std::flush;
   lastDrawn_.reset();
+}
+
+void ProgressBar::StartNovel(NovelInMany novel) {
+  if (!novel_) manyStart_ = now_();
+  novel_ = std::move(novel);
+  lastDrawn_.reset();
+  lastStage_ = ProgressStep::Stage::kPreparingText;
+  pagesStart_.reset();
+  pagesAtStart_ = 0;
+  bookPages_ = 1;
 }
 
 bool ProgressBar::Due(const ProgressStep& step, Clock::time_point now) const {
@@ -85,15 +109,36 @@ std::string ProgressBar::PagesLine(std::int32_t done, Clock::time_point now) {
     pagesStart_ = now;
     pagesAtStart_ = done;
   }
-  std::string line =
-      Bar(done, bookPages_) + " " + std::to_string(done) + "/" + std::to_string(bookPages_) + " 页";
+  std::string line = NovelPrefix() + Bar(done, bookPages_) + " " + std::to_string(done) + "/" +
+                     std::to_string(bookPages_) + " 页";
   const double seconds = std::chrono::duration<double>(now - *pagesStart_).count();
   const std::int32_t counted = done - pagesAtStart_;
   if (seconds <= 0 || counted <= 0) {
-    return line + "  -- 页/秒  还剩 " + (done >= bookPages_ ? "0:00" : "--:--");
+    line += "  -- 页/秒";
+    if (novel_) return line + "  全部还剩 " + TimeLeftOfAll(done, now);
+    return line + "  还剩 " + (done >= bookPages_ ? "0:00" : "--:--");
   }
   const double speed = counted / seconds;
-  return line + "  " + Speed(speed) + " 页/秒  还剩 " + Duration((bookPages_ - done) / speed);
+  line += "  " + Speed(speed) + " 页/秒";
+  if (novel_) return line + "  全部还剩 " + TimeLeftOfAll(done, now);
+  return line + "  还剩 " + Duration((bookPages_ - done) / speed);
+}
+
+std::string ProgressBar::NovelPrefix() const {
+  if (!novel_) return "";
+  return "第 " + std::to_string(novel_->number) + "/" + std::to_string(novel_->count) + " 本《" +
+         Shortened(novel_->name, kNameCharacters) + "》 ";
+}
+
+// The novels' text is made at about the same speed throughout: the share
+// done so far, and the time it took, tell the time the rest will take.
+std::string ProgressBar::TimeLeftOfAll(std::int32_t done, Clock::time_point now) const {
+  const double madeShare =
+      novel_->doneBefore + novel_->share * std::min(1.0, double(done) / bookPages_);
+  if (madeShare >= 1) return "0:00";
+  const double seconds = std::chrono::duration<double>(now - manyStart_).count();
+  if (madeShare <= 0 || seconds <= 0) return "--:--";
+  return Duration(seconds * (1 - madeShare) / madeShare);
 }
 
 }  // namespace folio::cli

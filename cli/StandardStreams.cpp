@@ -36,6 +36,8 @@ Status CheckStandardInput(const std::string& novel, const MissingStreams& missin
   return Error{"读取标准输入时出错：" + SystemReason(EBADF)};
 }
 
+bool ErrorIsWatched(bool quiet) { return !quiet && ::isatty(STDERR_FILENO) != 0; }
+
 bool WriteStandardOutput(const std::string& text, const MissingStreams& missing) {
   errno = 0;
   if (std::cout << text << std::flush && !missing.output) return true;

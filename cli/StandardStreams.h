@@ -22,6 +22,10 @@ MissingStreams HoldMissingStandardStreams();
 // Refuses "-" as the novel when there was no standard input to read it from.
 Status CheckStandardInput(const std::string& novel, const MissingStreams& missing);
 
+// Whether a person is watching standard error: a terminal, and no -q. A log
+// or a pipe gets neither progress nor what a person would like to hear.
+bool ErrorIsWatched(bool quiet);
+
 // Writes `text` on standard output and gives whether it arrived. A device
 // that refuses it (a full disk) is told on standard error; a reader who left
 // (a closed stream, a pipe whose reader is gone) is not told again.

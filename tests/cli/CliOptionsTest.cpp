@@ -43,7 +43,7 @@ auto Fields(const CliOptions& options) {
 TEST(CliOptions, StartsFromTheWizardDefaults) {
   const ParsedCommandLine parsed = Parse({"novel.txt", "-o", "book"});
   ASSERT_FALSE(parsed.exitStatus);
-  EXPECT_EQ(parsed.options.input, "novel.txt");
+  EXPECT_EQ(parsed.options.novels, std::vector<std::string>{"novel.txt"});
   BookSettings expected = DefaultBookSettings();
   expected.bookFolder = "book";
   CliOptions defaults;
@@ -261,8 +261,8 @@ TEST(CliOptions, TellsEveryMistakeInChineseWithTheOptionAndWhatWasTyped) {
       {{"novel.txt", "-o", "book", "--delete-starting"}, {"--delete-starting TEXT"}},
       {{"novel.txt", "-o", "book", "--colour", "red"}, {"不认识的选项“--colour”"}},
       {{"novel.txt", "-o", "book", "-qx"}, {"不认识的选项“-x”"}},
-      {{"novel.txt", "second.txt", "-o", "book"}, {"多余的参数“second.txt”：只能给一个小说文件"}},
-      {{"novel.txt", "-o", "book", "--", "-z"}, {"多余的参数“-z”"}},
+      {{"novel.txt", "second.txt"}, {"给了 2 本小说，请用 -o BOOKDIR 指明放书籍的文件夹"}},
+      {{"novel.txt", "-", "-o", "book"}, {"标准输入（-）只能单独做成一本书"}},
       {{"novel.txt", "-o", "book", "--encoding", "klingon"},
        {"参数的值无效：选项 --encoding 不接受“klingon”"}},
       {{"novel.txt", "-o", "book", "--bold=maybe"}, {"开关 --bold 不带值，不能写成“--bold=maybe”"}},
@@ -294,6 +294,14 @@ TEST(CliOptions, HelpIsChineseApartFromTheOptionsThemselves) {
        {"Usage", "OPTIONS", "Options", "Positionals", "REQUIRED", "INPUT TEXT"}) {
     EXPECT_THAT(help, Not(HasSubstr(english)));
   }
+}
+
+// After "--" a word that looks like an option is a novel's name too.
+TEST(CliOptions, TakesSeveralNovelsInTheirOrder) {
+  const std::vector<std::string> novels = {"b.txt", "a.txt", "-z"};
+  const ParsedCommandLine parsed = Parse({"b.txt", "-o", "book", "a.txt", "--", "-z"});
+  ASSERT_FALSE(parsed.exitStatus);
+  EXPECT_EQ(parsed.options.novels, novels);
 }
 
 TEST(CliOptions, RefusesAMissingBookFolder) {

@@ -717,6 +717,103 @@ TEST_F(FolioMakeTest, StopSignalsLeaveWholePagesAndNoStagedFile) {
   }
 }
 
+// Each of several novels is the book a run of its own makes, in a folder
+// named after it; a novel refused on its own is named, and the others are
+// made all the same.
+TEST_F(FolioMakeTest, SeveralNovelsMakeTheBooksOfSingleRunsInFoldersOfTheirNames) {
+  Write("红楼梦.gbk.txt", Utf8ToCp936(kNovel));
+  Write("longer.txt", std::string(kNovel) + kNovel);
+  Write("ก.txt", kNovel);  // a name GBK has no character for
+  ASSERT_EQ(FolioMake(With({"红楼梦.gbk.txt", "-o", "alone/红楼梦"})).status, 0);
+  ASSERT_EQ(FolioMake(With({"longer.txt", "-o", "alone/longer"})).status, 0);
+  const std::size_t first = Tree("alone/红楼梦").size(), second = Tree("alone/longer").size();
+  const std::string made = "已写出 " + std::to_string(first) + " 张图片，放在 “书架/红楼梦”。\n";
+  const std::string madeToo =
+      "已写出 " + std::to_string(second) + " 张图片，放在 “书架/longer”。\n";
+  struct Case {
+    std::vector<std::string> novels;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"红楼梦.gbk.txt", "longer.txt"}, 0, made + madeToo + "共 2 本小说，都做成了书籍。\n", ""},
+      {{"红楼梦.gbk.txt", "missing.txt", "longer.txt"},
+       2,
+       made + madeToo + "共 3 本小说，做成了 2 本书籍；1 本被拒绝：《missing》。\n",
+       "folio-make: 《missing》无法打开文件 missing.txt：文件或文件夹不存在\n"},
+      {{"红楼梦.gbk.txt", "ก.txt", "longer.txt"},
+       2,
+       made + madeToo + "共 3 本小说，做成了 2 本书籍；1 本被拒绝：《ก》。\n",
+       "folio-make: 《ก》无法用小说的名字做书籍文件夹“书架/ก”：书籍文件夹的路径含有 GBK "
+       "中没有的字符。\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.novels.size());
+    fs::remove_all(root_ / "书架");
+    std::vector<std::string> arguments = c.novels;
+    arguments.insert(arguments.end(), {"-o", "书架"});
+    const Run run = FolioMake(With(arguments));
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(Tree("书架/红楼梦"), Tree("alone/红楼梦"));
+    EXPECT_EQ(Tree("书架/longer"), Tree("alone/longer"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "书架"), {}), 2);
+  }
+}
+
+// What would refuse every novel is refused before any book is made.
+TEST_F(FolioMakeTest, SeveralNovelsAreRefusedTogetherBeforeAnythingIsMade) {
+  fs::create_directory(root_ / "other");
+  Write("a.txt", kNovel);
+  Write("b.txt", kNovel);
+  Write("other/a.gbk.txt", Utf8ToCp936(kNovel));
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string told;
+  };
+  const std::vector<Case> cases = {
+      {{"a.txt", "b.txt"}, "给了 2 本小说，请用 -o BOOKDIR 指明放书籍的文件夹"},
+      {{"a.txt", "-", "-o", "book"}, "标准输入（-）只能单独做成一本书"},
+      {{"b.txt", "a.txt", "other/a.gbk.txt", "-o", "book"},
+       "小说“a.txt”和“other/a.gbk.txt”都会做到书籍文件夹“book/a”里"},
+      {{"a.txt", "b.txt", "-o", "book", "--format", ".Emf"}, "没有能写出“.Emf”格式图片的编码器"},
+  };
+  for (const Case& c : cases) {
+    const Run run = FolioMake(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.told;
+    EXPECT_THAT(run.err, HasSubstr(c.told));
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(root_ / "book")) << c.told;
+  }
+}
+
+// Ctrl-C ends the novel in progress with whole pages, and no later novel is
+// begun; the closing line names both.
+TEST_F(FolioMakeTest, AStopAmongSeveralNovelsBeginsNoLaterOne) {
+  std::string novel;
+  for (int i = 0; i < 3000; ++i) novel += kNovel;
+  Write("long.txt", novel);
+  Write("short.txt", kNovel);
+  std::vector<std::string> command = {FOLIO_MAKE};
+  for (const std::string& argument : With({"long.txt", "short.txt", "-o", "shelf"}))
+    command.push_back(argument);
+  ChildProcess child(command, root_.string(), {});
+  while (!fs::exists(root_ / "shelf/long/1/000001.Png")) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ::kill(child.Pid(), SIGINT);
+  const ChildProcess::Ended run = child.Wait();
+  EXPECT_EQ(run.status, 130);
+  EXPECT_THAT(run.err, HasSubstr("folio-make: 《long》制作已中断"));
+  EXPECT_EQ(run.out, "已写出 " + std::to_string(Tree("shelf/long").size()) +
+                         " 张图片，放在 “shelf/long”。\n共 2 本小说，做成了 0 本书籍；1 "
+                         "本制作中被中断：《long》；1 本因中断没有制作：《short》。\n");
+  EXPECT_FALSE(fs::exists(root_ / "shelf/short"));
+  EXPECT_THAT(HiddenFiles(), ::testing::IsEmpty());
+}
+
 // A second ZIP reader (Python's) checks the archive: each entry against the
 // page file a folder book of the same settings holds, in page order,
 // stored; then ComicInfo.xml, parsed.

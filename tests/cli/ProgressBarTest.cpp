@@ -94,6 +94,30 @@ TEST_F(ProgressBarTest, RedrawsAtMostTenTimesASecondButNeverMissesAStageOrItsEnd
   EXPECT_THAT(Shown(), HasSubstr(" 3/500 页"));
 }
 
+// The time left is all the novels': 10 s made the half before this novel and
+// half of its quarter, so 0.375 of the text is left at 0.625 per 10 s.
+TEST_F(ProgressBarTest, ANovelAmongSeveralShowsItsPlaceAndTheTimeLeftOfAll) {
+  bar_.StartNovel({2, 3, "红楼梦", 0.5, 0.25});
+  bar_.Show(TextStep(0, 10));
+  EXPECT_EQ(Shown(), "第 2/3 本《红楼梦》 整理文本 10%");
+  bar_.Show(PagesStep(0, 99));
+  EXPECT_EQ(Shown(),
+            "第 2/3 本《红楼梦》 [------------------------] 1/100 页  -- 页/秒  全部还剩 --:--");
+  now_ += 10s;
+  bar_.Show(PagesStep(49, 99));
+  EXPECT_EQ(Shown(),
+            "第 2/3 本《红楼梦》 [############------------] 50/100 页  4.9 页/秒  全部还剩 0:06");
+  bar_.Finish();
+
+  // The next novel's pages count anew; the time still runs from the first.
+  bar_.StartNovel({3, 3, "一个名字很长很长很长的小说", 0.75, 0.25});
+  bar_.Show(TextStep(0, 10));
+  EXPECT_EQ(Shown(), "第 3/3 本《一个名字很长很长很长的小…》 整理文本 10%");
+  now_ += 2s;
+  bar_.Show(PagesStep(0, 9));  // 0.775 made in 12 s
+  EXPECT_THAT(Shown(), EndsWith(" 1/10 页  -- 页/秒  全部还剩 0:03"));
+}
+
 TEST_F(ProgressBarTest, FinishLeavesAnEmptyLine) {
   bar_.Show(PagesDoneStep(3));
   bar_.Finish();

@@ -1,0 +1,50 @@
+#include "cli/BookNames.h"
+
+#include <filesystem>
+#include <map>
+
+#include "cli/OptionValues.h"
+#include "engine/run/DisplayPath.h"
+#include "engine/text/Cp936Codec.h"
+
+namespace folio::cli {
+
+namespace {
+
+// Converted as the folder typed after -o is, so that a refusal counts its
+// bytes from the start of the path the user reads.
+Result<std::string> FolderOf(const std::string& folder, const std::string& name) {
+  std::string utf8 = Cp936ToUtf8(folder);
+  if (!utf8.ends_with('/')) utf8 += '/';
+  utf8 += name;
+  Result<std::string> cp936 = BookFolderValue(utf8);
+  if (!cp936)
+    return Error{"无法用小说的名字做书籍文件夹“" + utf8 + "”：" + cp936.GetError().message};
+  return cp936;
+}
+
+}  // namespace
+
+std::string BookNameOf(const std::string& novel) {
+  const std::string file = std::filesystem::path(novel).filename().string();
+  const std::string name = file.substr(0, file.find('.'));
+  return name.empty() ? "书名" : name;
+}
+
+Result<std::vector<NamedNovel>> NameBooks(const std::vector<std::string>& novels,
+                                          const std::string& folder) {
+  std::vector<NamedNovel> named;
+  std::map<std::string, const std::string*> novelNamed;
+  for (const std::string& novel : novels) {
+    const std::string name = BookNameOf(novel);
+    if (const auto [first, fresh] = novelNamed.emplace(name, &novel); !fresh) {
+      return Error{"小说“" + *first->second + "”和“" + novel + "”都会做到书籍文件夹“" +
+                   DisplayPath(folder + "/") + name +
+                   "”里，后一本会写在前一本上。请给其中一个文件改名，或分两次制作。"};
+    }
+    named.push_back({novel, name, FolderOf(folder, name)});
+  }
+  return named;
+}
+
+}  // namespace folio::cli
