@@ -45,7 +45,12 @@ std::string EntryName(const std::string& pagePath) {
   return Cp936ToUtf8(pagePath.substr(pagePath.find_last_of('/') + 1));
 }
 
-std::string LibzipReason(zip_error_t* error) { return zip_error_strerror(error); }
+// A failing write or rename is the system's, said as a page's would be;
+// libzip's own words are English.
+std::string LibzipReason(zip_error_t* error) {
+  if (zip_error_system_type(error) == ZIP_ET_SYS) return SystemReason(zip_error_code_system(error));
+  return zip_error_strerror(error);
+}
 
 }  // namespace
 

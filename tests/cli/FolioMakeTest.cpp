@@ -663,6 +663,25 @@ TEST_F(FolioMakeTest, PagesOverTheFileSizeLimitFailAsOnAFullDisk) {
   EXPECT_THAT(HiddenFiles(), ::testing::IsEmpty());
 }
 
+// Every page fits under the limit but the archive of them all does not: no
+// archive is left, and the reason is the system's, in the message's words.
+TEST_F(FolioMakeTest, ACbzOverTheFileSizeLimitIsGivenUpWithTheReason) {
+  Write("novel.txt", kNovel);
+  ASSERT_EQ(FolioMake(With({"novel.txt", "-o", "pages"})).status, 0);
+  rlim_t pages = 0;
+  for (const auto& [name, bytes] : Tree("pages")) pages += bytes.size();
+  const ChildProcess::Ended run =
+      Child(With({"--cbz", "novel.txt", "-o", "book"}), {}, [fewerThanThePages = pages - 1] {
+        const rlimit limit{fewerThanThePages, fewerThanThePages};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+      });
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "folio-make: 制作完毕\n\n无法写入书籍文件“book/book.cbz”：文件太大\n");
+  EXPECT_EQ(run.out, "已写出 0 张图片，放在 “book”。\n");
+  EXPECT_THAT(Tree("book"), ::testing::IsEmpty());
+  EXPECT_THAT(HiddenFiles(), ::testing::IsEmpty());
+}
+
 // Each thread's stack as large as the whole address space the run may use:
 // the system refuses a second thread while one thread still fits.
 TEST_F(FolioMakeTest, ThreadsTheSystemWillNotStartEndTheRunInWords) {
