@@ -63,8 +63,8 @@ QString chooseFontFile(QWidget* parent, const QString& last) {
   return dialog.selectedFiles().front();
 }
 
-// First the entry that sets nothing, so that the fields keep their values
-// until a device is chosen; then each preset, its index as the item's data.
+// First the entry that sets nothing, for values of the user's own; then
+// each preset, its index as the item's data.
 QComboBox* makeDeviceBox(QWidget* parent) {
   auto* box = new QComboBox(parent);
   box->addItem(QStringLiteral("（自定义）"), -1);
@@ -345,7 +345,23 @@ QWidget* PictureStep::controlFor(BookField field) const {
 
 void PictureStep::schedulePreview() { previewTimer_->start(); }
 
+// The choice names the device whose values the fields hold, and
+// （自定义） for any others: it tells what the picture is made for.
+void PictureStep::showDeviceOfFields() {
+  PictureSettings typed = picture;
+  const std::pair<QLineEdit*, std::int32_t*> fields[] = {
+      {widthEdit_, &typed.imageWidth},
+      {heightEdit_, &typed.imageHeight},
+      {offsetXEdit_, &typed.textOffsetX},
+      {offsetYEdit_, &typed.textOffsetY},
+  };
+  for (const auto& [edit, value] : fields) *value = leadingInteger(edit->text()).value_or(0);
+  const DevicePreset* device = DevicePresetOf(typed);
+  deviceBox_->setCurrentIndex(device ? int(device - DevicePresets().data()) + 1 : 0);
+}
+
 void PictureStep::updatePreview() {
+  showDeviceOfFields();
   BookSettings settings = DefaultBookSettings();
   settings.Picture() = picture;
   // The preview follows the fields as they are typed, without the refusals

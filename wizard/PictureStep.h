@@ -56,6 +56,7 @@ class PictureStep : public WizardStep {
   QLineEdit* addNumberEdit(int id);
   void onChooseColor(ColorRef& color);
   void onChooseDevice(int index);
+  void showDeviceOfFields();
   void onChooseFont();
   void onChooseFontFile();
   void setFontFile(const std::string& file);

@@ -34,6 +34,15 @@ const DevicePreset* FindDevicePreset(std::string_view name) {
   return found == kPresets.end() ? nullptr : &*found;
 }
 
+const DevicePreset* DevicePresetOf(const PictureSettings& picture) {
+  const auto found = std::ranges::find_if(kPresets, [&picture](const DevicePreset& preset) {
+    return picture.imageWidth == preset.width && picture.imageHeight == preset.height &&
+           picture.fontSpec.lfHeight == preset.fontHeight &&
+           picture.textOffsetX == preset.offsetX && picture.textOffsetY == preset.offsetY;
+  });
+  return found == kPresets.end() ? nullptr : &*found;
+}
+
 void ApplyDevicePreset(const DevicePreset& preset, PictureSettings& picture) {
   picture.imageWidth = preset.width;
   picture.imageHeight = preset.height;

@@ -29,6 +29,9 @@ std::span<const DevicePreset> DevicePresets();
 // The preset of that name, in any letter case; nullptr when there is none.
 const DevicePreset* FindDevicePreset(std::string_view name);
 
+// The preset whose five values `picture` holds; nullptr when there is none.
+const DevicePreset* DevicePresetOf(const PictureSettings& picture);
+
 // The preset's five values in `picture`; the rest of it stays.
 void ApplyDevicePreset(const DevicePreset& preset, PictureSettings& picture);
 

@@ -201,6 +201,8 @@ class WizardStepsTest : public QObject {
     QCOMPARE(step.picture.fontSpec.lfHeight, -12);
     QCOMPARE(step.picture.fontSpec.lfFaceName, gbk("宋体"));
     QCOMPARE(text(&step, 1020), QStringLiteral("（自定义）"));
+    step.show();
+    QCOMPARE(text(&step, 1020), QStringLiteral("默认 176×224"));
   }
 
   void tabGoesThroughTheControlsInTheirOrder() {
@@ -728,6 +730,10 @@ class WizardStepsTest : public QObject {
     QTRY_COMPARE(step.preview().page().size(), QSize(600, 800));
     QCOMPARE(step.preview().hint(), QString());
 
+    setText(&step, 1000, QStringLiteral("610"));
+    QTRY_COMPARE(text(&step, 1020), QStringLiteral("（自定义）"));
+    setText(&step, 1000, QStringLiteral("600"));
+    QTRY_COMPARE(text(&step, 1020), QStringLiteral("6 寸电子书 600×800"));
     setText(&step, 1000, QStringLiteral("610"));
     choose(&step, 1020, QStringLiteral("（自定义）"));
     QCOMPARE(shown(), (QStringList{"610", "800", "6", "8"}));

@@ -69,6 +69,24 @@ TEST(DevicePresets, DefaultIsTheProgramsOwnPicture) {
                      defaults.textOffsetY));
 }
 
+// A picture is a device's only while it holds all five of its values.
+TEST(DevicePresets, APictureIsTheDeviceWhoseValuesItHolds) {
+  EXPECT_EQ(DevicePresetOf(DefaultBookSettings().Picture()), FindDevicePreset("default"));
+  for (const DevicePreset& preset : DevicePresets()) {
+    PictureSettings picture = SettingsFor(preset).Picture();
+    EXPECT_EQ(DevicePresetOf(picture), &preset) << preset.name;
+    for (std::int32_t PictureSettings::*value :
+         {&PictureSettings::imageWidth, &PictureSettings::imageHeight,
+          &PictureSettings::textOffsetX, &PictureSettings::textOffsetY}) {
+      PictureSettings changed = picture;
+      ++(changed.*value);
+      EXPECT_EQ(DevicePresetOf(changed), nullptr) << preset.name;
+    }
+    --picture.fontSpec.lfHeight;
+    EXPECT_EQ(DevicePresetOf(picture), nullptr) << preset.name;
+  }
+}
+
 TEST(DevicePresets, NamesAreDistinctLowerCaseWordsFoundInAnyCase) {
   std::set<std::string_view> names;
   for (const DevicePreset& preset : DevicePresets()) {
