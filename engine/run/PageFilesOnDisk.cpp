@@ -1,7 +1,5 @@
 #include "engine/run/PageFilesOnDisk.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -15,9 +13,17 @@ namespace fs = std::filesystem;
 
 constexpr const char* kJoin = "//";
 
-bool IsKind(const fs::path& path, mode_t kind) {
-  struct stat info;
-  return ::lstat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
+// Told by the folder's listing where the file system gives each entry's
+// kind, so that the thousands of pages of a book cost no call each. A link
+// is neither, whatever it points to.
+bool IsPlainFile(const fs::directory_entry& entry) {
+  std::error_code error;
+  return !entry.is_symlink(error) && !error && entry.is_regular_file(error);
+}
+
+bool IsRealFolder(const fs::directory_entry& entry) {
+  std::error_code error;
+  return !entry.is_symlink(error) && !error && entry.is_directory(error);
 }
 
 // The page files directly in `folder`; the names are compared as the
@@ -29,7 +35,7 @@ void FindPagesIn(const std::string& folder, const std::string& imageFormat,
   for (fs::directory_iterator it(NativePath(folder), error), end; !error && it != end;
        it.increment(error)) {
     const auto page = PageNumberOfName(it->path().filename().native(), nativeFormat);
-    if (page && IsKind(it->path(), S_IFREG)) {
+    if (page && IsPlainFile(*it)) {
       found.push_back(PageOnDisk{*page, folder + kJoin + PageFileName(imageFormat, *page)});
     }
   }
@@ -44,7 +50,7 @@ std::vector<PageOnDisk> FindLocalPages(const std::string& folder, const std::str
   for (fs::directory_iterator it(NativePath(folder), error), end; !error && it != end;
        it.increment(error)) {
     const std::string name = it->path().filename().native();
-    if (IsPageSubfolderName(name) && IsKind(it->path(), S_IFDIR)) {
+    if (IsPageSubfolderName(name) && IsRealFolder(*it)) {
       FindPagesIn(folder + kJoin + name, imageFormat, found);
     }
   }
