@@ -227,7 +227,7 @@ class MakeBookCommandTest : public QObject {
     QCOMPARE(picture(), std::make_tuple(320, 480, -18, 7, 0));
     {
       ModalScript script{nextFromStep1(root.path()), press(1008), [](QWidget* step) {
-                           QCOMPARE(folio::test::text(step, 1020), QStringLiteral("（自定义）"));
+                           QCOMPARE(folio::test::text(step, 1020), QStringLiteral("默认 176×224"));
                            click(step, 1008);
                          }};
       QVERIFY(folio::runMakeBookWizard(nullptr, settings, nullptr));
