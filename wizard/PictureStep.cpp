@@ -345,49 +345,51 @@ QWidget* PictureStep::controlFor(BookField field) const {
 
 void PictureStep::schedulePreview() { previewTimer_->start(); }
 
-// The choice names the device whose values the fields hold, and
+// The choice names the device whose values the picture holds, and
 // （自定义） for any others: it tells what the picture is made for.
-void PictureStep::showDeviceOfFields() {
-  PictureSettings typed = picture;
-  const std::pair<QLineEdit*, std::int32_t*> fields[] = {
-      {widthEdit_, &typed.imageWidth},
-      {heightEdit_, &typed.imageHeight},
-      {offsetXEdit_, &typed.textOffsetX},
-      {offsetYEdit_, &typed.textOffsetY},
-  };
-  for (const auto& [edit, value] : fields) *value = leadingInteger(edit->text()).value_or(0);
-  const DevicePreset* device = DevicePresetOf(typed);
+void PictureStep::showDeviceOf(const PictureSettings* typed) {
+  const DevicePreset* device = typed ? DevicePresetOf(*typed) : nullptr;
   deviceBox_->setCurrentIndex(device ? int(device - DevicePresets().data()) + 1 : 0);
 }
 
-void PictureStep::updatePreview() {
-  showDeviceOfFields();
-  BookSettings settings = DefaultBookSettings();
-  settings.Picture() = picture;
-  // The preview follows the fields as they are typed, without the refusals
-  // that reading them brings.
+// The numbers as they are typed, without the refusals that reading them
+// brings; an empty field keeps its value. What is wrong with the first that
+// holds no number in its range, if one does.
+std::optional<QString> PictureStep::readTypedNumbers(PictureSettings& typed) const {
   const struct {
     QLineEdit* edit;
     std::int32_t* value;
     IntRange range;
     const char* name;
   } numbers[] = {
-      {widthEdit_, &settings.imageWidth, kImageSizeRange, "图片宽度"},
-      {heightEdit_, &settings.imageHeight, kImageSizeRange, "图片高度"},
-      {offsetXEdit_, &settings.textOffsetX, kTextOffsetRange, "文字偏移 X"},
-      {offsetYEdit_, &settings.textOffsetY, kTextOffsetRange, "文字偏移 Y"},
+      {widthEdit_, &typed.imageWidth, kImageSizeRange, "图片宽度"},
+      {heightEdit_, &typed.imageHeight, kImageSizeRange, "图片高度"},
+      {offsetXEdit_, &typed.textOffsetX, kTextOffsetRange, "文字偏移 X"},
+      {offsetYEdit_, &typed.textOffsetY, kTextOffsetRange, "文字偏移 Y"},
   };
   for (const auto& number : numbers) {
     if (number.edit->text().isEmpty()) continue;
     const std::optional<std::int32_t> value = leadingInteger(number.edit->text());
     if (!value || !number.range.Contains(*value)) {
-      preview_->showProblem(QStringLiteral("%1应为 %2 到 %3 之间的整数。")
-                                .arg(QString::fromUtf8(number.name))
-                                .arg(number.range.min)
-                                .arg(number.range.max));
-      return;
+      return QStringLiteral("%1应为 %2 到 %3 之间的整数。")
+          .arg(QString::fromUtf8(number.name))
+          .arg(number.range.min)
+          .arg(number.range.max);
     }
     *number.value = *value;
+  }
+  return std::nullopt;
+}
+
+// The preview follows the fields as they are typed.
+void PictureStep::updatePreview() {
+  BookSettings settings = DefaultBookSettings();
+  settings.Picture() = picture;
+  const std::optional<QString> problem = readTypedNumbers(settings.Picture());
+  showDeviceOf(problem ? nullptr : &settings.Picture());
+  if (problem) {
+    preview_->showProblem(*problem);
+    return;
   }
   settings.showPageNumbers = pageNumbersBox_->isChecked();
   settings.keepParagraphs = paragraphsBox_->isChecked();

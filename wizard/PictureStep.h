@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -56,7 +58,7 @@ class PictureStep : public WizardStep {
   QLineEdit* addNumberEdit(int id);
   void onChooseColor(ColorRef& color);
   void onChooseDevice(int index);
-  void showDeviceOfFields();
+  void showDeviceOf(const PictureSettings* typed);
   void onChooseFont();
   void onChooseFontFile();
   void setFontFile(const std::string& file);
@@ -69,6 +71,7 @@ class PictureStep : public WizardStep {
   // folder, which step 1 sets.
   QWidget* controlFor(BookField field) const;
   void schedulePreview();
+  std::optional<QString> readTypedNumbers(PictureSettings& typed) const;
   void updatePreview();
 
   QLineEdit* widthEdit_;
