@@ -109,7 +109,8 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
   RunReport report = writer.Report();
   report.brokenOff = shortage;
   report.oldPagesRemoved = oldPagesRemoved;
-  report.oldPagesLeft = CountOldPages(files, settings, settings.cbz ? 0 : report.pagesMade);
+  report.oneFileBook = settings.cbz;
+  report.oldPagesLeft = CountOldPages(files, settings, report.oneFileBook ? 0 : report.pagesMade);
   if (!lastPageMade && !shortage) report.stopped = true;
   if (archive) EndArchive(*archive, report);
   if (end) end(report);

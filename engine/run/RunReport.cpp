@@ -35,7 +35,7 @@ std::string OldPagesNotice(const RunReport& report) {
   const std::string old = "注意：书籍文件夹里还有 " + std::to_string(report.oldPagesLeft) +
                           " 个旧的图片文件，不属于这次生成的书籍";
   // A one-file book has no page files of its own: every one is older.
-  if (!report.bookFile.empty()) return old + "。";
+  if (report.oneFileBook) return old + "。";
   return old + "（这本书到第 " + std::to_string(report.pagesMade) + " 页为止）。";
 }
 

@@ -30,6 +30,9 @@ struct RunReport {
   // or why it was not (UTF-8).
   std::string bookFile;
   std::optional<std::string> bookFileFailure;
+  // The run writes its book as one archive, never as page files, whether
+  // or not the archive came to be.
+  bool oneFileBook = false;
   // Page files of an earlier book removed from the book folder before the
   // run wrote, and those still there that are not this book's pages.
   std::int32_t oldPagesRemoved = 0;

@@ -96,6 +96,18 @@ TEST_F(OldPagesTest, CleanRemovesTheOldPagesAndTheSubFoldersTheyLeaveEmpty) {
   EXPECT_EQ(EndMessage(*report), "制作完毕");
 }
 
+// A one-file book has no page files of its own, written or not: every page
+// file there is older, with no page to count from.
+TEST(OldPagesNotice, AOneFileBookCountsEveryPageFileOlderEvenWhenItsArchiveFailed) {
+  RunReport report;
+  report.pagesMade = 3;
+  report.oldPagesLeft = 5;
+  report.oneFileBook = true;
+  report.bookFileFailure = "无法写入书籍文件“book/book.cbz”：文件太大";
+  EXPECT_EQ(OldPagesNotice(report),
+            "注意：书籍文件夹里还有 5 个旧的图片文件，不属于这次生成的书籍。");
+}
+
 // Pages of the same numbers kept elsewhere, as a book made with more pages
 // to a sub-folder leaves them, are no pages of this book either.
 TEST_F(OldPagesTest, PagesInAnotherSubFolderAreOld) {
