@@ -14,6 +14,7 @@
 #include "app/CFolioDoc.h"
 #include "app/CMainFrame.h"
 #include "app/CommandLine.h"
+#include "app/CommandLineHelp.h"
 #include "app/DesktopRegistration.h"
 #include "app/EditorPrinting.h"
 #include "app/FileChooser.h"
@@ -28,9 +29,15 @@ QSettings profile() {
   return QSettings(QSettings::IniFormat, QSettings::UserScope, kOrganization, kAppName);
 }
 
-// The registration that every start refreshes goes on quietly when a file
-// cannot be written: a user who never asked for it should not meet a message
-// at every start. The terminal still tells why.
+void warnAboutUnknownSwitches(const CommandLine& line) {
+  for (const QString& argument : line.unknownSwitches) {
+    qWarning("folio：不认识的开关 %s，不予理会", qUtf8Printable(argument));
+  }
+}
+
+// The registration that a start from the build folder refreshes goes on
+// quietly when a file cannot be written: a user who never asked for it
+// should not meet a message at every start. The terminal still tells why.
 void warnAbout(const QStringList& failures) {
   for (const QString& failure : failures) {
     qWarning("folio：没能登记到桌面：%s", qUtf8Printable(failure));
@@ -48,13 +55,15 @@ int reportAsked(const QString& headline, const QStringList& failures) {
 }  // namespace
 
 CFolioApp::CFolioApp(int& argc, char** argv)
-    : QApplication(argc, argv), recentFiles_(new RecentFileList(this)) {
+    : QApplication(argc, argv),
+      recentFiles_(new RecentFileList(this)),
+      programFile_(applicationFilePath()) {
   loadAppResources();
   setApplicationName(kAppName);
   setOrganizationName(kOrganization);
   setApplicationDisplayName(kAppName);
   setWindowIcon(QIcon(QStringLiteral(":/icons/folio.svg")));
-  setDesktopFileName(QStringLiteral("folio"));
+  setDesktopFileName(QString::fromLatin1(kDesktopId));
   loadChineseQtTexts();
 }
 
@@ -73,12 +82,17 @@ CFolioApp::~CFolioApp() = default;
 std::optional<int> CFolioApp::initInstance(const QStringList& arguments) {
   readProfile();
   const CommandLine line = parseCommandLine(arguments);
+  warnAboutUnknownSwitches(line);
   const XdgFolders folders = XdgFolders::fromEnvironment();
   switch (line.action) {
+    case CommandLine::Action::kHelp:
+    case CommandLine::Action::kVersion:
+      keepProfile_ = false;
+      return answerHelpOrVersion(line);
     case CommandLine::Action::kRegister:
       keepProfile_ = false;
       return reportAsked(QStringLiteral("无法把本程序登记到桌面："),
-                         registerWithDesktop(folders, applicationFilePath()));
+                         registerWithDesktop(folders, programFile_));
     case CommandLine::Action::kUnregister:
       keepProfile_ = false;
       return reportAsked(QStringLiteral("无法取消本程序在桌面上的登记："),
@@ -90,7 +104,9 @@ std::optional<int> CFolioApp::initInstance(const QStringList& arguments) {
     default:
       break;
   }
-  warnAbout(registerWithDesktop(folders, applicationFilePath()));
+  // An installed program's entry and file type come with it, and the home is
+  // left alone; a program run where it was built puts its own there.
+  if (!isInstalledProgram(programFile_)) warnAbout(registerWithDesktop(folders, programFile_));
   createMainFrame();
   if (line.action == CommandLine::Action::kPrint || line.action == CommandLine::Action::kPrintTo) {
     return print(line);

@@ -30,6 +30,10 @@ class CFolioApp : public QApplication {
   // count for the next start.
   void exitInstance();
 
+  // The program file that start-up registers and tells installed or not by:
+  // the running one, unless a test puts it elsewhere.
+  void setProgramFile(const QString& path) { programFile_ = path; }
+
   CMainFrame* mainFrame() const { return frame_.get(); }
   RecentFileList& recentFiles() const { return *recentFiles_; }
 
@@ -49,6 +53,7 @@ class CFolioApp : public QApplication {
 
   std::unique_ptr<CMainFrame> frame_;
   RecentFileList* recentFiles_;
+  QString programFile_;
   int previewPages_ = 0;
   bool keepProfile_ = true;
 };

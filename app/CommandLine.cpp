@@ -23,9 +23,15 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   QStringList parameters;
   bool print = false;
   bool printTo = false;
+  bool help = false;
+  bool version = false;
   for (const QString& argument : arguments) {
     const QString name = switchName(argument);
-    if (name == u"p") {
+    if (name == u"help" || name == u"h" || name == u"?") {
+      help = true;
+    } else if (name == u"version" || name == u"v") {
+      version = true;
+    } else if (name == u"p") {
       print = true;
     } else if (name == u"pt") {
       printTo = true;
@@ -39,8 +45,12 @@ CommandLine parseCommandLine(const QStringList& arguments) {
       // Other "switches" that start with "/" are absolute paths.
       parameters << argument;
     } else {
-      qWarning("folio：不认识的开关 %s，不予理会", qUtf8Printable(argument));
+      line.unknownSwitches << argument;
     }
+  }
+  if (help || version) {
+    line.action = help ? CommandLine::Action::kHelp : CommandLine::Action::kVersion;
+    return line;
   }
   if (line.action == CommandLine::Action::kRegister ||
       line.action == CommandLine::Action::kUnregister) {

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <functional>
 #include <optional>
 
 #include "app/MimeAppsList.h"
@@ -36,7 +37,8 @@ QString execArgument(const QString& argument) {
   return quoted.replace(u"\\"_s, u"\\\\"_s);
 }
 
-QByteArray resourceBytes(const QString& path) {
+// The file's bytes, also of a resource; empty when it cannot be read.
+QByteArray fileBytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -44,7 +46,7 @@ QByteArray resourceBytes(const QString& path) {
 // The installed desktop entry, made to start the program at `programPath`:
 // a program run from where it was built is found all the same.
 QByteArray desktopEntry(const QString& programPath) {
-  QString entry = QString::fromUtf8(resourceBytes(u":/folio.desktop"_s));
+  QString entry = QString::fromUtf8(fileBytes(u":/"_s + QString::fromLatin1(kDesktopEntryName)));
   entry.replace(u"\nExec=folio %f\n"_s, u"\nExec="_s + execArgument(programPath) + u" %f\n"_s);
   return entry.toUtf8();
 }
@@ -104,21 +106,27 @@ std::optional<QByteArray> readMimeApps(const QString& path, QStringList& failure
 
 // Rewrites the list with `change`, only when the change gives new bytes:
 // a list that already says what the program needs is not touched.
-using MimeAppsChange = std::optional<QByteArray> (*)(const QByteArray& list,
-                                                     const QByteArray& mimeType,
-                                                     const QByteArray& desktopEntry);
+using MimeAppsChange = std::function<std::optional<QByteArray>(const QByteArray& list)>;
 
-void changeMimeApps(const XdgFolders& folders, MimeAppsChange change, QStringList& failures) {
+void changeMimeApps(const XdgFolders& folders, const MimeAppsChange& change,
+                    QStringList& failures) {
   const QString path = mimeAppsPath(folders);
   const std::optional<QByteArray> list = readMimeApps(path, failures);
   if (!list) return;
-  const std::optional<QByteArray> changed =
-      change(*list, QByteArray(kDocumentMimeType), QByteArray(kDesktopEntryName));
+  const std::optional<QByteArray> changed = change(*list);
   if (changed) writeFile(path, *changed, failures);
 }
 
+QString applicationsFolder(const XdgFolders& folders) {
+  return folders.dataHome + u"/applications/"_s;
+}
+
 QString desktopEntryPath(const XdgFolders& folders) {
-  return folders.dataHome + u"/applications/"_s + QString::fromLatin1(kDesktopEntryName);
+  return applicationsFolder(folders) + QString::fromLatin1(kDesktopEntryName);
+}
+
+QString earlierDesktopEntryPath(const XdgFolders& folders) {
+  return applicationsFolder(folders) + QString::fromLatin1(kEarlierDesktopEntryName);
 }
 
 QString mimePackagePath(const XdgFolders& folders) {
@@ -126,6 +134,11 @@ QString mimePackagePath(const XdgFolders& folders) {
 }
 
 QString programIconPath(const XdgFolders& folders) {
+  return folders.dataHome + u"/icons/hicolor/scalable/apps/"_s + QString::fromLatin1(kDesktopId) +
+         u".svg"_s;
+}
+
+QString earlierProgramIconPath(const XdgFolders& folders) {
   return folders.dataHome + u"/icons/hicolor/scalable/apps/folio.svg"_s;
 }
 
@@ -133,7 +146,49 @@ QString documentIconPath(const XdgFolders& folders) {
   return folders.dataHome + u"/icons/hicolor/scalable/mimetypes/application-x-wqx-fol.svg"_s;
 }
 
+// What the earlier name holds in the home: an earlier version's entry,
+// known by the file type it opens, another program's entry, or nothing.
+enum class EarlierEntry { kNone, kOurs, kAnotherProgram };
+
+EarlierEntry earlierEntry(const XdgFolders& folders) {
+  const QString path = earlierDesktopEntryPath(folders);
+  if (!QFileInfo::exists(path)) return EarlierEntry::kNone;
+  const QByteArray opensOurType = "\nMimeType="_ba + kDocumentMimeType + ';';
+  return fileBytes(path).contains(opensOurType) ? EarlierEntry::kOurs
+                                                : EarlierEntry::kAnotherProgram;
+}
+
+// Removes an earlier version's entry and icon, which beside the new ones
+// would show the program twice among the applications. Gives the earlier
+// names whose default lines in mimeapps.list are the program's: all but one
+// that another program's entry in the home bears. (With no entry there, a
+// default naming it is an earlier version's, installed or since removed.)
+QByteArrayList removeEarlierRegistration(const XdgFolders& folders, QStringList& failures) {
+  switch (earlierEntry(folders)) {
+    case EarlierEntry::kAnotherProgram:
+      return {};
+    case EarlierEntry::kOurs:
+      removeIfPresent(earlierDesktopEntryPath(folders), failures);
+      removeIfPresent(earlierProgramIconPath(folders), failures);
+      break;
+    case EarlierEntry::kNone:
+      break;
+  }
+  return {kEarlierDesktopEntryName};
+}
+
 }  // namespace
+
+// An installed program has its desktop entry where `cmake --install` and
+// the Debian package put it, in share/applications beside the bin folder
+// that holds the program; a program run where it was built has none there.
+// Looking beside the program, not at a fixed prefix, keeps the answer right
+// for an installed tree that has moved.
+bool isInstalledProgram(const QString& programPath) {
+  const QString programFolder = QFileInfo(programPath).absolutePath();
+  return QFileInfo::exists(programFolder + u'/' + QStringLiteral(FOLIO_APPLICATIONS_FROM_PROGRAM) +
+                           u'/' + QString::fromLatin1(kDesktopEntryName));
+}
 
 XdgFolders XdgFolders::fromEnvironment() {
   const QString home = QDir::homePath();
@@ -144,13 +199,18 @@ XdgFolders XdgFolders::fromEnvironment() {
 QStringList registerWithDesktop(const XdgFolders& folders, const QString& programPath) {
   QStringList failures;
   writeIfChanged(desktopEntryPath(folders), desktopEntry(programPath), failures);
-  writeIfChanged(programIconPath(folders), resourceBytes(u":/icons/folio.svg"_s), failures);
-  writeIfChanged(documentIconPath(folders), resourceBytes(u":/icons/folio-document.svg"_s),
-                 failures);
-  if (writeIfChanged(mimePackagePath(folders), resourceBytes(u":/folio-mime.xml"_s), failures)) {
+  writeIfChanged(programIconPath(folders), fileBytes(u":/icons/folio.svg"_s), failures);
+  writeIfChanged(documentIconPath(folders), fileBytes(u":/icons/folio-document.svg"_s), failures);
+  if (writeIfChanged(mimePackagePath(folders), fileBytes(u":/folio-mime.xml"_s), failures)) {
     updateMimeDatabase(folders);
   }
-  changeMimeApps(folders, withDefaultApplication, failures);
+  const QByteArrayList earlierNames = removeEarlierRegistration(folders, failures);
+  changeMimeApps(
+      folders,
+      [&](const QByteArray& list) {
+        return withDefaultApplication(list, kDocumentMimeType, kDesktopEntryName, earlierNames);
+      },
+      failures);
   return failures;
 }
 
@@ -160,8 +220,15 @@ QStringList unregisterFromDesktop(const XdgFolders& folders) {
                               documentIconPath(folders), mimePackagePath(folders)}) {
     removeIfPresent(path, failures);
   }
+  const QByteArrayList earlierNames = removeEarlierRegistration(folders, failures);
   updateMimeDatabase(folders);
-  changeMimeApps(folders, withoutDefaultApplication, failures);
+  changeMimeApps(
+      folders,
+      [&](const QByteArray& list) {
+        return withoutDefaultApplication(list, kDocumentMimeType,
+                                         QByteArrayList{kDesktopEntryName} + earlierNames);
+      },
+      failures);
   return failures;
 }
 

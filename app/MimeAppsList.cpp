@@ -57,6 +57,23 @@ DefaultsGroup findDefaults(const QList<Line>& lines, const QByteArray& mimeType)
   return found;
 }
 
+// The desktop entry a default's line names, without the ";" that some tools
+// end it with.
+QByteArray namedEntry(const Line& line) {
+  QByteArray entry = line.text.mid(line.text.indexOf('=') + 1).trimmed();
+  if (entry.endsWith(';')) entry.chop(1);
+  return entry;
+}
+
+// `list` with `line`'s entry `named` replaced by `desktopEntry`; the spaces
+// and ";" around it stay. The value starts with the entry, so its first
+// occurrence after the "=" is the value itself.
+QByteArray withEntryRenamed(const QByteArray& list, const Line& line, const QByteArray& named,
+                            const QByteArray& desktopEntry) {
+  const qsizetype value = list.indexOf(named, list.indexOf('=', line.begin) + 1);
+  return QByteArray(list).replace(value, named.size(), desktopEntry);
+}
+
 // Whether the group whose header is line `header` holds nothing but itself.
 bool groupIsEmpty(const QList<Line>& lines, qsizetype header) {
   for (qsizetype i = header + 1; i < lines.size() && !lines[i].isGroup(); ++i) {
@@ -68,10 +85,16 @@ bool groupIsEmpty(const QList<Line>& lines, qsizetype header) {
 }  // namespace
 
 std::optional<QByteArray> withDefaultApplication(const QByteArray& list, const QByteArray& mimeType,
-                                                 const QByteArray& desktopEntry) {
+                                                 const QByteArray& desktopEntry,
+                                                 const QByteArrayList& earlierEntries) {
   const QList<Line> lines = splitLines(list);
   const DefaultsGroup defaults = findDefaults(lines, mimeType);
-  if (defaults.typeLine >= 0) return std::nullopt;
+  if (defaults.typeLine >= 0) {
+    const Line& line = lines[defaults.typeLine];
+    const QByteArray named = namedEntry(line);
+    if (!earlierEntries.contains(named)) return std::nullopt;
+    return withEntryRenamed(list, line, named, desktopEntry);
+  }
   const QByteArray lineEnd = lineEndOf(list);
   const QByteArray ours = mimeType + '=' + desktopEntry + lineEnd;
   QByteArray changed = list;
@@ -88,13 +111,12 @@ std::optional<QByteArray> withDefaultApplication(const QByteArray& list, const Q
 
 std::optional<QByteArray> withoutDefaultApplication(const QByteArray& list,
                                                     const QByteArray& mimeType,
-                                                    const QByteArray& desktopEntry) {
+                                                    const QByteArrayList& desktopEntries) {
   QList<Line> lines = splitLines(list);
   const DefaultsGroup defaults = findDefaults(lines, mimeType);
   if (defaults.typeLine < 0) return std::nullopt;
   const Line ours = lines[defaults.typeLine];
-  const QByteArray entry = ours.text.mid(ours.text.indexOf('=') + 1).trimmed();
-  if (entry != desktopEntry && entry != desktopEntry + ';') return std::nullopt;
+  if (!desktopEntries.contains(namedEntry(ours))) return std::nullopt;
   QByteArray changed = list;
   changed.remove(ours.begin, ours.end - ours.begin);
   lines.removeAt(defaults.typeLine);

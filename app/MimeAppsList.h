@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <optional>
 
 namespace folio {
@@ -13,15 +14,18 @@ namespace folio {
 
 // `list` with the line "mimeType=desktopEntry" at the head of its
 // [Default Applications] group, which is added at the end when missing. A
-// type that already has a default, the user's or ours, keeps it.
+// type that already has a default, the user's or ours, keeps it; only a
+// default naming one of `earlierEntries`, the names the program's entry had
+// in earlier versions, is turned into `desktopEntry`, in place.
 std::optional<QByteArray> withDefaultApplication(const QByteArray& list, const QByteArray& mimeType,
-                                                 const QByteArray& desktopEntry);
+                                                 const QByteArray& desktopEntry,
+                                                 const QByteArrayList& earlierEntries = {});
 
-// `list` without the line that makes `desktopEntry` the default of
+// `list` without the line that makes one of `desktopEntries` the default of
 // `mimeType`; a group that this leaves empty goes with it. Another
 // application chosen for the type stays.
 std::optional<QByteArray> withoutDefaultApplication(const QByteArray& list,
                                                     const QByteArray& mimeType,
-                                                    const QByteArray& desktopEntry);
+                                                    const QByteArrayList& desktopEntries);
 
 }  // namespace folio

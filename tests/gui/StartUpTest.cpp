@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cerrno>
 
 #include "app/CFolioApp.h"
 #include "app/CFolioDoc.h"
@@ -24,6 +26,7 @@
 #include "app/RecentFileList.h"
 #include "gui/GuiTestFiles.h"
 #include "gui/GuiTestMain.h"
+#include "qtcommon/SystemReasonText.h"
 #include "support/Bytes.h"
 #include "support/Fixtures.h"
 
@@ -38,9 +41,11 @@ int argc = 1;
 char programName[] = "folio";
 char* argv[] = {programName, nullptr};
 
-// One start of the program: start-up with `arguments`, then the exit.
+// One start of the program: start-up with `arguments`, then the exit. The
+// program is taken to be `programFile` when one is given.
 struct Start {
-  explicit Start(const QStringList& arguments) : app(argc, argv) {
+  explicit Start(const QStringList& arguments, const QString& programFile = {}) : app(argc, argv) {
+    if (!programFile.isEmpty()) app.setProgramFile(programFile);
     status = app.initInstance(arguments);
   }
   ~Start() { app.exitInstance(); }
@@ -50,6 +55,25 @@ struct Start {
 };
 
 QString read(const QString& path) { return QString::fromUtf8(folio::test::readFile(path)); }
+
+// The environment of a program run with no display at all: any attempt to
+// make a window would end it with an error.
+QProcessEnvironment withoutDisplay() {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("DISPLAY"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString());
+  return environment;
+}
+
+// Runs the real program to its end, or fails the test after a minute (a
+// window or a message box would wait for ever).
+bool runToEnd(QProcess& run, const QStringList& arguments) {
+  run.start(QStringLiteral(FOLIO_PROGRAM), arguments);
+  const bool finished = run.waitForFinished(60'000);
+  if (!finished) run.kill();
+  return finished && run.exitStatus() == QProcess::NormalExit;
+}
 
 ino_t inodeOf(const QString& path) {
   struct stat status {};
@@ -68,10 +92,24 @@ class StartUpTest : public QObject {
   QString settingsFile() const {
     return xdg_.configHome() + QStringLiteral("/应用程序向导生成的本地应用程序/Folio生成器.ini");
   }
+  QString desktopEntry() const {
+    return xdg_.dataHome() + QStringLiteral("/applications/org.folio.Folio.desktop");
+  }
+  QString earlierDesktopEntry() const {
+    return xdg_.dataHome() + QStringLiteral("/applications/folio.desktop");
+  }
+  QString programIcon() const {
+    return xdg_.dataHome() + QStringLiteral("/icons/hicolor/scalable/apps/org.folio.Folio.svg");
+  }
+  QString earlierProgramIcon() const {
+    return xdg_.dataHome() + QStringLiteral("/icons/hicolor/scalable/apps/folio.svg");
+  }
+  QString mimeAppsList() const { return xdg_.configHome() + QStringLiteral("/mimeapps.list"); }
 
  private slots:
   void init() {
     QFile::remove(settingsFile());
+    QFile::remove(mimeAppsList());
     QDir(xdg_.dataHome()).removeRecursively();
   }
 
@@ -113,6 +151,22 @@ class StartUpTest : public QObject {
                                   << "";
     QTest::newRow("unknown switch") << QStringList{"-x", "a.fol"} << A::kOpen << "a.fol"
                                     << "";
+    QTest::newRow("--help") << QStringList{"--help"} << A::kHelp << ""
+                            << "";
+    QTest::newRow("-h") << QStringList{"-h"} << A::kHelp << ""
+                        << "";
+    QTest::newRow("/?") << QStringList{"/?"} << A::kHelp << ""
+                        << "";
+    QTest::newRow("--version") << QStringList{"--version"} << A::kVersion << ""
+                               << "";
+    QTest::newRow("-V") << QStringList{"-V"} << A::kVersion << ""
+                        << "";
+    QTest::newRow("help after printing and registering")
+        << QStringList{"/p", "book.fol", "/Register", "--help"} << A::kHelp << ""
+        << "";
+    QTest::newRow("version before a file")
+        << QStringList{"--version", "book.fol"} << A::kVersion << ""
+        << "";
   }
   void theCommandLineIsRead() {
     QFETCH(QStringList, arguments);
@@ -124,6 +178,79 @@ class StartUpTest : public QObject {
     QCOMPARE(line.file, file);
     QCOMPARE(line.printer, printer);
     QCOMPARE(line.problem.isEmpty(), action != CommandLine::Action::kInvalid);
+  }
+
+  void unknownSwitchesAreKeptForTheWarning() {
+    const CommandLine line =
+        folio::parseCommandLine({QStringLiteral("-x"), QStringLiteral("a.fol"), "--quiet"});
+    QCOMPARE(line.unknownSwitches, (QStringList{"-x", "--quiet"}));
+    QCOMPARE(line.action, CommandLine::Action::kOpen);
+  }
+
+  // Help and version need no display, write nothing (neither settings nor a
+  // registration) and end at once.
+  void helpAndVersionArePrintedWithoutADisplay_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("help");
+    QTest::newRow("--help") << QStringList{"--help"} << true;
+    QTest::newRow("-h") << QStringList{"-h"} << true;
+    QTest::newRow("/?") << QStringList{"/?"} << true;
+    QTest::newRow("--help with a file") << QStringList{"book.fol", "--help"} << true;
+    QTest::newRow("--version") << QStringList{"--version"} << false;
+    QTest::newRow("-v") << QStringList{"-v"} << false;
+  }
+  void helpAndVersionArePrintedWithoutADisplay() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, help);
+    QProcess run;
+    run.setProcessEnvironment(withoutDisplay());
+    QVERIFY(runToEnd(run, arguments));
+    const QString errors = QString::fromUtf8(run.readAllStandardError());
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    QCOMPARE(run.exitCode(), 0);
+    const QString output = QString::fromUtf8(run.readAllStandardOutput());
+    if (help) {
+      const QStringList lines = output.split(u'\n');
+      QVERIFY2(lines.first().contains(QStringLiteral("folio [小说文件]")), qPrintable(output));
+      for (const char* expected : {"  /p 文件 ", "  /pt 文件 打印机 驱动程序 端口 ", "  /Register ",
+                                   "  /Unregister ", "  -h, --help, /? ", "  -v, --version "}) {
+        const QString start = QString::fromUtf8(expected);
+        const bool listed = std::ranges::count_if(lines, [&](const QString& line) {
+                              return line.startsWith(start);
+                            }) == 1;
+        QVERIFY2(listed, qPrintable(start + u'\n' + output));
+      }
+    } else {
+      QCOMPARE(output, QStringLiteral("Folio生成器 " FOLIO_VERSION "\n"));
+    }
+    QVERIFY(!QFileInfo::exists(xdg_.dataHome()));
+    QVERIFY(!QFileInfo::exists(settingsFile()));
+  }
+
+  void aVersionThatCannotBeWrittenFails() {
+    QProcess run;
+    run.setProcessEnvironment(withoutDisplay());
+    run.setStandardOutputFile(QStringLiteral("/dev/full"));
+    QVERIFY(runToEnd(run, {QStringLiteral("--version")}));
+    QCOMPARE(run.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(run.readAllStandardError()),
+             QStringLiteral("folio：无法写到标准输出：%1\n").arg(folio::systemReason(ENOSPC)));
+  }
+
+  // The command line is read before the application is made and again by
+  // it: the warning must still come once.
+  void anUnknownSwitchIsToldOnceAndTheStartGoesOn() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    const QString missing = files_.filePath(QStringLiteral("missing.fol"));
+    QVERIFY(runToEnd(run, {QStringLiteral("--bogus"), QStringLiteral("/p"), missing}));
+    const QString errors = QString::fromUtf8(run.readAllStandardError());
+    QCOMPARE(errors.count(QStringLiteral("folio：不认识的开关 --bogus，不予理会")), 1);
+    QVERIFY2(errors.contains(QStringLiteral("folio：%1 没有打印：").arg(missing)),
+             qPrintable(errors));
+    QCOMPARE(run.exitCode(), 1);
   }
 
   void withoutArgumentsAnUntitledDocumentShows() {
@@ -316,10 +443,11 @@ class StartUpTest : public QObject {
     QVERIFY(second.app.recentFiles().paths().isEmpty());
   }
 
-  void everyStartRegistersTheProgramWithTheDesktop() {
+  void aStartWhereItWasBuiltRegistersTheProgramWithTheDesktop() {
     Start start({});
-    const QString entry = read(xdg_.dataHome() + "/applications/folio.desktop");
+    const QString entry = read(desktopEntry());
     QVERIFY(entry.contains(QStringLiteral("Name=Folio生成器\n")));
+    QVERIFY(entry.contains(QStringLiteral("Icon=org.folio.Folio\n")));
     QVERIFY(entry.contains(QStringLiteral("MimeType=application/x-wqx-fol;")));
     QVERIFY2(entry.contains(
                  QStringLiteral("Exec=\"%1\" %f\n").arg(QCoreApplication::applicationFilePath())),
@@ -327,20 +455,109 @@ class StartUpTest : public QObject {
     const QString mime = read(xdg_.dataHome() + "/mime/packages/folio.xml");
     QVERIFY(mime.contains(QStringLiteral("<glob pattern=\"*.fol\"/>")));
     QVERIFY(mime.contains(QStringLiteral("<comment>Folio.fol</comment>")));
-    QVERIFY(QFile::exists(xdg_.dataHome() + "/icons/hicolor/scalable/apps/folio.svg"));
-    QCOMPARE(read(xdg_.configHome() + "/mimeapps.list"),
-             QStringLiteral("[Default Applications]\napplication/x-wqx-fol=folio.desktop\n"));
+    QVERIFY(QFile::exists(programIcon()));
+    QCOMPARE(read(mimeAppsList()),
+             QStringLiteral("[Default Applications]\n"
+                            "application/x-wqx-fol=org.folio.Folio.desktop\n"));
+  }
+
+  // An installed program comes with its own entry, in share/applications
+  // beside its bin folder, and writes nothing into the home at start; asked
+  // to, it registers itself there all the same.
+  void onlyAProgramRunWhereItWasBuiltRegistersAtStart_data() {
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("registered");
+    QTest::newRow("installed") << true << QStringList{} << false;
+    QTest::newRow("in the build folder") << false << QStringList{} << true;
+    QTest::newRow("installed, /Register") << true << QStringList{"/Register"} << true;
+  }
+  void onlyAProgramRunWhereItWasBuiltRegistersAtStart() {
+    QFETCH(bool, installed);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, registered);
+    QTemporaryDir prefix;
+    const QString program = prefix.filePath(QStringLiteral("bin/folio"));
+    QVERIFY(QDir().mkpath(prefix.filePath(QStringLiteral("bin"))));
+    folio::test::writeFile(program, "");
+    if (installed) {
+      QVERIFY(QDir().mkpath(prefix.filePath(QStringLiteral("share/applications"))));
+      folio::test::writeFile(
+          prefix.filePath(QStringLiteral("share/applications/org.folio.Folio.desktop")),
+          "[Desktop Entry]\n");
+    }
+    { Start start(arguments, program); }
+    QCOMPARE(QFileInfo::exists(xdg_.dataHome()), registered);
+    QCOMPARE(QFileInfo::exists(mimeAppsList()), registered);
+    if (registered) {
+      QVERIFY(read(desktopEntry()).contains(QStringLiteral("Exec=\"%1\" %f\n").arg(program)));
+    }
+    QFile::remove(mimeAppsList());
+  }
+
+  // Earlier versions registered the program as folio.desktop: a start takes
+  // that over, so that the desktop shows the program once, and /Unregister
+  // removes both. An entry of that name that opens no .fol files is another
+  // program's: it, its icon and the default naming it stay. With no entry
+  // of that name, the default is an earlier version's (installed, or its
+  // entry since removed), but an icon alone may be anyone's.
+  void anEarlierVersionsRegistrationIsTakenOver_data() {
+    QTest::addColumn<QByteArray>("earlierEntry");
+    QTest::addColumn<bool>("entryAndIconGo");
+    QTest::addColumn<bool>("defaultIsOurs");
+    QTest::newRow("ours") << QByteArray(
+                                 "[Desktop Entry]\nType=Application\nName=Folio生成器\nIcon=folio\n"
+                                 "Exec=\"/old/folio\" %f\nMimeType=application/x-wqx-fol;\n")
+                          << true << true;
+    QTest::newRow("another program's")
+        << QByteArray("[Desktop Entry]\nType=Application\nName=Folio\nIcon=folio\nExec=folio\n")
+        << false << false;
+    QTest::newRow("none") << QByteArray() << false << true;
+  }
+  void anEarlierVersionsRegistrationIsTakenOver() {
+    QFETCH(QByteArray, earlierEntry);
+    QFETCH(bool, entryAndIconGo);
+    QFETCH(bool, defaultIsOurs);
+    const QByteArray list = "# mine\n[Default Applications]\napplication/x-wqx-fol=folio.desktop\n";
+    const auto writeEarlierRegistration = [&] {
+      QDir().mkpath(QFileInfo(earlierDesktopEntry()).path());
+      QDir().mkpath(QFileInfo(earlierProgramIcon()).path());
+      QDir().mkpath(xdg_.configHome());
+      if (!earlierEntry.isEmpty()) folio::test::writeFile(earlierDesktopEntry(), earlierEntry);
+      folio::test::writeFile(earlierProgramIcon(), "<svg/>");
+      folio::test::writeFile(mimeAppsList(), list);
+    };
+    const bool entryStays = !earlierEntry.isEmpty() && !entryAndIconGo;
+
+    writeEarlierRegistration();
+    { Start start({}); }
+    QCOMPARE(QFileInfo::exists(earlierDesktopEntry()), entryStays);
+    QCOMPARE(QFileInfo::exists(earlierProgramIcon()), !entryAndIconGo);
+    QVERIFY(QFileInfo::exists(desktopEntry()));
+    QCOMPARE(folio::test::readFile(mimeAppsList()),
+             defaultIsOurs ? QByteArray("# mine\n[Default Applications]\n"
+                                        "application/x-wqx-fol=org.folio.Folio.desktop\n")
+                           : list);
+
+    writeEarlierRegistration();
+    { Start start({QStringLiteral("/Unregister")}); }
+    QCOMPARE(QFileInfo::exists(earlierDesktopEntry()), entryStays);
+    QCOMPARE(QFileInfo::exists(earlierProgramIcon()), !entryAndIconGo);
+    QVERIFY(!QFileInfo::exists(desktopEntry()));
+    QVERIFY(!QFileInfo::exists(programIcon()));
+    QCOMPARE(folio::test::readFile(mimeAppsList()), defaultIsOurs ? QByteArray("# mine\n") : list);
+    QFile::remove(mimeAppsList());
   }
 
   void anotherDefaultApplicationIsKept() {
     const QString chosen =
         QStringLiteral("[Default Applications]\napplication/x-wqx-fol=other.desktop\n");
     QDir().mkpath(xdg_.configHome());
-    folio::test::writeFile(xdg_.configHome() + "/mimeapps.list", chosen.toUtf8());
+    folio::test::writeFile(mimeAppsList(), chosen.toUtf8());
     { Start start({}); }
     { Start start({QStringLiteral("/Unregister")}); }
-    QCOMPARE(read(xdg_.configHome() + "/mimeapps.list"), chosen);
-    QFile::remove(xdg_.configHome() + "/mimeapps.list");
+    QCOMPARE(read(mimeAppsList()), chosen);
+    QFile::remove(mimeAppsList());
   }
 
   // mimeapps.list is the user's and other programs' too: every start leaves
@@ -352,7 +569,7 @@ class StartUpTest : public QObject {
     folio::test::writeFile(list, original);
     const QByteArray registered = QByteArray(original).replace(
         "[Default Applications]\r\n",
-        "[Default Applications]\r\napplication/x-wqx-fol=folio.desktop\r\n");
+        "[Default Applications]\r\napplication/x-wqx-fol=org.folio.Folio.desktop\r\n");
     { Start start({}); }
     QCOMPARE(folio::test::readFile(list), registered);
     // A rewrite, even of the same bytes, would put a new file in its place.
@@ -382,7 +599,7 @@ class StartUpTest : public QObject {
     folio::CFolioApp app(argc, argv);  // the entry's template is a resource
     const folio::XdgFolders folders{xdg_.dataHome(), xdg_.configHome()};
     QVERIFY(folio::registerWithDesktop(folders, program).isEmpty());
-    const QStringList lines = read(xdg_.dataHome() + "/applications/folio.desktop").split(u'\n');
+    const QStringList lines = read(desktopEntry()).split(u'\n');
     QVERIFY2(lines.contains(exec), qPrintable(lines.join(u'\n')));
   }
 
@@ -392,7 +609,7 @@ class StartUpTest : public QObject {
     QVERIFY(run.waitForFinished(30'000));
     QCOMPARE(run.exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.exitCode(), 0);
-    const QString entry = read(xdg_.dataHome() + "/applications/folio.desktop");
+    const QString entry = read(desktopEntry());
     const QString program = QFileInfo(QStringLiteral(FOLIO_PROGRAM)).canonicalFilePath();
     QVERIFY2(entry.contains(QStringLiteral("Exec=\"%1\" %f").arg(program)), qPrintable(entry));
     QVERIFY(!QFile::exists(settingsFile()));
@@ -408,7 +625,7 @@ class StartUpTest : public QObject {
       QCOMPARE(start.status, std::optional<int>(1));
     }
     QCOMPARE(messages.texts.size(), 1);
-    QVERIFY(messages.texts[0].contains(xdg_.dataHome() + "/applications/folio.desktop"));
+    QVERIFY(messages.texts[0].contains(desktopEntry()));
     {
       // An ordinary start goes on without a word.
       Start start({});
@@ -423,13 +640,13 @@ class StartUpTest : public QObject {
       QCOMPARE(start.status, std::optional<int>(0));
       QVERIFY(!start.app.mainFrame());
     }
-    QVERIFY(QFile::exists(xdg_.dataHome() + "/applications/folio.desktop"));
+    QVERIFY(QFile::exists(desktopEntry()));
     QVERIFY(!QFile::exists(settingsFile()));
     {
       Start start({QStringLiteral("--unregister")});
       QCOMPARE(start.status, std::optional<int>(0));
     }
-    QVERIFY(!QFile::exists(xdg_.dataHome() + "/applications/folio.desktop"));
+    QVERIFY(!QFile::exists(desktopEntry()));
     QVERIFY(!QFile::exists(xdg_.dataHome() + "/mime/packages/folio.xml"));
     QVERIFY(!read(xdg_.configHome() + "/mimeapps.list").contains(QStringLiteral("folio.desktop")));
   }
