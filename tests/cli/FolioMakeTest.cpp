@@ -40,6 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::ChildProcess;
 using test::Hex;
+using test::ReadFile;
 using ::testing::HasSubstr;
 
 // A few lines, with every kind of line end, that fill a handful of small
@@ -62,11 +63,6 @@ std::string Utf16(std::string_view utf8, bool bigEndian) {
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
   }
   return bytes;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // The hidden files that pages wait under until they are placed, by their

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <fstream>
 #include <iterator>
 #include <ostream>
 #include <regex>
@@ -14,16 +13,13 @@
 #include "engine/image/ImageFormat.h"
 #include "engine/settings/DevicePresets.h"
 #include "support/ChildProcess.h"
+#include "support/Fixtures.h"
 
 namespace folio {
 namespace {
 
 using test::ChildProcess;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::ReadFile;
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

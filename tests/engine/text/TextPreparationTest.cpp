@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
 
 #include "engine/settings/BookDefaults.h"
@@ -8,11 +7,13 @@
 #include "engine/text/TextLineSource.h"
 #include "engine/text/TextPreparation.h"
 #include "support/Bytes.h"
+#include "support/Fixtures.h"
 
 namespace folio {
 namespace {
 
 using test::Hex;
+using test::ReadFile;
 using test::ToHex;
 
 TEST(AlignToCells, PadsSingleByteRunsToWholeCells) {
@@ -39,11 +40,6 @@ TEST(AlignToCells, PadsSingleByteRunsToWholeCells) {
   for (const Case& c : cases) {
     EXPECT_EQ(ToHex(AlignToCells(Hex(c.input))), c.expected) << c.input;
   }
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 // Over a real GBK novel: every prepared line has whole cells, so that the
