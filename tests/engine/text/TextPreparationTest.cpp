@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <iterator>
-
 #include "engine/settings/BookDefaults.h"
 #include "engine/text/Cp936.h"
 #include "engine/text/TextLineSource.h"
