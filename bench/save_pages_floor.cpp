@@ -34,8 +34,8 @@
 #include "bench/SamplePage.h"
 #include "bench/TemporaryFolder.h"
 #include "cli/InputText.h"
+#include "engine/disk/FileSystem.h"
 #include "engine/layout/PageFilePath.h"
-#include "engine/run/FileSystem.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/run/DisplayPath.h"
-#include "engine/run/FileSystem.h"
-#include "engine/run/SystemReason.h"
+#include "engine/disk/DisplayPath.h"
+#include "engine/disk/FileSystem.h"
+#include "engine/disk/SystemReason.h"
 
 namespace folio::cli {
 

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "cli/OptionValues.h"
-#include "engine/run/DisplayPath.h"
+#include "engine/disk/DisplayPath.h"
 #include "engine/text/Cp936Codec.h"
 
 namespace folio::cli {

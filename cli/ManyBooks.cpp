@@ -14,8 +14,8 @@
 #include "cli/ProgressBar.h"
 #include "cli/SettingsNotices.h"
 #include "cli/StopSignals.h"
+#include "engine/disk/PageFileChecks.h"
 #include "engine/run/MakeBook.h"
-#include "engine/run/PageFileChecks.h"
 
 namespace folio::cli {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/run/SystemReason.h"
+#include "engine/disk/SystemReason.h"
 
 namespace folio::cli {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/disk/FileSystem.h"
 #include "engine/layout/PageFilePath.h"
-#include "engine/run/FileSystem.h"
 
 namespace folio::cli {
 

@@ -6,7 +6,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/ReadingNotices.h"
 #include "cli/StopSignals.h"
-#include "engine/run/DisplayPath.h"
+#include "engine/disk/DisplayPath.h"
 #include "engine/run/MakeBook.h"
 #include "engine/text/TextLineSource.h"
 
@@ -33,9 +33,10 @@ Result<RunReport> RunBook(std::string cp936, const OneBookRun& run) {
   ProgressSink progress;
   if (run.bar) progress = [bar = run.bar](const ProgressStep& step) { bar->Show(step); };
   StopOnSignals();
-  const Result<RunReport> report =
-      MakeBook(lines, run.settings, run.font, progress, {},
-               RunOptions{run.options.jobs, nullptr, &StopRequested(), run.options.clean});
+  const Result<RunReport> report = MakeBook(
+      lines, run.settings, run.font, progress, {},
+      RunOptions{
+          .jobs = run.options.jobs, .stop = &StopRequested(), .cleanOldPages = run.options.clean});
   if (run.bar) {
     if (report) run.bar->ShowPagesMade(report->pagesMade);
     run.bar->Finish();

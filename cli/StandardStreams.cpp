@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <iostream>
 
-#include "engine/run/SystemReason.h"
+#include "engine/disk/SystemReason.h"
 
 namespace folio::cli {
 

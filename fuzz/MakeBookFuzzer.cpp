@@ -14,9 +14,9 @@
 #include <set>
 #include <string>
 
+#include "engine/disk/FileSystem.h"
 #include "engine/layout/PageCutting.h"
 #include "engine/layout/PageFilePath.h"
-#include "engine/run/FileSystem.h"
 #include "engine/run/MakeBook.h"
 #include "engine/settings/BookDefaults.h"
 #include "engine/text/BookText.h"

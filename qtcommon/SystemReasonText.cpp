@@ -2,7 +2,7 @@
 
 #include <QFileDevice>
 
-#include "engine/run/SystemReason.h"
+#include "engine/disk/SystemReason.h"
 
 namespace folio {
 

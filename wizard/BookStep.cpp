@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "engine/run/FileSystem.h"
+#include "engine/disk/FileSystem.h"
 #include "engine/settings/BookDefaults.h"
 #include "qtcommon/Cp936Text.h"
 #include "qtcommon/MessageBoxes.h"

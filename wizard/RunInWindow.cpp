@@ -10,8 +10,8 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/disk/SystemReason.h"
 #include "engine/run/MakeBook.h"
-#include "engine/run/SystemReason.h"
 #include "qtcommon/MessageBoxes.h"
 
 namespace folio {

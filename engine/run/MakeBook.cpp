@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/disk/CbzArchive.h"
+#include "engine/disk/DisplayPath.h"
+#include "engine/disk/OldPages.h"
+#include "engine/disk/PageFileChecks.h"
 #include "engine/font/Font.h"
 #include "engine/layout/PageCutting.h"
 #include "engine/layout/PageFilePath.h"
 #include "engine/layout/PageLayout.h"
-#include "engine/run/CbzArchive.h"
-#include "engine/run/DisplayPath.h"
-#include "engine/run/OldPages.h"
-#include "engine/run/PageFileChecks.h"
 #include "engine/run/PageWriter.h"
 #include "engine/run/ResourceShortage.h"
 #include "engine/run/SavePage.h"
@@ -102,7 +102,8 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
   std::optional<CbzArchive> archive;
   if (settings.cbz) archive.emplace(files, settings);
   PageWriter writer(settings, *layout, font, progress, archive ? *archive : files,
-                    RunThreads(options), options.stop);
+                    RunThreads(options), options.stop,
+                    options.encoder ? options.encoder : PageEncoder(EncodeImage));
   bool lastPageMade = false;
   const std::optional<std::string> shortage = ResourceShortage(
       [&] { lastPageMade = MakePages(lines, settings, progress, *layout, writer, options.stop); });

@@ -5,8 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/disk/FileSystem.h"
 #include "engine/font/Font.h"
-#include "engine/run/FileSystem.h"
+#include "engine/image/ImageEncoder.h"
 #include "engine/run/Progress.h"
 #include "engine/run/RunReport.h"
 #include "engine/settings/BookSettings.h"
@@ -32,6 +33,7 @@ struct RunOptions {
   // Remove the earlier book's page files from the book folder before
   // writing (see RemoveOldPages); off, they stay and are counted.
   bool cleanOldPages = false;
+  PageEncoder encoder = {};  // empty: EncodeImage
 };
 
 // What a run needs that the wizard's limits do not ensure: a whole

@@ -2,13 +2,13 @@
 
 #include <utility>
 
+#include "engine/disk/StagedFile.h"
 #include "engine/draw/PageDrawing.h"
 #include "engine/font/FontFace.h"
 #include "engine/layout/PageCutting.h"
 #include "engine/layout/PageFilePath.h"
 #include "engine/run/InOrderWork.h"
 #include "engine/run/SavePage.h"
-#include "engine/run/StagedFile.h"
 
 namespace folio {
 namespace {
@@ -21,14 +21,15 @@ constexpr int kPagesInFlightPerThread = 4;
 
 PageWriter::PageWriter(const BookSettings& settings, const PageLayout& layout, Result<Font> font,
                        ProgressSink progress, FileSystem& files, int threads,
-                       const std::atomic<bool>* stop)
+                       const std::atomic<bool>* stop, PageEncoder encoder)
     : settings_(settings),
       layout_(layout),
       fullPageFont_(std::move(font)),
       progress_(std::move(progress)),
       files_(files),
       threads_(threads),
-      stop_(stop) {}
+      stop_(stop),
+      encoder_(std::move(encoder)) {}
 
 std::int32_t PageWriter::WriteFullPages(std::int32_t firstPage, std::string_view bookText) {
   const auto count = static_cast<std::int32_t>(bookText.size() / std::size_t(layout_.pageBytes));
@@ -81,7 +82,7 @@ Result<ImageBytes> PageWriter::DrawFullPage(std::string_view pageText,
 Result<ImageBytes> PageWriter::DrawAndEncode(const std::vector<std::string_view>& rows,
                                              const FontFace& face, std::int32_t pageNumber) const {
   const PageFile file = PageFilePath(settings_, pageNumber);
-  return EncodePage(DrawPage(rows, settings_, layout_, face), file.path, files_);
+  return EncodePage(DrawPage(rows, settings_, layout_, face), file.path, encoder_);
 }
 
 // On any of the run's threads: the file waits under a hidden name in the

@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/disk/FileSystem.h"
+#include "engine/disk/StagedFile.h"
 #include "engine/font/Font.h"
 #include "engine/image/ImageEncoder.h"
 #include "engine/layout/PageLayout.h"
-#include "engine/run/FileSystem.h"
 #include "engine/run/Progress.h"
 #include "engine/run/RunReport.h"
-#include "engine/run/StagedFile.h"
 #include "engine/settings/BookSettings.h"
 
 namespace folio {
@@ -31,7 +31,7 @@ class PageWriter {
   // full page is begun (see WriteFullPages).
   PageWriter(const BookSettings& settings, const PageLayout& layout, Result<Font> font,
              ProgressSink progress, FileSystem& files = LocalFileSystem(), int threads = 1,
-             const std::atomic<bool>* stop = nullptr);
+             const std::atomic<bool>* stop = nullptr, PageEncoder encoder = EncodeImage);
 
   // Full pages firstPage, firstPage + 1, ... of bookText, as many as it holds
   // whole (bookText.size() / pageBytes; pageBytes must be 1 or more), with
@@ -60,6 +60,7 @@ class PageWriter {
   FileSystem& files_;
   int threads_;
   const std::atomic<bool>* stop_;
+  PageEncoder encoder_;
   RunReport report_;
 };
 

@@ -3,7 +3,7 @@
 #include <new>
 #include <system_error>
 
-#include "engine/run/SystemReason.h"
+#include "engine/disk/SystemReason.h"
 
 namespace folio {
 

@@ -1,6 +1,6 @@
 #include "engine/run/RunReport.h"
 
-#include "engine/run/DisplayPath.h"
+#include "engine/disk/DisplayPath.h"
 
 namespace folio {
 

@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "engine/disk/DisplayPath.h"
 #include "engine/image/ImageEncoder.h"
 #include "engine/image/ImageFormat.h"
-#include "engine/run/DisplayPath.h"
 #include "engine/text/Cp936Codec.h"
 
 namespace folio {
@@ -35,10 +35,10 @@ Status CheckEncoder(const std::string& path) {
 }
 
 Result<ImageBytes> EncodePage(const Raster& raster, const std::string& path,
-                              const FileSystem& files) {
+                              const PageEncoder& encoder) {
   const std::optional<ImageFormat> format = FindImageFormat(path);
   if (!format) return NoEncoder(path);
-  Result<ImageBytes> bytes = files.Encode(raster, *format);
+  Result<ImageBytes> bytes = encoder(raster, *format);
   if (!bytes) {
     return Error{"无法写入文件“" + DisplayPath(path) + "”：" + bytes.GetError().message};
   }
@@ -46,7 +46,7 @@ Result<ImageBytes> EncodePage(const Raster& raster, const std::string& path,
 }
 
 Status SavePage(const Raster& raster, const std::string& path, FileSystem& files) {
-  const Result<ImageBytes> bytes = EncodePage(raster, path, files);
+  const Result<ImageBytes> bytes = EncodePage(raster, path);
   if (!bytes) return bytes.GetError();
   return files.WriteFile(path, *bytes);
 }

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/disk/FileSystem.h"
 #include "engine/draw/Raster.h"
 #include "engine/image/ImageEncoder.h"
-#include "engine/run/FileSystem.h"
 #include "engine/settings/Result.h"
 
 namespace folio {
@@ -16,7 +16,7 @@ Status CheckEncoder(const std::string& path);
 // The page as the bytes of the file at `path`: SavePage without the write,
 // for runs that encode on several threads and write in order.
 Result<ImageBytes> EncodePage(const Raster& raster, const std::string& path,
-                              const FileSystem& files = LocalFileSystem());
+                              const PageEncoder& encoder = EncodeImage);
 
 // Writes the page's raster as an image file at `path` (code page 936), in
 // the format its extension names (see FindImageFormat). A file already there

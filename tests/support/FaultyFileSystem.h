@@ -3,77 +3,38 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <exception>
 #include <mutex>
 #include <string>
 
-#include "engine/run/DisplayPath.h"
-#include "engine/run/FileSystem.h"
-#include "engine/run/SystemReason.h"
+#include "engine/disk/DisplayPath.h"
+#include "engine/disk/ForwardingFileSystem.h"
+#include "engine/disk/SystemReason.h"
 
 namespace folio::test {
 
 // Faults laid over another file system, the machine's own or a
-// MemoryFileSystem: a disk that is full after a number of bytes, and an
-// encoder that gives up (or throws) after a number of pictures. The full disk behaves
+// MemoryFileSystem: a disk that is full after a number of bytes. It behaves
 // as a real one does: the bytes that still fit arrive under the staged name,
 // then the write fails with the system's reason and the staged file goes.
-class FaultyFileSystem : public FileSystem {
+class FaultyFileSystem : public ForwardingFileSystem {
  public:
-  explicit FaultyFileSystem(FileSystem& disk) : disk_(disk) {}
-
-  Result<ImageBytes> Encode(const Raster& raster, ImageFormat format) const override {
-    if (encodesBeforeFailure >= 0 && encodes_++ >= encodesBeforeFailure) {
-      if (encoderThrows) std::rethrow_exception(encoderThrows);
-      return Error{"编码器内存不足"};
-    }
-    return disk_.Encode(raster, format);
-  }
-
-  Status CreateFolder(const std::string& path) override { return disk_.CreateFolder(path); }
-
-  bool FolderExists(const std::string& path) const override { return disk_.FolderExists(path); }
+  explicit FaultyFileSystem(FileSystem& disk) : ForwardingFileSystem(disk) {}
 
   Status WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) override {
     if (Spend(bytes.size()) < bytes.size()) return DiskFull(path);
-    return disk_.WriteFile(path, bytes);
+    return Next().WriteFile(path, bytes);
   }
 
   Result<std::string> StageFile(const std::string& stagingFolder, const std::string& path,
                                 std::span<const std::uint8_t> bytes) override {
     const std::size_t fits = Spend(bytes.size());
-    Result<std::string> staged = disk_.StageFile(stagingFolder, path, bytes.first(fits));
+    Result<std::string> staged = Next().StageFile(stagingFolder, path, bytes.first(fits));
     if (fits == bytes.size() || !staged) return staged;
-    disk_.DropFile(*staged);
+    Next().DropFile(*staged);
     return DiskFull(path);
   }
 
-  Status PlaceFile(const std::string& staged, const std::string& path) override {
-    return disk_.PlaceFile(staged, path);
-  }
-
-  void DropFile(const std::string& staged) override { disk_.DropFile(staged); }
-
-  Result<FolderLock> LockFolder(const std::string& folder) override {
-    return disk_.LockFolder(folder);
-  }
-
-  void RemoveLeftovers(const std::string& folder) override { disk_.RemoveLeftovers(folder); }
-
-  std::vector<PageOnDisk> FindPages(const std::string& folder,
-                                    const std::string& imageFormat) const override {
-    return disk_.FindPages(folder, imageFormat);
-  }
-
-  Status RemoveFile(const std::string& path) override { return disk_.RemoveFile(path); }
-
-  Status RemoveFolderIfEmpty(const std::string& path) override {
-    return disk_.RemoveFolderIfEmpty(path);
-  }
-
   std::int64_t bytesBeforeFull = -1;  // no limit
-  int encodesBeforeFailure = -1;      // no limit
-  std::exception_ptr encoderThrows;   // thrown then, as the machine running out would
 
  private:
   // How many of `bytes` still fit on the disk; they are then taken.
@@ -89,8 +50,6 @@ class FaultyFileSystem : public FileSystem {
     return Error{"无法写入文件“" + DisplayPath(path) + "”：" + SystemReason(ENOSPC)};
   }
 
-  FileSystem& disk_;
-  mutable std::atomic<int> encodes_{0};
   std::mutex mutex_;
   std::int64_t used_ = 0;
 };

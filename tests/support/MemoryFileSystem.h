@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/disk/FileSystem.h"
 #include "engine/layout/PageFilePath.h"
-#include "engine/run/FileSystem.h"
 
 namespace folio::test {
 

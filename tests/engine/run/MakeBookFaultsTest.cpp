@@ -17,6 +17,7 @@
 #include "engine/run/MakeBook.h"
 #include "engine/settings/BookDefaults.h"
 #include "engine/text/TextLineSource.h"
+#include "support/FaultyEncoder.h"
 #include "support/FaultyFileSystem.h"
 #include "support/ImageDecoders.h"
 #include "support/OtherFileSystem.h"
@@ -79,9 +80,11 @@ class MakeBookFaultsTest : public testing::Test {
   }
 
   // Ten full pages and the last one.
-  Result<RunReport> Run(FileSystem* files, int jobs) {
+  Result<RunReport> Run(FileSystem* files, int jobs, PageEncoder encoder = {}) {
+    RunOptions options{jobs, files};
+    options.encoder = std::move(encoder);
     return MakeBook(TextLineSource(std::string(10 * kPageBytes, 'a')), settings_,
-                    MakeFont(settings_.fontSpec), {}, {}, {jobs, files});
+                    MakeFont(settings_.fontSpec), {}, {}, options);
   }
 
   fs::path BookFolder() const { return NativePath(settings_.bookFolder); }
@@ -123,21 +126,25 @@ TEST_F(MakeBookFaultsTest, TheReportTellsExactlyWhatIsOnTheDisk) {
   const std::size_t pageBytes = PageFileBytes();
   struct Case {
     const char* what;
-    std::function<void(test::FaultyFileSystem&)> fault;
+    std::function<void(test::FaultyFileSystem&, test::FaultyEncoder&)> fault;
     std::set<int> written;  // on one thread; on several only their number is certain
     std::string reason;
   };
   const Case cases[] = {
       {"a disk full after five and a half pages",
-       [&](test::FaultyFileSystem& disk) { disk.bytesBeforeFull = 5 * pageBytes + pageBytes / 2; },
+       [&](test::FaultyFileSystem& disk, test::FaultyEncoder&) {
+         disk.bytesBeforeFull = 5 * pageBytes + pageBytes / 2;
+       },
        {1, 2, 3, 4, 5},
        "：磁盘已满"},
       {"an encoder that gives up after four pictures",
-       [](test::FaultyFileSystem& disk) { disk.encodesBeforeFailure = 4; },
+       [](test::FaultyFileSystem&, test::FaultyEncoder& encoder) {
+         encoder.encodesBeforeFailure = 4;
+       },
        {1, 2, 3, 4},
        "编码器内存不足"},
       {"a file where the second sub-folder belongs",
-       [this](test::FaultyFileSystem&) {
+       [this](test::FaultyFileSystem&, test::FaultyEncoder&) {
          std::ofstream(BookFolder() / "2") << "not a folder";
          planted_.insert((BookFolder() / "2").lexically_normal());
        },
@@ -149,8 +156,9 @@ TEST_F(MakeBookFaultsTest, TheReportTellsExactlyWhatIsOnTheDisk) {
       SCOPED_TRACE(std::string(c.what) + ", threads: " + std::to_string(jobs));
       EmptyBookFolder();
       test::FaultyFileSystem disk(LocalFileSystem());
-      c.fault(disk);
-      const Result<RunReport> report = Run(&disk, jobs);
+      test::FaultyEncoder encoder;
+      c.fault(disk, encoder);
+      const Result<RunReport> report = Run(&disk, jobs, encoder.Seam());
       ASSERT_TRUE(report);
       std::vector<fs::path> strays;
       const std::set<int> pages = PagesOnDisk(&strays);
@@ -267,10 +275,10 @@ TEST_F(MakeBookFaultsTest, RunningOutOfMemoryOrThreadsEndsTheRunWithThePagesBefo
     for (const int jobs : {1, 3}) {
       SCOPED_TRACE(std::string(c.what) + ", threads: " + std::to_string(jobs));
       EmptyBookFolder();
-      test::FaultyFileSystem disk(LocalFileSystem());
-      disk.encodesBeforeFailure = kEncodesBefore;
-      disk.encoderThrows = c.thrown;
-      const Result<RunReport> report = Run(&disk, jobs);
+      test::FaultyEncoder encoder;
+      encoder.encodesBeforeFailure = kEncodesBefore;
+      encoder.encoderThrows = c.thrown;
+      const Result<RunReport> report = Run(nullptr, jobs, encoder.Seam());
       ASSERT_TRUE(report);
       std::vector<fs::path> strays;
       const std::set<int> pages = PagesOnDisk(&strays);

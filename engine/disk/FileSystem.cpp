@@ -1,4 +1,4 @@
-#include "engine/run/FileSystem.h"
+#include "engine/disk/FileSystem.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,12 +6,12 @@
 
 #include <cerrno>
 
-#include "engine/run/DisplayPath.h"
-#include "engine/run/LeftoverStaging.h"
-#include "engine/run/LocalFolderLock.h"
-#include "engine/run/PageFilesOnDisk.h"
-#include "engine/run/StagingName.h"
-#include "engine/run/SystemReason.h"
+#include "engine/disk/DisplayPath.h"
+#include "engine/disk/LeftoverStaging.h"
+#include "engine/disk/LocalFolderLock.h"
+#include "engine/disk/PageFilesOnDisk.h"
+#include "engine/disk/StagingName.h"
+#include "engine/disk/SystemReason.h"
 #include "engine/text/Cp936Codec.h"
 
 namespace folio {

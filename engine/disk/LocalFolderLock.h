@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/run/FolderLock.h"
+#include "engine/disk/FolderLock.h"
 #include "engine/settings/Result.h"
 
 namespace folio {

@@ -1,4 +1,4 @@
-#include "engine/run/PageFilesOnDisk.h"
+#include "engine/disk/PageFilesOnDisk.h"
 
 #include <algorithm>
 #include <filesystem>

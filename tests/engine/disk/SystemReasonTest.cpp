@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/run/SystemReason.h"
+#include "engine/disk/SystemReason.h"
 
 namespace folio {
 namespace {

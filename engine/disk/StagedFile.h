@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/run/FileSystem.h"
+#include "engine/disk/FileSystem.h"
 #include "engine/settings/Result.h"
 
 namespace folio {

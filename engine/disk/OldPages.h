@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/run/FileSystem.h"
+#include "engine/disk/FileSystem.h"
 #include "engine/settings/BookSettings.h"
 #include "engine/settings/Result.h"
 

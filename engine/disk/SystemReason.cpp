@@ -1,4 +1,4 @@
-#include "engine/run/SystemReason.h"
+#include "engine/disk/SystemReason.h"
 
 #include <cerrno>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "engine/run/LocalFolderLock.h"
+#include "engine/disk/LocalFolderLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -6,9 +6,9 @@
 
 #include <cerrno>
 
-#include "engine/run/DisplayPath.h"
-#include "engine/run/FileSystem.h"
-#include "engine/run/SystemReason.h"
+#include "engine/disk/DisplayPath.h"
+#include "engine/disk/FileSystem.h"
+#include "engine/disk/SystemReason.h"
 
 namespace folio {
 

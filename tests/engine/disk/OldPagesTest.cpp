@@ -39,7 +39,7 @@ class OldPagesTest : public testing::Test {
     const std::string text(std::size_t(pages - 1) * kPageBytes + 2, 'a');
     return MakeBook(TextLineSource(text), settings_,
                     MakeFont(settings_.fontSpec, settings_.fontFile), {}, {},
-                    RunOptions{1, nullptr, nullptr, clean});
+                    RunOptions{.jobs = 1, .cleanOldPages = clean});
   }
 
   void Put(const fs::path& path, const std::string& bytes = "mine") const {

@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "engine/run/FileSystem.h"
-#include "engine/run/StagingName.h"
+#include "engine/disk/FileSystem.h"
+#include "engine/disk/StagingName.h"
 
 namespace folio {
 namespace {

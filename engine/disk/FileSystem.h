@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/image/ImageEncoder.h"
-#include "engine/run/FolderLock.h"
+#include "engine/disk/FolderLock.h"
 #include "engine/settings/Result.h"
 
 namespace folio {
@@ -19,20 +18,12 @@ struct PageOnDisk {
   std::string path;  // as PageFilePath composes it, with its "//" joins
 };
 
-// Every change the engine makes on disk goes through here, and so does the
-// encoding of the files' bytes, the other step of storing a page that can
-// fail for reasons outside the run: tests stand in a disk that fills up, a
-// folder that refuses to be made or an encoder that gives up. Paths are the
+// Every change the engine makes on disk goes through here: tests stand in a
+// disk that fills up or a folder that refuses to be made. Paths are the
 // engine's code page 936 bytes; they become UTF-8 file names only inside.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-
-  // The picture as the bytes of a file of `format` (see EncodeImage). Called
-  // from any of the run's threads at once.
-  virtual Result<ImageBytes> Encode(const Raster& raster, ImageFormat format) const {
-    return EncodeImage(raster, format);
-  }
 
   // Makes one folder; its parent must exist. A folder already there is fine.
   virtual Status CreateFolder(const std::string& path) = 0;

@@ -1,4 +1,4 @@
-#include "engine/run/StagingName.h"
+#include "engine/disk/StagingName.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "engine/run/OldPages.h"
+#include "engine/disk/OldPages.h"
 
 #include <set>
 #include <string>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/run/FileSystem.h"
+#include "engine/disk/FileSystem.h"
 #include "support/OtherFileSystem.h"
 
 namespace folio {

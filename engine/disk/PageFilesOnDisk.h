@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/run/FileSystem.h"
+#include "engine/disk/FileSystem.h"
 
 namespace folio {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/run/DisplayPath.h"
+#include "engine/disk/DisplayPath.h"
 
 namespace folio {
 namespace {

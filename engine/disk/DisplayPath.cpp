@@ -1,4 +1,4 @@
-#include "engine/run/DisplayPath.h"
+#include "engine/disk/DisplayPath.h"
 
 #include "engine/text/Cp936Codec.h"
 

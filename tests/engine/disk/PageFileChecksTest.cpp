@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/run/PageFileChecks.h"
+#include "engine/disk/PageFileChecks.h"
 #include "engine/settings/BookDefaults.h"
 
 namespace folio {

@@ -1,4 +1,4 @@
-#include "engine/run/LeftoverStaging.h"
+#include "engine/disk/LeftoverStaging.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/disk/StagingName.h"
 #include "engine/layout/PageFilePath.h"
-#include "engine/run/StagingName.h"
 
 namespace folio {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/run/FileSystem.h"
+#include "engine/disk/FileSystem.h"
 #include "engine/settings/BookSettings.h"
 
 struct zip;
@@ -39,9 +39,6 @@ class CbzArchive : public FileSystem {
   // Gives the archive up: no file is left of it.
   void Discard();
 
-  Result<ImageBytes> Encode(const Raster& raster, ImageFormat format) const override {
-    return files_.Encode(raster, format);
-  }
   // There are no sub-folders in the archive.
   Status CreateFolder(const std::string&) override { return Ok(); }
   bool FolderExists(const std::string& path) const override { return files_.FolderExists(path); }

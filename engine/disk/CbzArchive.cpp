@@ -1,13 +1,13 @@
-#include "engine/run/CbzArchive.h"
+#include "engine/disk/CbzArchive.h"
 
 #include <zip.h>
 
 #include <cerrno>
 #include <cstdio>
 
-#include "engine/run/DisplayPath.h"
-#include "engine/run/StagingName.h"
-#include "engine/run/SystemReason.h"
+#include "engine/disk/DisplayPath.h"
+#include "engine/disk/StagingName.h"
+#include "engine/disk/SystemReason.h"
 #include "engine/text/Cp936Codec.h"
 
 namespace folio {

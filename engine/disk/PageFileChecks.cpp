@@ -1,12 +1,12 @@
-#include "engine/run/PageFileChecks.h"
+#include "engine/disk/PageFileChecks.h"
 
 #include <climits>
 #include <string>
 #include <string_view>
 
+#include "engine/disk/DisplayPath.h"
+#include "engine/disk/FileSystem.h"
 #include "engine/layout/PageFilePath.h"
-#include "engine/run/DisplayPath.h"
-#include "engine/run/FileSystem.h"
 #include "engine/run/SavePage.h"
 #include "engine/text/Cp936.h"
 #include "engine/text/Cp936Codec.h"
