@@ -23,6 +23,11 @@ Result<std::string> FolderOf(const std::string& folder, const std::string& name)
   return cp936;
 }
 
+bool SameNovel(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return a == b || (std::filesystem::equivalent(a, b, error) && !error);
+}
+
 }  // namespace
 
 std::string BookNameOf(const std::string& novel) {
@@ -38,6 +43,9 @@ Result<std::vector<NamedNovel>> NameBooks(const std::vector<std::string>& novels
   for (const std::string& novel : novels) {
     const std::string name = BookNameOf(novel);
     if (const auto [first, fresh] = novelNamed.emplace(name, &novel); !fresh) {
+      if (SameNovel(*first->second, novel)) {
+        return Error{"小说“" + novel + "”给了两次。每本小说只能给一次。"};
+      }
       return Error{"小说“" + *first->second + "”和“" + novel + "”都会做到书籍文件夹“" +
                    DisplayPath(folder + "/") + name +
                    "”里，后一本会写在前一本上。请给其中一个文件改名，或分两次制作。"};

@@ -37,7 +37,10 @@ std::string BooksSummary(const std::vector<BookOutcome>& outcomes) {
 
 int WorstStatus(const std::vector<BookOutcome>& outcomes) {
   int worst = kAllWritten;
-  for (const BookOutcome& outcome : outcomes) worst = std::max(worst, outcome.status.value_or(0));
+  // A novel never begun because of a stop is not made: the run was stopped.
+  for (const BookOutcome& outcome : outcomes) {
+    worst = std::max(worst, outcome.status.value_or(kStopped));
+  }
   return worst;
 }
 

@@ -256,8 +256,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       ->option_text("N");
   app.add_flag("-q,--quiet", options.quiet, "不显示进度");
   app.add_flag("--clean", options.clean,
-               "先删除书籍文件夹和它的编号子文件夹里旧的图片文件（六位数字加这次的扩展名），"
-               "再写这本书；别的文件和文件夹不动");
+               "整本书写完后，删除书籍文件夹和它的编号子文件夹里旧的图片文件（六位数字加这次的"
+               "扩展名）；别的文件和文件夹不动");
   std::string device;
   const CLI::Option* deviceOption = app.add_option("--device", device, DeviceHelp())
                                         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)

@@ -20,6 +20,8 @@ struct CliOptions {
   bool quiet = false;                    // no progress bar even on a terminal
   bool clean = false;                    // the earlier book's pages removed first
   BookSettings settings;                 // the wizard's defaults with the options applied
+
+  bool operator==(const CliOptions&) const = default;
 };
 
 // Reads the command line. Gives the options, or the exit status after help,

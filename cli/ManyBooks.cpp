@@ -14,6 +14,8 @@
 #include "cli/ProgressBar.h"
 #include "cli/SettingsNotices.h"
 #include "cli/StopSignals.h"
+#include "engine/disk/DisplayPath.h"
+#include "engine/disk/FileSystem.h"
 #include "engine/disk/PageFileChecks.h"
 #include "engine/run/MakeBook.h"
 
@@ -38,18 +40,26 @@ double WeightOf(const std::string& path) {
 }
 
 // What refuses a novel on its own, before any book is made: a name that
-// cannot be a folder's, a folder past the system's limits, a novel that is a
-// page file of one of the books (which, made first, would replace it).
-std::optional<std::string> RefusalOf(const Novel& novel, const std::vector<Novel>& all) {
+// cannot be a folder's, a folder past the system's limits.
+std::optional<std::string> RefusalOf(const Novel& novel) {
   if (!novel.named.bookFolder) return novel.named.bookFolder.GetError().message;
   if (const auto refused = CheckBookFolderLimits(novel.settings)) return refused->message;
-  for (const Novel& other : all) {
-    if (!other.named.bookFolder) continue;
-    if (const Status apart = CheckNovelIsNoPage(novel.named.path, other.settings); !apart) {
-      return apart.GetError().message;
+  return std::nullopt;
+}
+
+// A novel or the font file that one of the books would destroy (made, or
+// cleaned at its end, it would replace or remove it) refuses them all: one
+// book refused alone would still be cleaned away by the book around it.
+Status CheckNothingReadIsDestroyed(const std::vector<Novel>& novels, bool clean) {
+  for (const Novel& book : novels) {
+    if (!book.named.bookFolder) continue;
+    if (const Status apart = CheckFontFileOutsideBook(book.settings, clean); !apart) return apart;
+    for (const Novel& novel : novels) {
+      const Status apart = CheckNovelOutsideBook(novel.named.path, book.settings, clean);
+      if (!apart) return apart;
     }
   }
-  return std::nullopt;
+  return Ok();
 }
 
 std::vector<Novel> Shelve(std::vector<NamedNovel> named, const BookSettings& settings) {
@@ -59,7 +69,7 @@ std::vector<Novel> Shelve(std::vector<NamedNovel> named, const BookSettings& set
     if (novel.named.bookFolder) novel.settings.bookFolder = *novel.named.bookFolder;
     novel.bytes = WeightOf(novel.named.path);
   }
-  for (Novel& novel : novels) novel.refusal = RefusalOf(novel, novels);
+  for (Novel& novel : novels) novel.refusal = RefusalOf(novel);
   return novels;
 }
 
@@ -101,6 +111,19 @@ std::vector<BookOutcome> MakeEach(const std::vector<Novel>& novels, const CliOpt
   return outcomes;
 }
 
+// The folder the books go into, once for all of them rather than once for
+// each novel it would refuse.
+Status CheckShelf(const std::string& folder) {
+  std::error_code error;
+  const std::filesystem::path native = NativePath(folder);
+  if (!std::filesystem::exists(native, error) || std::filesystem::is_directory(native, error)) {
+    return Ok();
+  }
+  return Error{"“" + DisplayPath(folder) +
+               "”不是文件夹：几本小说的书籍放在 -o 指明的文件夹里，每本一个子文件夹。"
+               "请换一个文件夹。"};
+}
+
 }  // namespace
 
 int MakeManyBooks(const CliOptions& options, const MissingStreams& missing) {
@@ -108,9 +131,15 @@ int MakeManyBooks(const CliOptions& options, const MissingStreams& missing) {
   if (const std::optional<SettingsError> refused = CheckBookSettings(options.settings, font)) {
     return Refuse(kTold, refused->message);
   }
+  if (const Status shelf = CheckShelf(options.settings.bookFolder); !shelf) {
+    return Refuse(kTold, shelf.GetError().message);
+  }
   Result<std::vector<NamedNovel>> named = NameBooks(options.novels, options.settings.bookFolder);
   if (!named) return Refuse(kTold, named.GetError().message);
   const std::vector<Novel> novels = Shelve(std::move(named.Value()), options.settings);
+  if (const Status safe = CheckNothingReadIsDestroyed(novels, options.clean); !safe) {
+    return Refuse(kTold, safe.GetError().message);
+  }
   TellSettingsNotices(options.settings, *font);
   const std::vector<BookOutcome> outcomes = MakeEach(novels, options, missing, font);
   const bool told = WriteStandardOutput(BooksSummary(outcomes) + "\n", missing);

@@ -7,9 +7,11 @@
 
 namespace folio::cli {
 
-// Refuses a novel that is itself one of the book's page files: each page is
-// renamed over whatever bears its name, so such a novel would be lost to the
-// book made from it. "-" (standard input) is never one.
-Status CheckNovelIsNoPage(const std::string& input, const BookSettings& settings);
+// Refuses a novel, or the font file, that making the book of `settings`
+// would destroy: a page file the run writes over, the archive's name, or
+// with `clean` an earlier book's page that cleaning removes (see
+// CheckFileOutsideBook). "-" (standard input) is never one.
+Status CheckNovelOutsideBook(const std::string& novel, const BookSettings& settings, bool clean);
+Status CheckFontFileOutsideBook(const BookSettings& settings, bool clean);
 
 }  // namespace folio::cli

@@ -16,11 +16,7 @@ namespace {
 
 // Only the command line cleans, so only it says how; the notice of old
 // pages ends the message it follows.
-constexpr const char* kCleanHint = "可以用 --clean 先删除它们。";
-
-bool Failed(const RunReport& report) {
-  return report.pagesFailed != 0 || report.stopped || report.brokenOff || report.bookFileFailure;
-}
+constexpr const char* kCleanHint = "可以用 --clean 删除它们。";
 
 void TellReading(const InputText& input, const OneBookRun& run) {
   const auto guess = GuessNotice(input);
@@ -44,25 +40,55 @@ Result<RunReport> RunBook(std::string cp936, const OneBookRun& run) {
   return report;
 }
 
-// The run's end: what was removed, what failed or was left, and where the
-// book is. Gives the exit status.
-int TellEnd(const RunReport& report, const OneBookRun& run) {
+// Nothing but line ends and spaces: what a pipeline that failed before its
+// first line gives, more often than a novel meant to be blank.
+bool IsEmptyText(const std::string& cp936) {
+  return cp936.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+std::string NovelName(const std::string& novel) {
+  return novel == "-" ? std::string("标准输入") : "小说“" + novel + "”";
+}
+
+// An empty novel still makes its one page with the page mark, as the window
+// does; but a book cleaned in its favour would be lost to a blank page.
+Status CheckEmptyNovel(const std::string& novel, const std::string& cp936, const OneBookRun& run) {
+  if (!IsEmptyText(cp936)) return Ok();
   if (run.options.clean) {
+    return Error{NovelName(novel) +
+                 "是空的，没有文字。用了 --clean 时不拿空白的一页换掉书籍文件夹里的书。"};
+  }
+  std::cerr << run.told << "注意：" << NovelName(novel) << "是空的，书只有一张空白的页。\n";
+  return Ok();
+}
+
+// Old pages go only with a whole new book; otherwise they all stay.
+void TellCleaning(const RunReport& report, const OneBookRun& run) {
+  if (report.cleaningFailure) {
+    std::cerr << run.told << *report.cleaningFailure << "\n";
+  } else if (Failed(report)) {
+    std::cerr << run.told << "书籍没有做完整，没有删除旧的图片文件。\n";
+  } else {
     std::cerr << run.told << "已删除书籍文件夹里 " << report.oldPagesRemoved
               << " 个旧的图片文件。\n";
   }
+}
+
+// The run's end: what was removed, what failed or was left, and where the
+// book is. Gives the exit status.
+int TellEnd(const RunReport& report, const OneBookRun& run) {
+  if (run.options.clean) TellCleaning(report, run);
   if (Failed(report) || report.oldPagesLeft != 0) {
     const std::string told = Failed(report) ? EndMessage(report) : OldPagesNotice(report);
-    std::cerr << run.told << told << (report.oldPagesLeft != 0 ? kCleanHint : "") << "\n";
+    const bool hint = report.oldPagesLeft != 0 && !run.options.clean;
+    std::cerr << run.told << told << (hint ? kCleanHint : "") << "\n";
   }
   const std::string where = report.bookFile.empty() ? run.settings.bookFolder : report.bookFile;
   const bool told = WriteStandardOutput("已写出 " + std::to_string(report.pagesWritten) +
                                             " 张图片，放在 “" + DisplayPath(where) + "”。\n",
                                         run.missing);
   if (report.stopped) return kStopped;
-  return report.pagesFailed == 0 && !report.brokenOff && !report.bookFileFailure && told
-             ? kAllWritten
-             : kPagesFailed;
+  return !Failed(report) && !report.cleaningFailure && told ? kAllWritten : kPagesFailed;
 }
 
 }  // namespace
@@ -75,6 +101,9 @@ int MakeOneBook(const std::string& novel, std::optional<Result<InputText>> read,
     return Refuse(run.told, readable.GetError().message);
   }
   TellReading(*input, run);
+  if (const Status filled = CheckEmptyNovel(novel, input->cp936, run); !filled) {
+    return Refuse(run.told, filled.GetError().message);
+  }
   if (const Status made = MakeBookFolder(run.settings.bookFolder); !made) {
     return Refuse(run.told, made.GetError().message);
   }

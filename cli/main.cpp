@@ -46,8 +46,9 @@ int MakeTheOnlyBook(const cli::CliOptions& options, const cli::MissingStreams& m
   if (const std::optional<SettingsError> refused = CheckBookSettings(options.settings, font)) {
     return cli::Refuse(kTold, refused->message);
   }
-  if (const Status apart = cli::CheckNovelIsNoPage(novel, options.settings); !apart) {
-    return cli::Refuse(kTold, apart.GetError().message);
+  for (const Status& apart : {cli::CheckFontFileOutsideBook(options.settings, options.clean),
+                              cli::CheckNovelOutsideBook(novel, options.settings, options.clean)}) {
+    if (!apart) return cli::Refuse(kTold, apart.GetError().message);
   }
   cli::TellSettingsNotices(options.settings, *font);
   if (const Status stdinOpen = cli::CheckStandardInput(novel, missing); !stdinOpen) {

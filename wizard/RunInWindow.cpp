@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -137,9 +138,13 @@ void runBookInWindow(const RunWindow& window, const LineSource& lines, const Boo
   if (window.showRunning) window.showRunning(true);
   {
     const InputBlock block;
+    // Owned here, not by the status bar, so that it goes however the run
+    // ends, a throw included.
+    std::unique_ptr<QProgressBar> owned;
     QProgressBar* bar = nullptr;
     if (window.statusBar) {
-      bar = new QProgressBar(window.statusBar);
+      owned = std::make_unique<QProgressBar>(window.statusBar);
+      bar = owned.get();
       bar->setMaximumWidth(240);
       window.statusBar->clearMessage();
       window.statusBar->addWidget(bar, 1);
@@ -154,7 +159,6 @@ void runBookInWindow(const RunWindow& window, const LineSource& lines, const Boo
     caption.start();
     outcome = runOnWorker(lines, settings, font, latest, loop);
     if (const std::optional<ProgressStep> last = latest.take()) showStep(window, bar, *last);
-    delete bar;
   }
   if (window.showRunning) window.showRunning(false);
   showMessage(window.owner, endText(outcome));

@@ -57,6 +57,9 @@ class CbzArchive : public FileSystem {
                                     const std::string& imageFormat) const override {
     return files_.FindPages(folder, imageFormat);
   }
+  Status CheckRemovable(const std::string& path) const override {
+    return files_.CheckRemovable(path);
+  }
   Status RemoveFile(const std::string& path) override { return files_.RemoveFile(path); }
   Status RemoveFolderIfEmpty(const std::string& path) override {
     return files_.RemoveFolderIfEmpty(path);

@@ -33,6 +33,19 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+// Why the system would refuse to take `file` out of `folder`, or 0: the
+// folder must let this process write and search it, and a folder with the
+// sticky bit (as /tmp) only lets the file's owner or the folder's take it.
+int RemovalRefusal(const std::filesystem::path& folder, const struct stat& file) {
+  const std::string where = folder.empty() ? std::string(".") : folder.string();
+  if (::faccessat(AT_FDCWD, where.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return errno;
+  struct stat info;
+  if (::stat(where.c_str(), &info) != 0) return errno;
+  const uid_t me = ::geteuid();
+  if ((info.st_mode & S_ISVTX) && me != 0 && file.st_uid != me && info.st_uid != me) return EPERM;
+  return 0;
+}
+
 class LocalFiles final : public FileSystem {
  public:
   Status CreateFolder(const std::string& path) override {
@@ -81,6 +94,16 @@ class LocalFiles final : public FileSystem {
   std::vector<PageOnDisk> FindPages(const std::string& folder,
                                     const std::string& imageFormat) const override {
     return FindLocalPages(folder, imageFormat);
+  }
+
+  Status CheckRemovable(const std::string& path) const override {
+    const std::filesystem::path native = NativePath(path);
+    struct stat file;
+    if (::lstat(native.c_str(), &file) != 0) return FileError("无法删除文件", path, errno);
+    if (const int refused = RemovalRefusal(native.parent_path(), file); refused != 0) {
+      return FileError("无法删除文件", path, refused);
+    }
+    return Ok();
   }
 
   Status RemoveFile(const std::string& path) override {

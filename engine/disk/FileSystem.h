@@ -15,7 +15,8 @@ namespace folio {
 // A page file found in a book folder.
 struct PageOnDisk {
   std::int32_t page = 0;
-  std::string path;  // as PageFilePath composes it, with its "//" joins
+  std::string path;            // as PageFilePath composes it, with its "//" joins
+  std::int32_t subfolder = 0;  // the page sub-folder it is in; 0: the book folder itself
 };
 
 // Every change the engine makes on disk goes through here: tests stand in a
@@ -70,6 +71,11 @@ class FileSystem {
   // what it points to is not the book's.
   virtual std::vector<PageOnDisk> FindPages(const std::string& folder,
                                             const std::string& imageFormat) const = 0;
+
+  // Whether RemoveFile(path) would be let through now: the file is there
+  // and its folder lets this process take files out of it. Asked of every
+  // file before any goes, so that a removal is all or nothing.
+  virtual Status CheckRemovable(const std::string& path) const = 0;
 
   // Removes the file at `path` (never a link's target).
   virtual Status RemoveFile(const std::string& path) = 0;

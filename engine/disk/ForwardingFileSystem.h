@@ -36,6 +36,9 @@ class ForwardingFileSystem : public FileSystem {
                                     const std::string& imageFormat) const override {
     return next_.FindPages(folder, imageFormat);
   }
+  Status CheckRemovable(const std::string& path) const override {
+    return next_.CheckRemovable(path);
+  }
   Status RemoveFile(const std::string& path) override { return next_.RemoveFile(path); }
   Status RemoveFolderIfEmpty(const std::string& path) override {
     return next_.RemoveFolderIfEmpty(path);

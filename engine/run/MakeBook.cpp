@@ -5,6 +5,7 @@
 
 #include "engine/disk/CbzArchive.h"
 #include "engine/disk/DisplayPath.h"
+#include "engine/disk/FileOutsideBook.h"
 #include "engine/disk/OldPages.h"
 #include "engine/disk/PageFileChecks.h"
 #include "engine/font/Font.h"
@@ -63,6 +64,23 @@ void EndArchive(CbzArchive& archive, RunReport& report) {
   report.bookFile = archive.Path();
 }
 
+// The earlier book's pages go only once the new book is whole: a run that
+// fails or is stopped leaves the old book as it was, but for the pages the
+// new one wrote over. Those still there are counted either way.
+void TidyOldPages(FileSystem& files, const BookSettings& settings, bool clean, RunReport& report) {
+  // A one-file book has no page files of its own: every one is older.
+  const std::int32_t ownPages = report.oneFileBook ? 0 : report.pagesMade;
+  const bool whole = !Failed(report);
+  if (clean && whole) {
+    const Result<std::int32_t> removed = RemoveOldPages(files, settings, ownPages);
+    if (removed)
+      report.oldPagesRemoved = *removed;
+    else
+      report.cleaningFailure = removed.GetError().message;
+  }
+  report.oldPagesLeft = std::int32_t(FindOldPages(files, settings, ownPages).size());
+}
+
 }  // namespace
 
 std::optional<SettingsError> CheckBookSettings(const BookSettings& settings,
@@ -77,6 +95,10 @@ std::optional<SettingsError> CheckBookSettings(const BookSettings& settings,
   if (std::optional<SettingsError> format = CheckPageFormat(settings)) return format;
   if (std::optional<SettingsError> limits = CheckBookFolderLimits(settings)) return limits;
   if (!font) return SettingsError{BookField::kFont, font.GetError().message};
+  if (!settings.fontFile.empty()) {
+    const Status apart = CheckFileOutsideBook(settings.fontFile, "字体文件", settings, false);
+    if (!apart) return SettingsError{BookField::kFont, apart.GetError().message};
+  }
   return std::nullopt;
 }
 
@@ -92,12 +114,6 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
   // Only the run that holds the folder can tell what dead runs left from
   // what a run at work is staging.
   if (folder->Held()) files.RemoveLeftovers(settings.bookFolder);
-  std::int32_t oldPagesRemoved = 0;
-  if (options.cleanOldPages) {
-    const Result<std::int32_t> removed = RemoveOldPages(files, settings);
-    if (!removed) return removed.GetError();
-    oldPagesRemoved = *removed;
-  }
 
   std::optional<CbzArchive> archive;
   if (settings.cbz) archive.emplace(files, settings);
@@ -109,11 +125,10 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
       [&] { lastPageMade = MakePages(lines, settings, progress, *layout, writer, options.stop); });
   RunReport report = writer.Report();
   report.brokenOff = shortage;
-  report.oldPagesRemoved = oldPagesRemoved;
   report.oneFileBook = settings.cbz;
-  report.oldPagesLeft = CountOldPages(files, settings, report.oneFileBook ? 0 : report.pagesMade);
   if (!lastPageMade && !shortage) report.stopped = true;
   if (archive) EndArchive(*archive, report);
+  TidyOldPages(files, settings, options.cleanOldPages, report);
   if (end) end(report);
   return report;
 }

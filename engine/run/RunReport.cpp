@@ -14,6 +14,10 @@ void RunReport::Record(std::int32_t page, const std::string& path, const Status&
   if (!firstFailure) firstFailure = PageFailure{page, path, stored.GetError().message};
 }
 
+bool Failed(const RunReport& report) {
+  return report.pagesFailed != 0 || report.stopped || report.brokenOff || report.bookFileFailure;
+}
+
 std::string EndMessage(const RunReport& report) {
   const std::string made = "只做了前 " + std::to_string(report.pagesMade) + " 张图片";
   std::string message = report.brokenOff ? "制作中断：" + *report.brokenOff + "，" + made
@@ -26,6 +30,7 @@ std::string EndMessage(const RunReport& report) {
                std::to_string(report.pagesFailed) + " 张没能保存。第一张是第 " +
                std::to_string(report.firstFailure->page) + " 页：" + report.firstFailure->reason;
   }
+  if (report.cleaningFailure) message += "\n\n" + *report.cleaningFailure;
   if (report.oldPagesLeft != 0) message += "\n\n" + OldPagesNotice(report);
   return message;
 }

@@ -33,13 +33,19 @@ struct RunReport {
   // The run writes its book as one archive, never as page files, whether
   // or not the archive came to be.
   bool oneFileBook = false;
-  // Page files of an earlier book removed from the book folder before the
-  // run wrote, and those still there that are not this book's pages.
+  // Page files of an earlier book removed from the book folder once the new
+  // book was whole, why they could not be (UTF-8), and those still there
+  // that are not this book's pages.
   std::int32_t oldPagesRemoved = 0;
+  std::optional<std::string> cleaningFailure;
   std::int32_t oldPagesLeft = 0;
 
   void Record(std::int32_t page, const std::string& path, const Status& stored);
 };
+
+// Whether the run fell short of the whole book it was asked for: stopped,
+// broken off, a page or the one-file book not written.
+bool Failed(const RunReport& report);
 
 // What the user is told at the end of a run: "制作完毕" (or that it was
 // stopped or broke off, why, and after how many pages), and when pages could not be stored, how

@@ -33,6 +33,8 @@ struct PictureSettings {
   // The whole book as one BOOKDIR/<book name>.cbz archive of the pages
   // instead of page files.
   bool cbz = false;
+
+  bool operator==(const PictureSettings&) const = default;
 };
 
 // Everything one book-making run is asked for: where the book goes, which
@@ -43,6 +45,8 @@ struct BookSettings : PictureSettings {
   // In the order they were added; at most kMaxDeleteRules, which the wizard
   // and the command line hold to.
   std::vector<DeleteRule> rules;
+
+  bool operator==(const BookSettings&) const = default;
 
   PictureSettings& Picture() { return *this; }
   const PictureSettings& Picture() const { return *this; }

@@ -14,7 +14,7 @@ struct Error {
 
 // A value, or the Error that took its place.
 template <class T>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : state_(std::move(value)) {}
   Result(Error error) : state_(std::move(error)) {}

@@ -30,16 +30,6 @@ ParsedCommandLine Parse(std::vector<std::string> arguments) {
   return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
 }
 
-// Everything an option can change, so that a row can show it changed only
-// its own.
-auto Fields(const CliOptions& options) {
-  const BookSettings& s = options.settings;
-  return std::tie(s.bookFolder, s.textColor, s.backgroundColor, s.fontSpec, s.imageWidth,
-                  s.imageHeight, s.textOffsetX, s.textOffsetY, s.imageFormat, s.showPageNumbers,
-                  s.useSubfolders, s.imagesPerFolder, s.rules, options.encoding, options.jobs,
-                  options.quiet, s.keepParagraphs);
-}
-
 TEST(CliOptions, StartsFromTheWizardDefaults) {
   const ParsedCommandLine parsed = Parse({"novel.txt", "-o", "book"});
   ASSERT_FALSE(parsed.exitStatus);
@@ -47,8 +37,9 @@ TEST(CliOptions, StartsFromTheWizardDefaults) {
   BookSettings expected = DefaultBookSettings();
   expected.bookFolder = "book";
   CliOptions defaults;
+  defaults.novels = {"novel.txt"};
   defaults.settings = expected;
-  EXPECT_EQ(Fields(parsed.options), Fields(defaults));
+  EXPECT_EQ(parsed.options, defaults);
 }
 
 TEST(CliOptions, EachOptionReachesItsSetting) {
@@ -86,6 +77,9 @@ TEST(CliOptions, EachOptionReachesItsSetting) {
       {{"-j", "3"}, [](CliOptions& o) { o.jobs = 3; }},
       {{"--jobs", "256"}, [](CliOptions& o) { o.jobs = 256; }},
       {{"-q"}, [](CliOptions& o) { o.quiet = true; }},
+      {{"--clean"}, [](CliOptions& o) { o.clean = true; }},
+      {{"--cbz"}, [](CliOptions& o) { o.settings.cbz = true; }},
+      {{"--font-file", "字体.ttf"}, [](CliOptions& o) { o.settings.fontFile = "字体.ttf"; }},
       {{"-o", "书籍/红楼梦"},
        [](CliOptions& o) { o.settings.bookFolder = "\xCA\xE9\xBC\xAE/\xBA\xEC\xC2\xA5\xC3\xCE"; }},
   };
@@ -97,7 +91,7 @@ TEST(CliOptions, EachOptionReachesItsSetting) {
     ASSERT_FALSE(parsed.exitStatus) << c.arguments.front();
     CliOptions expected = defaults.options;
     c.change(expected);
-    EXPECT_EQ(Fields(parsed.options), Fields(expected)) << c.arguments.front();
+    EXPECT_EQ(parsed.options, expected) << c.arguments.front();
   }
 }
 
@@ -128,7 +122,7 @@ TEST(CliOptions, ADeviceSetsItsValuesAndOptionsOfTheirOwnOverrideIt) {
     BookSettings& s = expected.settings;
     std::tie(s.imageWidth, s.imageHeight, s.fontSpec.lfHeight, s.textOffsetX, s.textOffsetY) =
         std::tie(c.width, c.height, c.fontHeight, c.offsetX, c.offsetY);
-    EXPECT_EQ(Fields(parsed.options), Fields(expected)) << line;
+    EXPECT_EQ(parsed.options, expected) << line;
   }
 }
 

@@ -451,8 +451,8 @@ TEST_F(FolioMakeTest, AKilledRunLeavesNeitherItsLockNorItsStagedPagesInTheWay) {
   const Run refused = FolioMake({"novel.txt", "-o", "book"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(refused.err,
-            "folio-make: 另一次制作正在书籍文件夹“book”里写入图片，两本书不能在同一个文件夹里"
-            "同时制作。请等那次制作结束，或换一个书籍文件夹。\n");
+            "folio-make: 另一次制作正在写入书籍文件夹“book”（或它里面、外面的书籍文件夹），"
+            "两本书不能同时写在同一处。请等那次制作结束，或换一个书籍文件夹。\n");
   EXPECT_EQ(refused.out, "");
   EXPECT_EQ(EntriesUnder(book), before) << "the refused run wrote something";
 
@@ -460,8 +460,9 @@ TEST_F(FolioMakeTest, AKilledRunLeavesNeitherItsLockNorItsStagedPagesInTheWay) {
   ASSERT_EQ(::waitpid(first, nullptr, 0), first);
   running.pid = -1;
   const std::set<std::string> lookAlikes = {
-      ".000001.Jpg.part-abc", "1/.000001.Jpg.part-abc", "1/.000002.Jpg.part-12",
-      ".000001.Jpg.part-" + std::to_string(::getpid()) + "-1",  // a process alive
+      ".000001.Jpg.part-abc",
+      "1/.000001.Jpg.part-abc",
+      "1/.000002.Jpg.part-12",
   };
   for (const std::string& name : lookAlikes) {
     fs::create_directories((book / name).parent_path());
@@ -587,17 +588,17 @@ TEST_F(FolioMakeTest, OldPagesAreToldOrWithCleanRemoved) {
 
   const Run kept = FolioMake(With({"novel.txt", "-o", "book"}));
   EXPECT_EQ(kept.status, 0);
-  EXPECT_EQ(kept.err,
-            "folio-make: 注意：书籍文件夹里还有 " + std::to_string(longer - alone.size()) +
-                " 个旧的图片文件，不属于这次生成的书籍（这本书到第 " +
-                std::to_string(alone.size()) + " 页为止）。可以用 --clean 先删除它们。\n");
+  EXPECT_EQ(kept.err, "folio-make: 注意：书籍文件夹里还有 " +
+                          std::to_string(longer - alone.size()) +
+                          " 个旧的图片文件，不属于这次生成的书籍（这本书到第 " +
+                          std::to_string(alone.size()) + " 页为止）。可以用 --clean 删除它们。\n");
   EXPECT_EQ(Tree("book").size(), longer);
 
   Write("book/notes.txt", "mine");
   const Run cleaned = FolioMake(With({"--clean", "novel.txt", "-o", "book"}));
   EXPECT_EQ(cleaned.status, 0);
-  EXPECT_EQ(cleaned.err,
-            "folio-make: 已删除书籍文件夹里 " + std::to_string(longer) + " 个旧的图片文件。\n");
+  EXPECT_EQ(cleaned.err, "folio-make: 已删除书籍文件夹里 " + std::to_string(longer - alone.size()) +
+                             " 个旧的图片文件。\n");
   std::map<std::string, std::string> expected = alone;
   expected["notes.txt"] = "mine";
   EXPECT_EQ(Tree("book"), expected);
@@ -605,9 +606,72 @@ TEST_F(FolioMakeTest, OldPagesAreToldOrWithCleanRemoved) {
   // A one-file book writes no page files: every one there is older.
   const Run archived = FolioMake(With({"--cbz", "novel.txt", "-o", "book"}));
   EXPECT_EQ(archived.status, 0);
-  EXPECT_EQ(archived.err,
-            "folio-make: 注意：书籍文件夹里还有 " + std::to_string(alone.size()) +
-                " 个旧的图片文件，不属于这次生成的书籍。可以用 --clean 先删除它们。\n");
+  EXPECT_EQ(archived.err, "folio-make: 注意：书籍文件夹里还有 " + std::to_string(alone.size()) +
+                              " 个旧的图片文件，不属于这次生成的书籍。可以用 --clean 删除它们。\n");
+}
+
+// Nothing the run reads may be lost to it: a novel or font file that a page,
+// the archive or --clean would take the place of is refused before anything
+// is touched, and stays as it was.
+TEST_F(FolioMakeTest, WhatTheRunReadsIsNeverWrittenOverNorCleaned) {
+  const fs::path font = "/usr/share/fonts/truetype/arphic/ukai.ttc";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string kept;  // the file read, under the test's folder
+    std::string told;
+  };
+  const std::vector<Case> cases = {
+      {{"--clean", "book/000007.Jpg", "-o", "book"}, "book/000007.Jpg", "--clean 会删除它"},
+      {{"--clean", "book/1/000300.Jpg", "-o", "book"}, "book/1/000300.Jpg", "--clean 会删除它"},
+      {{"--clean", "a.txt", "shelf/a/000009.Jpg", "-o", "shelf"},
+       "shelf/a/000009.Jpg",
+       "--clean 会删除它"},
+      {{"--cbz", "cb/cb.cbz", "-o", "cb"}, "cb/cb.cbz", "制作时会被它换掉"},
+      {{"--font-file", "book/000003.Jpg", "a.txt", "-o", "book", "--no-subfolders"},
+       "book/000003.Jpg",
+       "字体文件“book/000003.Jpg”正是第 3 页图片的文件"},
+      {{"--clean", "--font-file", "book/2/000004.Jpg", "a.txt", "-o", "book"},
+       "book/2/000004.Jpg",
+       "字体文件“book/2/000004.Jpg”在书籍文件夹里"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kept);
+    fs::remove_all(root_);
+    fs::create_directories(root_ / c.kept);
+    fs::remove(root_ / c.kept);
+    Write("a.txt", kNovel);
+    if (c.kept.find("0000") != std::string::npos && c.told.starts_with("字体文件")) {
+      if (!fs::exists(font)) GTEST_SKIP() << "no " << font;
+      fs::copy_file(font, root_ / c.kept);
+    } else {
+      Write(c.kept, kNovel);
+    }
+    const std::string before = ReadFile(root_ / c.kept);
+    const Run run = FolioMake(c.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.err, HasSubstr(c.told));
+    EXPECT_EQ(ReadFile(root_ / c.kept), before);
+  }
+}
+
+// An empty novel, as a pipeline that failed gives, is told; with --clean it
+// is refused and the book already there stays whole.
+TEST_F(FolioMakeTest, AnEmptyNovelIsToldAndNeverCleansABookAway) {
+  Write("novel.txt", kNovel);
+  Write("empty.txt", "\r\n\n  ");
+  ASSERT_EQ(FolioMake(With({"novel.txt", "-o", "book"})).status, 0);
+  const std::map<std::string, std::string> book = Tree("book");
+
+  const Run refused =
+      FolioMake(With({"--clean", "-", "-o", "book"}), (root_ / "empty.txt").string());
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_THAT(refused.err, HasSubstr("标准输入是空的"));
+  EXPECT_EQ(Tree("book"), book);
+
+  const Run told = FolioMake(With({"empty.txt", "-o", "blank"}));
+  EXPECT_EQ(told.status, 0);
+  EXPECT_THAT(told.err, HasSubstr("注意：小说“empty.txt”是空的，书只有一张空白的页。"));
+  EXPECT_EQ(Tree("blank").size(), 1u);
 }
 
 // A read that fails is no end of the novel: the run is refused with the
@@ -714,9 +778,8 @@ TEST_F(FolioMakeTest, StopSignalsLeaveWholePagesAndNoStagedFile) {
     for (const std::string& argument : With({"novel.txt", "-o", "book"}))
       command.push_back(argument);
     ChildProcess child(command, root_.string(), {});
-    while (!fs::exists(root_ / "book/1/000001.Png")) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    ASSERT_TRUE(child.WaitUntil([&] { return fs::exists(root_ / "book/1/000001.Png"); }))
+        << "folio-make ended before its first page";
     ::kill(child.Pid(), signal);
     const ChildProcess::Ended run = child.Wait();
     EXPECT_EQ(run.status, 130);
@@ -794,11 +857,14 @@ TEST_F(FolioMakeTest, SeveralNovelsAreRefusedTogetherBeforeAnythingIsMade) {
       {{"b.txt", "a.txt", "other/a.gbk.txt", "-o", "book"},
        "小说“a.txt”和“other/a.gbk.txt”都会做到书籍文件夹“book/a”里"},
       {{"a.txt", "b.txt", "-o", "book", "--format", ".Emf"}, "没有能写出“.Emf”格式图片的编码器"},
+      {{"a.txt", "./a.txt", "-o", "book"}, "小说“./a.txt”给了两次"},
+      {{"a.txt", "b.txt", "-o", "a.txt"}, "“a.txt”不是文件夹"},
   };
   for (const Case& c : cases) {
     const Run run = FolioMake(c.arguments);
     EXPECT_EQ(run.status, 2) << c.told;
     EXPECT_THAT(run.err, HasSubstr(c.told));
+    EXPECT_EQ(run.err.find(c.told), run.err.rfind(c.told)) << "told once";
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(fs::exists(root_ / "book")) << c.told;
   }
@@ -815,9 +881,8 @@ TEST_F(FolioMakeTest, AStopAmongSeveralNovelsBeginsNoLaterOne) {
   for (const std::string& argument : With({"long.txt", "short.txt", "-o", "shelf"}))
     command.push_back(argument);
   ChildProcess child(command, root_.string(), {});
-  while (!fs::exists(root_ / "shelf/long/1/000001.Png")) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  ASSERT_TRUE(child.WaitUntil([&] { return fs::exists(root_ / "shelf/long/1/000001.Png"); }))
+      << "folio-make ended before its first page";
   ::kill(child.Pid(), SIGINT);
   const ChildProcess::Ended run = child.Wait();
   EXPECT_EQ(run.status, 130);
@@ -883,7 +948,8 @@ TEST_F(FolioMakeTest, CbzStoppedLeavesNoArchive) {
   for (const std::string& argument : With({"--cbz", "novel.txt", "-o", "book"}))
     command.push_back(argument);
   ChildProcess child(command, root_.string(), {});
-  while (HiddenFiles().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(child.WaitUntil([&] { return !HiddenFiles().empty(); }))
+      << "folio-make ended before it began the archive";
   ::kill(child.Pid(), SIGINT);
   const ChildProcess::Ended run = child.Wait();
   EXPECT_EQ(run.status, 130);

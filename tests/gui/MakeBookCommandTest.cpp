@@ -359,9 +359,9 @@ class MakeBookCommandTest : public QObject {
     frame.action(folio::kIdMakeBook)->trigger();
     QCOMPARE(script.left(), 0);
     QCOMPARE(messages.texts,
-             QStringList{QStringLiteral("另一次制作正在书籍文件夹“") + root.path() +
-                         QStringLiteral("/书”里写入图片，两本书不能在同一个文件夹里同时制作。"
-                                        "请等那次制作结束，或换一个书籍文件夹。")});
+             QStringList{QStringLiteral("另一次制作正在写入书籍文件夹“") + root.path() +
+                         QStringLiteral("/书”（或它里面、外面的书籍文件夹），两本书不能同时写在"
+                                        "同一处。请等那次制作结束，或换一个书籍文件夹。")});
     QCOMPARE(filesUnder(root.path() + QStringLiteral("/书")), QStringList());
   }
 

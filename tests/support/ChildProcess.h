@@ -5,9 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace folio::test {
@@ -78,6 +81,19 @@ class ChildProcess {
 
   pid_t Pid() const { return pid_; }
 
+  // Waits until `ready` holds, looking every few milliseconds, for at most
+  // `deadline`: false when the child ended first (a crash must fail the
+  // test, not hang it) or the time ran out.
+  bool WaitUntil(const std::function<bool()>& ready,
+                 std::chrono::milliseconds deadline = std::chrono::seconds(60)) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!ready()) {
+      if (HasEnded() || std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+
   // Reads the captured streams to their end, then waits for the child.
   Ended Wait() {
     Ended ended;
@@ -99,8 +115,8 @@ class ChildProcess {
         }
       }
     }
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
+    int status = reaped_.value_or(0);
+    if (!reaped_) ::waitpid(pid_, &status, 0);
     waited_ = true;
     if (WIFEXITED(status)) ended.status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) ended.signal = WTERMSIG(status);
@@ -108,6 +124,16 @@ class ChildProcess {
   }
 
  private:
+  // Whether the child has ended, reaping it then; its status is kept for
+  // Wait.
+  bool HasEnded() {
+    if (reaped_) return true;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    reaped_ = status;
+    return true;
+  }
+
   static void Place(int given, int pipeEnd, int fd) {
     if (given == kClosed) {
       ::close(fd);
@@ -120,6 +146,7 @@ class ChildProcess {
   int out_ = -1;
   int err_ = -1;
   bool waited_ = false;
+  std::optional<int> reaped_;  // the status, once reaped before Wait
 };
 
 }  // namespace folio::test

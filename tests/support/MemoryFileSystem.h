@@ -102,14 +102,25 @@ class MemoryFileSystem : public FileSystem {
       const bool inBook = where == folder || (FolderOf(where) == folder &&
                                               IsPageSubfolderName(where.substr(folder.size() + 2)));
       const auto page = PageNumberOfName(path.substr(where.size() + 2), imageFormat);
-      if (inBook && page) found.push_back(PageOnDisk{*page, path});
+      if (!inBook || !page) continue;
+      const std::int32_t subfolder =
+          where == folder ? 0 : std::stoi(where.substr(folder.size() + 2));
+      found.push_back(PageOnDisk{*page, path, subfolder});
     }
     return found;
+  }
+
+  Status CheckRemovable(const std::string& path) const override {
+    std::lock_guard lock(stagingLock.mutex);
+    if (!files.count(path)) return Error{"no file " + path};
+    if (unremovable.count(path)) return Error{"cannot remove " + path};
+    return Ok();
   }
 
   Status RemoveFile(const std::string& path) override {
     std::lock_guard lock(stagingLock.mutex);
     log.push_back("rm " + path);
+    if (unremovable.count(path)) return Error{"cannot remove " + path};
     if (!files.erase(path)) return Error{"no file " + path};
     return Ok();
   }
@@ -130,6 +141,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::vector<std::uint8_t>> files;
   std::map<std::string, std::vector<std::uint8_t>> staged;  // neither placed nor dropped yet
   std::set<std::string> refusedFolders;
+  std::set<std::string> unremovable;    // files the disk will not let go
   std::set<std::string> lockedFolders;  // held by a run
   bool keepsLocks = true;               // false: as some network disks
   std::vector<std::string> swept;       // folders cleared of leftovers

@@ -176,8 +176,9 @@ TEST_F(LocalFileSystemTest, ABookFolderIsOneRunsAtATime) {
     ASSERT_TRUE(first);
     const Result<FolderLock> second = files.LockFolder(book);
     ASSERT_FALSE(second);
-    EXPECT_NE(second.GetError().message.find("另一次制作正在书籍文件夹“" + root_.string() + "/书”"),
-              std::string::npos)
+    EXPECT_NE(
+        second.GetError().message.find("另一次制作正在写入书籍文件夹“" + root_.string() + "/书”"),
+        std::string::npos)
         << second.GetError().message;
     const std::string command = "flock -n " + (root_ / "书").string() + " true";
     EXPECT_NE(std::system(command.c_str()), 0) << "another process is kept out too";
@@ -190,6 +191,41 @@ TEST_F(LocalFileSystemTest, ABookFolderIsOneRunsAtATime) {
   const Result<FolderLock> missing = files.LockFolder(Path("missing"));
   ASSERT_FALSE(missing);
   EXPECT_NE(missing.GetError().message.find("无法打开书籍文件夹"), std::string::npos);
+}
+
+// A run into a page sub-folder of a book being made, or into the book folder
+// of one being made in its page sub-folder, would splice the two books: it
+// is refused as a busy folder is. Folders side by side are free.
+TEST_F(LocalFileSystemTest, ARunInsideOrAroundAnotherRunsBookIsRefused) {
+  FileSystem& files = LocalFileSystem();
+  for (const char* folder : {"big", "big/1", "big/2", "big/x", "big/1/2", "big/01"}) {
+    fs::create_directories(root_ / folder);
+  }
+  const struct {
+    const char* first;
+    const char* second;
+    bool refused;
+  } cases[] = {
+      {"big", "big/1", true},   {"big/1", "big", true},    {"big/1/2", "big", true},
+      {"big", "big/1/2", true}, {"big/1", "big/2", false}, {"big", "big/x", false},
+      {"big/x", "big", false},  {"big", "big/01", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+    const Result<FolderLock> first = files.LockFolder(Path(c.first));
+    ASSERT_TRUE(first);
+    const Result<FolderLock> second = files.LockFolder(Path(c.second));
+    EXPECT_EQ(!second, c.refused);
+    if (!second) {
+      EXPECT_NE(second.GetError().message.find("另一次制作正在写入书籍文件夹"), std::string::npos)
+          << second.GetError().message;
+    }
+  }
+  // Another process's run into the book folder is kept out too.
+  const Result<FolderLock> inner = files.LockFolder(Path("big/1"));
+  ASSERT_TRUE(inner);
+  const std::string command = "flock -n " + (root_ / "big").string() + " true";
+  EXPECT_NE(std::system(command.c_str()), 0);
 }
 
 }  // namespace

@@ -1,7 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -50,15 +47,6 @@ TEST(StagingName, OnlyTheNamesStagingGivesTellTheirProcess) {
   for (const auto& c : cases) EXPECT_EQ(StagingOwner(c.name), c.owner) << c.name;
 }
 
-// A process that has ended, so that its PID names no one (until the system
-// hands the number out again, which it does only after going round).
-pid_t EndedProcess() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ::waitpid(child, nullptr, 0);
-  return child;
-}
-
 class LeftoverStagingTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -85,43 +73,36 @@ class LeftoverStagingTest : public testing::Test {
 };
 
 // What a killed run left staged goes, in the book folder and in its page
-// sub-folders; what a run still alive is staging stays, and so does every
-// file that only looks like a staged one.
-TEST_F(LeftoverStagingTest, TheStagedFilesOfEndedRunsGoAndNothingElse) {
-  const std::string ended = std::to_string(EndedProcess());
-  const std::string alive = std::to_string(::getpid());
+// sub-folders, whoever staged it: the folder's lock keeps out every run that
+// could still be staging there. Every file that only looks like a staged one
+// stays.
+TEST_F(LeftoverStagingTest, TheStagedFilesGoAndNothingElse) {
+  const std::string own = std::to_string(::getpid());
   const std::set<std::string> leftovers = {
-      ".000001.Jpg.part-" + ended + "-1",
-      "1/.000002.Jpg.part-" + ended + "-2",
-      "12/.002301.Png.part-" + ended + "-3",
-      // The PID of a process that started after the file was written: the
-      // number went round and the one that staged it is gone.
-      ".000004.Jpg.part-" + alive + "-2",
-      ".书.cbz.part-" + ended + "-7",
-      ".书.cbz.part-" + ended + "-8.Qw3rT9",
+      ".000001.Jpg.part-123-1",
+      "1/.000002.Jpg.part-123-2",
+      "12/.002301.Png.part-456-3",
+      ".000004.Jpg.part-" + own + "-2",  // this process has staged nothing yet
+      ".书.cbz.part-77-7",
+      ".书.cbz.part-77-8.Qw3rT9",
   };
   const std::set<std::string> kept = {
-      ".000003.Jpg.part-" + alive + "-1",  // a live run's
-      ".书.cbz.part-" + alive + "-9",
       "书.cbz",
       ".000001.Jpg.part-abc",
       "000001.Jpg",
       "notes.txt",
       "1/000002.Jpg",
-      "misc/.000001.Jpg.part-" + ended + "-4",  // no page sub-folder
-      "01/.000001.Jpg.part-" + ended + "-5",    // nor is this
+      "misc/.000001.Jpg.part-123-4",  // no page sub-folder
+      "01/.000001.Jpg.part-123-5",    // nor is this
   };
   for (const std::string& name : leftovers) Put(name);
   for (const std::string& name : kept) Put(name);
-  const timespec longAgo[2] = {{978307200, 0}, {978307200, 0}};  // 2001
-  ASSERT_EQ(
-      ::utimensat(AT_FDCWD, (book_ / (".000004.Jpg.part-" + alive + "-2")).c_str(), longAgo, 0), 0);
-  fs::create_directory(book_ / (".000005.Jpg.part-" + ended + "-6"));  // a folder, not a file
+  fs::create_directory(book_ / ".000005.Jpg.part-123-6");  // a folder, not a file
 
   LocalFileSystem().RemoveLeftovers(book_.string());
 
   EXPECT_EQ(Left(), kept);
-  EXPECT_TRUE(fs::is_directory(book_ / (".000005.Jpg.part-" + ended + "-6")));
+  EXPECT_TRUE(fs::is_directory(book_ / ".000005.Jpg.part-123-6"));
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <span>
 #include <string>
 
+#include "engine/disk/ForwardingFileSystem.h"
 #include "engine/run/MakeBook.h"
 #include "engine/settings/BookDefaults.h"
 #include "engine/text/TextLineSource.h"
@@ -35,11 +38,12 @@ class OldPagesTest : public testing::Test {
   void TearDown() override { fs::remove_all(root_); }
 
   // A book of `pages` pages.
-  Result<RunReport> Run(std::int32_t pages, bool clean) {
+  Result<RunReport> Run(std::int32_t pages, bool clean, FileSystem* files = nullptr,
+                        const std::atomic<bool>* stop = nullptr) {
     const std::string text(std::size_t(pages - 1) * kPageBytes + 2, 'a');
     return MakeBook(TextLineSource(text), settings_,
                     MakeFont(settings_.fontSpec, settings_.fontFile), {}, {},
-                    RunOptions{.jobs = 1, .cleanOldPages = clean});
+                    RunOptions{.jobs = 1, .files = files, .stop = stop, .cleanOldPages = clean});
   }
 
   void Put(const fs::path& path, const std::string& bytes = "mine") const {
@@ -85,11 +89,12 @@ TEST_F(OldPagesTest, WithoutCleanTheOldPagesStayAndAreCounted) {
                         "3 页为止）。"));
 }
 
+// The new book's pages take the old ones' places; the rest go at the end.
 TEST_F(OldPagesTest, CleanRemovesTheOldPagesAndTheSubFoldersTheyLeaveEmpty) {
   ASSERT_TRUE(Run(7, false));
   const Result<RunReport> report = Run(3, true);
   ASSERT_TRUE(report);
-  EXPECT_EQ(report->oldPagesRemoved, 7);
+  EXPECT_EQ(report->oldPagesRemoved, 4);
   EXPECT_EQ(report->oldPagesLeft, 0);
   EXPECT_EQ(report->pagesWritten, 3);
   EXPECT_EQ(Left(), PagesOf(3));
@@ -160,6 +165,84 @@ TEST_F(OldPagesTest, OtherFilesAreNotCounted) {
   const Result<RunReport> report = Run(1, false);
   ASSERT_TRUE(report);
   EXPECT_EQ(report->oldPagesLeft, 0);
+}
+
+// Only what a run of this program could have made is an old page: a name
+// past six digits needs as many pages as its number, and a page sub-folder
+// must be where some number of pages to a sub-folder puts the page.
+TEST_F(OldPagesTest, CleanTakesNoPhotoNorFolderForAPage) {
+  const std::set<std::string> kept = {
+      "20240612.Jpg", "2024/", "2024/1234567.Jpg", "2024/000005.Jpg", "9/",
+      "9/000003.Jpg",  // page 3 is in sub-folder 1 or 2, never 9
+  };
+  for (const std::string& name : kept) {
+    if (!name.ends_with("/")) Put(book_ / name);
+  }
+  Put(book_ / "3" / "000005.Jpg");  // 2 to a sub-folder put page 5 here
+  Put(book_ / "1" / "000007.Jpg");  // 6000 to a sub-folder put page 7 here
+  const Result<RunReport> report = Run(1, true);
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->oldPagesRemoved, 2);
+  std::set<std::string> left = kept;
+  left.insert({"1/", "1/000001.Jpg"});
+  EXPECT_EQ(Left(), left);
+}
+
+// Pages are a disk's own that a fault lays over: it fills up, or will not
+// let one file go.
+class StubbornDisk : public ForwardingFileSystem {
+ public:
+  StubbornDisk() : ForwardingFileSystem(LocalFileSystem()) {}
+
+  Result<std::string> StageFile(const std::string& stagingFolder, const std::string& path,
+                                std::span<const std::uint8_t> bytes) override {
+    if (full) return Error{"磁盘已满"};
+    return Next().StageFile(stagingFolder, path, bytes);
+  }
+  Status CheckRemovable(const std::string& path) const override {
+    if (path.ends_with(kept)) return Error{"无法删除文件“" + path + "”：不允许的操作"};
+    return Next().CheckRemovable(path);
+  }
+
+  bool full = false;
+  std::string kept = "never";  // the end of the path of a file that cannot go
+};
+
+// A new book that is not whole, for whatever reason, leaves the old one's
+// pages where they were: the user still has a book. A file that cannot go
+// keeps them all, and the user is told which.
+TEST_F(OldPagesTest, CleanRemovesNothingUnlessTheNewBookIsWholeAndAllCanGo) {
+  const std::atomic<bool> stopped{true};
+  struct Case {
+    const char* what;
+    bool full;
+    const std::atomic<bool>* stop;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"a disk that is full", true, nullptr, "never"},
+      {"a run that is stopped", false, &stopped, "never"},
+      {"an old page that cannot go", false, nullptr, "3//000006.Jpg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(book_);
+    fs::create_directory(book_);
+    ASSERT_TRUE(Run(7, false));
+    StubbornDisk disk;
+    disk.full = c.full;
+    disk.kept = c.kept;
+    const Result<RunReport> report = Run(3, true, &disk, c.stop);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->oldPagesRemoved, 0);
+    EXPECT_EQ(Left(), PagesOf(7)) << "every old page is still there";
+    EXPECT_EQ(bool(report->cleaningFailure), c.kept != "never");
+    if (report->cleaningFailure) {
+      EXPECT_THAT(*report->cleaningFailure, HasSubstr("一个也没有删除"));
+      EXPECT_THAT(*report->cleaningFailure, HasSubstr("3//000006.Jpg"));
+      EXPECT_THAT(EndMessage(*report), HasSubstr(*report->cleaningFailure));
+    }
+  }
 }
 
 }  // namespace

@@ -22,12 +22,18 @@ TEST(InOrderWork, HandsOnEveryResultInOrderWithinTheBound) {
     SCOPED_TRACE(threads);
     constexpr int kInFlight = 4 * 2;
     std::atomic<int> produced{0};
+    std::atomic<int> busy{0};
+    std::atomic<int> mostBusy{0};
     std::vector<std::int32_t> consumed;
     int mostWaiting = 0;
     RunInOrder<std::int32_t>(
         200, threads, kInFlight,
         [&](std::int32_t i) {
+          const int now = ++busy;
+          for (int most = mostBusy; now > most && !mostBusy.compare_exchange_weak(most, now);) {
+          }
           Jitter(i);
+          --busy;
           ++produced;
           return i * i;
         },
@@ -39,6 +45,8 @@ TEST(InOrderWork, HandsOnEveryResultInOrderWithinTheBound) {
     ASSERT_EQ(consumed.size(), 200u);
     for (std::int32_t i = 0; i < 200; ++i) EXPECT_EQ(consumed[i], i);
     EXPECT_LE(mostWaiting, std::max(kInFlight, threads));
+    // Each item sleeps a while: on several threads they overlap.
+    EXPECT_EQ(mostBusy > 1, threads > 1) << "most items at work at once: " << mostBusy;
   }
 }
 
@@ -58,7 +66,7 @@ TEST(InOrderWork, AFailureStopsTheWorkAndReachesTheCaller) {
           });
     };
     EXPECT_THROW(run(), std::runtime_error);
-    EXPECT_LE(consumed, 50);
+    EXPECT_EQ(consumed, 50) << "every item before the failed one, and no other";
   }
 }
 

@@ -249,6 +249,7 @@ TEST_F(MakeBookFaultsTest, AWriteTheSystemCutsShortLeavesNothingBehind) {
     EXPECT_THAT(strays, IsEmpty());
     EXPECT_EQ(report->pagesWritten, 0);
     EXPECT_EQ(report->pagesFailed, kPages);
+    ASSERT_TRUE(report->firstFailure);
     EXPECT_EQ(report->firstFailure->page, 1);
     EXPECT_THAT(report->firstFailure->reason, HasSubstr("：文件太大"));
   }
