@@ -78,6 +78,10 @@ void TellCleaning(const RunReport& report, const OneBookRun& run) {
 // book is. Gives the exit status.
 int TellEnd(const RunReport& report, const OneBookRun& run) {
   if (run.options.clean) TellCleaning(report, run);
+  // A failed run's end message tells of damaged glyphs itself.
+  if (!Failed(report) && report.brokenGlyphs.count != 0) {
+    std::cerr << run.told << BrokenGlyphsNotice(report) << "\n";
+  }
   if (Failed(report) || report.oldPagesLeft != 0) {
     const std::string told = Failed(report) ? EndMessage(report) : OldPagesNotice(report);
     const bool hint = report.oldPagesLeft != 0 && !run.options.clean;

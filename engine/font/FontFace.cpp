@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
+#include "engine/font/FontFileChecks.h"
 #include "engine/font/SizedFace.h"
 #include "engine/text/Cp936Codec.h"
 
@@ -33,12 +35,17 @@ std::unique_ptr<SizedFace> ChooseFace(const std::vector<FontCandidate>& candidat
 
 Result<std::unique_ptr<SizedFace>> OpenFontFile(const std::string& path, const LogFont& font,
                                                 int pixelSize) {
+  if (const Status plain = CheckFontFileIsPlain(path); !plain) return plain.GetError();
+  if (const Status whole = CheckFontFileIsWhole(path); !whole) return whole.GetError();
   Result<FontCandidate> candidate = FontFileCandidate(path, font);
   if (!candidate) return candidate.GetError();
   auto face = SizedFace::Open(*candidate, font);
   if (!face) {
     return Error{"字体文件“" + path + "”不能以 " + std::to_string(pixelSize) +
                  " 像素大小使用：它只有别的大小的点阵字形。"};
+  }
+  if (const Status outlines = CheckFontFileOutlines(path, *face); !outlines) {
+    return outlines.GetError();
   }
   return face;
 }
@@ -81,7 +88,7 @@ FontFace::FontFace(const LogFont& font, std::unique_ptr<SizedFace> chosen,
       others_(std::move(others)),
       fallbacks_(others_.size()),
       tried_(others_.size()),
-      glyphTable_(new std::atomic<const Glyph*>[kGlyphTableSize]()) {}
+      glyphTable_(std::make_unique<std::atomic<const Glyph*>[]>(kGlyphTableSize)) {}
 
 FontFace::~FontFace() = default;
 
@@ -126,6 +133,25 @@ GlyphRef FontFace::GlyphFor(char32_t character) const {
   return GlyphRef(*kept);
 }
 
+std::size_t FontFace::BrokenGlyphCount() const {
+  std::lock_guard lock(mutex_);
+  return broken_.size();
+}
+
+BrokenGlyphs FontFace::BrokenGlyphsAfter(std::size_t count) const {
+  std::lock_guard lock(mutex_);
+  if (count >= broken_.size()) return {};
+  return {static_cast<std::int32_t>(broken_.size() - count), broken_[count].character,
+          *broken_[count].file};
+}
+
+// Under the lock.
+void FontFace::NoteBroken(char32_t character, const SizedFace& face) const {
+  if (brokenCharacters_.insert(character).second) {
+    broken_.push_back({character, &face.Candidate().file});
+  }
+}
+
 std::size_t FontFace::KeptGlyphBytes() const {
   std::lock_guard lock(mutex_);
   return keptBytes_;
@@ -135,23 +161,28 @@ std::size_t FontFace::KeptGlyphBytes() const {
 // (WenQuanYi Bitmap Song's 12-pixel strike has blanks for a few symbols), so
 // only ink counts as having it; blanks are blank in every face.
 Glyph FontFace::Render(char32_t character) const {
-  if (IsEscapedByte(character) || IsBlankCharacter(character)) return chosen_->Render(character);
+  if (IsEscapedByte(character) || IsBlankCharacter(character)) {
+    return chosen_->Render(character).value_or(chosen_->Blank());
+  }
   if (chosen_->Maps(character)) {
-    Glyph glyph = chosen_->Render(character);
-    if (glyph.HasInk()) return glyph;
+    const std::optional<Glyph> glyph = chosen_->Render(character);
+    if (!glyph) NoteBroken(character, *chosen_);
+    if (glyph && glyph->HasInk()) return *glyph;
   }
   for (std::size_t i = 0; i < others_.size(); ++i) {
     if (!others_[i].coverage.Has(character)) continue;
     const SizedFace* face = Fallback(i);
     if (face == nullptr || !face->Maps(character)) continue;
-    Glyph glyph = face->Render(character);
-    if (!glyph.HasInk()) continue;
-    glyph.top += chosen_->Ascent() - face->Ascent();
-    return glyph;
+    std::optional<Glyph> glyph = face->Render(character);
+    if (!glyph) NoteBroken(character, *face);
+    if (!glyph || !glyph->HasInk()) continue;
+    glyph->top += chosen_->Ascent() - face->Ascent();
+    return *glyph;
   }
-  Glyph box = chosen_->Render(character);
-  box.missing = true;
-  return box;
+  std::optional<Glyph> box = chosen_->Render(character);
+  if (!box) box = chosen_->Box();
+  box->missing = true;
+  return *box;
 }
 
 const SizedFace* FontFace::Fallback(std::size_t i) const {

@@ -6,8 +6,10 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/font/BrokenGlyphs.h"
 #include "engine/font/FontLookup.h"
 #include "engine/font/Glyph.h"
 #include "engine/font/LogFont.h"
@@ -33,11 +35,15 @@ class SizedFace;
 // that they are made again at each use, so that a font hundreds of pixels
 // high drawing thousands of different characters keeps its memory bounded.
 // Several page workers may ask for them at once.
+//
+// A glyph that a face's file holds damaged is drawn from the next face as
+// one it lacks, and noted, so that the run can tell the user.
 class FontFace {
  public:
   // `fontFile`, when given, is a font file of the user's own to draw with
   // instead of the face the name finds. Fails when no installed font covers
-  // Chinese, or the file is no font that can be drawn at the size.
+  // Chinese, or the file is no font that can be drawn at the size, or it is
+  // not a plain file or is damaged (see FontFileChecks.h).
   static Result<std::shared_ptr<const FontFace>> Open(const LogFont& font,
                                                       const std::string& fontFile = {});
 
@@ -63,6 +69,13 @@ class FontFace {
 
   GlyphRef GlyphFor(char32_t character) const;
 
+  // How many characters with a damaged glyph have been met so far, and
+  // those met after the first `count` of them: a run that shares the face
+  // with an earlier one tells only what it found itself. Each character
+  // counts once, in the order met.
+  std::size_t BrokenGlyphCount() const;
+  BrokenGlyphs BrokenGlyphsAfter(std::size_t count) const;
+
   // What the kept glyphs take, at most kKeptGlyphBytes.
   std::size_t KeptGlyphBytes() const;
   static constexpr std::size_t kKeptGlyphBytes = 4 << 20;
@@ -73,6 +86,7 @@ class FontFace {
   void MeasureCell();
   Glyph Render(char32_t character) const;
   const SizedFace* Fallback(std::size_t i) const;
+  void NoteBroken(char32_t character, const SizedFace& face) const;
 
   LogFont font_;
   std::unique_ptr<SizedFace> chosen_;
@@ -97,8 +111,18 @@ class FontFace {
   mutable std::mutex mutex_;
   mutable std::unordered_map<char32_t, std::unique_ptr<const Glyph>> glyphs_;
   mutable std::size_t keptBytes_ = 0;
+
   static constexpr char32_t kGlyphTableSize = 0x10000;
   std::unique_ptr<std::atomic<const Glyph*>[]> glyphTable_;
+
+  // The characters with a damaged glyph, in the order met; under the lock
+  // too. Each is noted once, though glyphs past the budget are made again.
+  struct BrokenGlyph {
+    char32_t character;
+    const std::string* file;  // the candidate's, which the face keeps
+  };
+  mutable std::vector<BrokenGlyph> broken_;
+  mutable std::unordered_set<char32_t> brokenCharacters_;
 };
 
 }  // namespace folio

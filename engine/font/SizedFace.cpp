@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
+#include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
@@ -26,6 +27,25 @@ int Scale(FT_Face face, long units, int pixelSize) {
 
 bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 bool IsEscapedByte(char32_t c) { return c >= kFirstEscape && c <= kLastEscape; }
+
+// The unified ideographs, their extensions and the compatibility ones: drawn
+// on the em box in every Chinese face.
+bool IsIdeograph(char32_t c) {
+  return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// Whether a loaded outline keeps within half an em of the em box, or a whole
+// em below the baseline; no ideograph of the Chinese faces Debian ships comes
+// near those bounds, while damaged coordinates throw points thousands of
+// units away.
+bool StaysNearTheEm(const FT_GlyphSlot slot, int pixelSize) {
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) return true;
+  FT_BBox box;
+  FT_Outline_Get_CBox(&slot->outline, &box);
+  const FT_Pos em = FT_Pos(pixelSize) * 64;
+  return box.xMin >= -em / 2 && box.xMax <= em * 3 / 2 && box.yMin >= -em && box.yMax <= em * 3 / 2;
+}
 
 // The coverage of a rendered bitmap as 0..255, whatever its pixel mode.
 std::vector<std::uint8_t> CoverageOf(FT_Library library, const FT_Bitmap& source) {
@@ -153,7 +173,7 @@ bool SizedFace::SizeFor(const LogFont& font) {
 void SizedFace::Measure() {
   FT_Face face = freeType_->face;
   const bool hasReference = Maps(kReferenceIdeograph);
-  const Glyph reference = hasReference ? Render(kReferenceIdeograph) : Glyph{};
+  const Glyph reference = hasReference ? Render(kReferenceIdeograph).value_or(Glyph{}) : Glyph{};
   // The ideograph's ink centred in the em box; it fills it in most faces.
   ascent_ = reference.rows > 0 ? reference.top + std::max(0, (pixelSize_ - reference.rows) / 2)
                                : int((face->size->metrics.ascender + 32) >> 6);
@@ -169,26 +189,55 @@ bool SizedFace::Maps(char32_t character) const {
   return FT_Get_Char_Index(freeType_->face, character) != 0;
 }
 
-Glyph SizedFace::Render(char32_t character) const {
+unsigned SizedFace::IndexOf(char32_t character) const {
   FT_Face face = freeType_->face;
-  const FT_UInt index = IsEscapedByte(character) ? 0
-                        : IsControl(character)   ? FT_Get_Char_Index(face, ' ')
-                                                 : FT_Get_Char_Index(face, character);
+  return IsEscapedByte(character) ? 0
+         : IsControl(character)   ? FT_Get_Char_Index(face, ' ')
+                                  : FT_Get_Char_Index(face, character);
+}
+
+// Into the face's glyph slot: hinted as it is drawn, or only read, which
+// takes a fraction of the time and fails on the same damage.
+bool SizedFace::Load(unsigned glyphIndex, bool ideograph, bool toDraw) const {
+  FT_Face face = freeType_->face;
   FT_Int32 flags = FT_LOAD_DEFAULT;
   if (FT_IS_SCALABLE(face)) {
-    flags |= FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP;
+    flags |= FT_LOAD_NO_BITMAP | (toDraw ? FT_LOAD_TARGET_LIGHT : FT_LOAD_NO_HINTING);
   }
-  Glyph glyph;
-  glyph.advance = (pixelSize_ + 1) / 2;
-  if (FT_Load_Glyph(face, index, flags) != 0) return glyph;
-  FT_GlyphSlot slot = face->glyph;
+  if (FT_Load_Glyph(face, glyphIndex, flags) != 0) return false;
+  return !ideograph || StaysNearTheEm(face->glyph, pixelSize_);
+}
+
+bool SizedFace::Reads(char32_t character) const {
+  return Load(IndexOf(character), IsIdeograph(character), false);
+}
+
+std::optional<Glyph> SizedFace::Render(char32_t character) const {
+  if (!Load(IndexOf(character), IsIdeograph(character), true)) return std::nullopt;
+  return RenderLoaded();
+}
+
+Glyph SizedFace::Box() const {
+  if (!Load(0, false, true)) return Blank();
+  return RenderLoaded().value_or(Blank());
+}
+
+Glyph SizedFace::Blank() const {
+  Glyph blank;
+  blank.advance = (pixelSize_ + 1) / 2;
+  return blank;
+}
+
+std::optional<Glyph> SizedFace::RenderLoaded() const {
+  FT_GlyphSlot slot = freeType_->face->glyph;
   if (candidate_.synthesizeBold) FT_GlyphSlot_Embolden(slot);
   if (candidate_.synthesizeItalic && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
     FT_GlyphSlot_Oblique(slot);
   }
   if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
-    return glyph;
+    return std::nullopt;
   }
+  Glyph glyph;
   glyph.left = slot->bitmap_left;
   glyph.top = slot->bitmap_top;
   glyph.width = int(slot->bitmap.width);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/font/FontLookup.h"
 #include "engine/font/Glyph.h"
@@ -37,9 +38,21 @@ class SizedFace {
   // Whether the face's character map has the character at all.
   bool Maps(char32_t character) const;
 
-  // The character's glyph. Control characters are blanks; escaped bytes
-  // (bytes that were not text) are the face's box for a missing character.
-  Glyph Render(char32_t character) const;
+  // The character's glyph, or nothing when the file holds it damaged (see
+  // Reads). Control characters are blanks; escaped bytes (bytes that were
+  // not text) are the face's box for a missing character.
+  std::optional<Glyph> Render(char32_t character) const;
+
+  // Whether the file's data for the character reads as a glyph: FreeType
+  // takes it, and an ideograph's outline stays near its em box (damaged
+  // outlines that FreeType still reads fly far out of it, where the
+  // character's cell would cut them away). Quicker than Render.
+  bool Reads(char32_t character) const;
+
+  // The face's box for a missing character, and a blank half a cell wide,
+  // for when even that cannot be read.
+  Glyph Box() const;
+  Glyph Blank() const;
 
  private:
   struct FreeType;
@@ -47,6 +60,9 @@ class SizedFace {
   SizedFace(FontCandidate candidate, std::unique_ptr<FreeType> freeType);
   bool SizeFor(const LogFont& font);
   void Measure();
+  unsigned IndexOf(char32_t character) const;
+  bool Load(unsigned glyphIndex, bool ideograph, bool toDraw) const;
+  std::optional<Glyph> RenderLoaded() const;
 
   FontCandidate candidate_;
   std::unique_ptr<FreeType> freeType_;

@@ -36,7 +36,7 @@ struct JpegWorkspace {
 
   unsigned char* BufferOf(unsigned long size) {
     if (size > capacity) {
-      buffer.reset(new unsigned char[size]);
+      buffer = std::make_unique_for_overwrite<unsigned char[]>(size);
       capacity = size;
     }
     return buffer.get();

@@ -9,6 +9,7 @@
 #include "engine/disk/OldPages.h"
 #include "engine/disk/PageFileChecks.h"
 #include "engine/font/Font.h"
+#include "engine/font/FontFace.h"
 #include "engine/layout/PageCutting.h"
 #include "engine/layout/PageFilePath.h"
 #include "engine/layout/PageLayout.h"
@@ -115,6 +116,7 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
   // what a run at work is staging.
   if (folder->Held()) files.RemoveLeftovers(settings.bookFolder);
 
+  const std::size_t brokenGlyphsBefore = font ? font->Face()->BrokenGlyphCount() : 0;
   std::optional<CbzArchive> archive;
   if (settings.cbz) archive.emplace(files, settings);
   PageWriter writer(settings, *layout, font, progress, archive ? *archive : files,
@@ -125,6 +127,7 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
       [&] { lastPageMade = MakePages(lines, settings, progress, *layout, writer, options.stop); });
   RunReport report = writer.Report();
   report.brokenOff = shortage;
+  if (font) report.brokenGlyphs = font->Face()->BrokenGlyphsAfter(brokenGlyphsBefore);
   report.oneFileBook = settings.cbz;
   if (!lastPageMade && !shortage) report.stopped = true;
   if (archive) EndArchive(*archive, report);

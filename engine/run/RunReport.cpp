@@ -1,6 +1,7 @@
 #include "engine/run/RunReport.h"
 
 #include "engine/disk/DisplayPath.h"
+#include "engine/text/Utf8.h"
 
 namespace folio {
 
@@ -31,8 +32,19 @@ std::string EndMessage(const RunReport& report) {
                std::to_string(report.firstFailure->page) + " 页：" + report.firstFailure->reason;
   }
   if (report.cleaningFailure) message += "\n\n" + *report.cleaningFailure;
+  if (report.brokenGlyphs.count != 0) message += "\n\n" + BrokenGlyphsNotice(report);
   if (report.oldPagesLeft != 0) message += "\n\n" + OldPagesNotice(report);
   return message;
+}
+
+std::string BrokenGlyphsNotice(const RunReport& report) {
+  const BrokenGlyphs& broken = report.brokenGlyphs;
+  if (broken.count == 0) return "";
+  std::string first;
+  AppendUtf8(first, broken.first);
+  return "注意：有 " + std::to_string(broken.count) +
+         " 个字的字形在字体文件里已经损坏，读不出来（第一个是“" + first + "”，在“" +
+         broken.firstFile + "”里），这些字改用其他字体画出。";
 }
 
 std::string OldPagesNotice(const RunReport& report) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/font/BrokenGlyphs.h"
 #include "engine/settings/Result.h"
 
 namespace folio {
@@ -39,6 +40,9 @@ struct RunReport {
   std::int32_t oldPagesRemoved = 0;
   std::optional<std::string> cleaningFailure;
   std::int32_t oldPagesLeft = 0;
+  // Characters drawn from another face than the one that has them, because
+  // its file holds their glyphs damaged; found by this run.
+  BrokenGlyphs brokenGlyphs;
 
   void Record(std::int32_t page, const std::string& path, const Status& stored);
 };
@@ -49,8 +53,13 @@ bool Failed(const RunReport& report);
 
 // What the user is told at the end of a run: "制作完毕" (or that it was
 // stopped or broke off, why, and after how many pages), and when pages could not be stored, how
-// many and why the first one failed; then OldPagesNotice, if any.
+// many and why the first one failed; then BrokenGlyphsNotice and
+// OldPagesNotice, if any.
 std::string EndMessage(const RunReport& report);
+
+// That characters with damaged glyphs were drawn from another face, how
+// many, and the first with its file; empty when there were none.
+std::string BrokenGlyphsNotice(const RunReport& report);
 
 // That the book folder still holds page files of an earlier book, how many
 // and where this book ends; empty when it holds none.

@@ -30,6 +30,7 @@
 #include "engine/text/Utf16.h"
 #include "support/Bytes.h"
 #include "support/ChildProcess.h"
+#include "support/DamagedFonts.h"
 #include "support/Fixtures.h"
 
 extern char** environ;
@@ -523,6 +524,45 @@ TEST_F(FolioMakeTest, TheFaceDrawingThePagesIsTheOneAskedForOrNamed) {
   EXPECT_EQ(own.err, "");
   EXPECT_EQ(Tree("own").size(), Tree("宋体").size());
   EXPECT_NE(Tree("own"), Tree("宋体")) << "the pages are drawn in the file's face";
+}
+
+// A font file that would hold the run up or draw the book wrong is refused
+// before the book folder is made, naming the file; a glyph it holds damaged
+// where the check did not look is drawn from another face, and told.
+TEST_F(FolioMakeTest, FontFilesThatCannotDrawTheBookAreRefusedOrTold) {
+  const std::string original = test::InstalledChineseFont("TrueType");
+  if (original.empty()) GTEST_SKIP() << "no TrueType Chinese font";
+  const std::string bytes = ReadFile(original);
+  Write("novel.txt", kNovel);  // 怀 is in its first line
+  fs::create_directory(root_ / "fonts");
+  Write("fonts/outlines.ttc", test::WithOutlinesDamaged(bytes));
+  Write("fonts/cut.ttc", test::CutShort(bytes));
+  Write("fonts/huai.ttc", test::WithGlyphUnreadable(bytes, original, U'怀'));
+  ASSERT_EQ(::mkfifo((root_ / "fonts/pipe.ttf").c_str(), 0600), 0);
+  struct Case {
+    std::string font;
+    int status;
+    std::string told;
+  };
+  const std::vector<Case> cases = {
+      {"fonts/pipe.ttf", 2, "字体文件“fonts/pipe.ttf”是一个管道，不是普通文件"},
+      {"fonts", 2, "字体文件“fonts”是一个文件夹，不是普通文件"},
+      {"fonts/outlines.ttc", 2, "字体文件“fonts/outlines.ttc”已经损坏：抽查其中"},
+      {"fonts/cut.ttc", 2, "字体文件“fonts/cut.ttc”不完整：文件只有 "},
+      {"fonts/huai.ttc", 0,
+       "folio-make: 注意：有 1 个字的字形在字体文件里已经损坏，读不出来（第一个是“怀”，在“fonts/"
+       "huai.ttc”里），这些字改用其他字体画出。\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.font);
+    // A run that waits on the pipe is ended rather than the test.
+    const Run run = FolioMake(With({"novel.txt", "-o", "book", "--font-file", c.font}), "/dev/null",
+                              "timeout 20");
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_THAT(run.err, HasSubstr(c.told));
+    EXPECT_EQ(fs::exists(root_ / "book"), c.status == 0);
+    fs::remove_all(root_ / "book");
+  }
 }
 
 // The title ends its row on the first page, where the stream of the same

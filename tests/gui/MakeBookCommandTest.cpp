@@ -2,6 +2,7 @@
 // settings on each way through the wizard, and a whole run from the window.
 #include <QCheckBox>
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -24,6 +25,8 @@
 #include "gui/GuiTestFiles.h"
 #include "gui/GuiTestMain.h"
 #include "gui/ModalScript.h"
+#include "support/DamagedFonts.h"
+#include "support/Fixtures.h"
 #include "wizard/MakeBookWizard.h"
 
 using folio::BookSettings;
@@ -406,6 +409,37 @@ class MakeBookCommandTest : public QObject {
                                         "不属于这次生成的书籍（这本书到第 1 页为止）。")});
     QCOMPARE(filesUnder(root.path() + QStringLiteral("/书")),
              (QStringList{"1/000001.Jpg", "1/000002.Jpg", "2/000003.Jpg"}));
+  }
+
+  // A font file that holds a glyph damaged draws the book, that character
+  // from another face; the last message says which, and where it is.
+  void aGlyphTheFontFileHoldsDamagedIsToldInTheLastMessage() {
+    const std::string original = folio::test::InstalledChineseFont("TrueType");
+    if (original.empty()) QSKIP("no TrueType Chinese font");
+    QTemporaryDir root;
+    const QString font = root.filePath(QStringLiteral("huai.ttc"));
+    const std::string bytes = folio::test::ReadFile(original);
+    folio::test::writeFile(
+        font, QByteArray::fromStdString(folio::test::WithGlyphUnreadable(bytes, original, U'怀')));
+    folio::CMainFrame frame;
+    folio::test::editText(frame.view(), QStringLiteral("怀念过往"));
+    MessageRecorder messages;
+    ModalScript script{nextFromStep1(root.path()), press(1008), [&](QWidget* step) {
+                         ModalScript chooser{[&font](QWidget* dialog) {
+                           qobject_cast<QFileDialog*>(dialog)->selectFile(font);
+                           qobject_cast<QDialog*>(dialog)->accept();
+                         }};
+                         click(step, 1016);
+                         click(step, 1008);
+                       }};
+    frame.action(folio::kIdMakeBook)->trigger();
+    QCOMPARE(script.left(), 0);
+    QCOMPARE(filesUnder(root.path() + QStringLiteral("/书")), QStringList{"1/000001.Jpg"});
+    QCOMPARE(
+        messages.texts,
+        QStringList{QStringLiteral("制作完毕\n\n注意：有 1 个字的字形在字体文件里已经损坏，"
+                                   "读不出来（第一个是“怀”，在“%1”里），这些字改用其他字体画出。")
+                        .arg(font)});
   }
 
   // 打包成 CBZ 文件: the book is one archive in the book folder, and the

@@ -1,5 +1,9 @@
 // The three steps of the make-book wizard on their own: their texts and
 // defaults, what their fields accept and refuse, and the rule list.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QColorDialog>
@@ -17,8 +21,11 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QWindow>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -667,8 +674,8 @@ class WizardStepsTest : public QObject {
   }
 
   // A font file of the user's own draws the preview and goes to the run; a
-  // file that is no font is refused and the font stays; 设置 goes back to
-  // the installed fonts.
+  // file that is no font, or no plain file, is refused and the font stays;
+  // 设置 goes back to the installed fonts.
   void aFontFileOfTheUsersOwnDrawsThePages() {
     auto lines = std::make_shared<folio::TextLineSource>(gbk("第一回 甄士隐梦幻识通灵"));
     folio::PictureStep step(lines);
@@ -701,6 +708,24 @@ class WizardStepsTest : public QObject {
     choose(notAFont);
     QCOMPARE(messages.texts.size(), 1);
     QVERIFY2(messages.texts[0].contains(notAFont), qPrintable(messages.texts[0]));
+    QCOMPARE(step.picture.fontFile, kai.toStdString());
+
+    // A pipe is refused unopened: the window would wait for a writer.
+    const QString pipe = root.filePath(QStringLiteral("pipe.ttf"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    std::atomic<bool> chosen = false;
+    std::thread release([&chosen, &pipe] {
+      for (int waited = 0; waited < 100 && !chosen; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      if (!chosen) ::close(::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK));
+    });
+    choose(pipe);
+    chosen = true;
+    release.join();
+    QCOMPARE(messages.texts.size(), 2);
+    QVERIFY2(messages.texts[1].contains(QStringLiteral("“%1”是一个管道").arg(pipe)),
+             qPrintable(messages.texts[1]));
     QCOMPARE(step.picture.fontFile, kai.toStdString());
 
     {

@@ -1,15 +1,25 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <string>
 
 #include "engine/font/FontFace.h"
 #include "engine/settings/BookDefaults.h"
 #include "engine/text/Cp936Codec.h"
+#include "support/DamagedFonts.h"
+#include "support/Fixtures.h"
 
 namespace folio {
 namespace {
 
+namespace fs = std::filesystem;
 using ::testing::AnyOf;
 using ::testing::HasSubstr;
 
@@ -25,6 +35,23 @@ std::shared_ptr<const FontFace> Open(const LogFont& font) {
   EXPECT_TRUE(face) << (face ? "" : face.GetError().message);
   return face ? *face : nullptr;
 }
+
+// A folder of the test's own, removed with it.
+struct TemporaryFolder {
+  TemporaryFolder() {
+    std::string pattern = (fs::temp_directory_path() / "folio-font-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
+  }
+  ~TemporaryFolder() { fs::remove_all(path); }
+
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    const std::string file = (path / name).string();
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+  }
+
+  fs::path path;
+};
 
 int InkPixels(const Glyph& glyph) {
   int ink = 0;
@@ -184,6 +211,102 @@ TEST(FontFace, AFontFileOfTheUsersOwnDrawsWhatItHas) {
     const auto refused = FontFace::Open(DefaultFontSpec(), notAFont);
     ASSERT_FALSE(refused) << notAFont;
     EXPECT_THAT(refused.GetError().message, HasSubstr(notAFont));
+  }
+}
+
+// What is no plain file is refused without being opened: a pipe would hold
+// the run up until some program wrote to it, and today none does.
+TEST(FontFace, AFontFileThatIsNoPlainFileIsRefusedUnopened) {
+  const TemporaryFolder folder;
+  const std::string pipe = (folder.path / "font.ttf").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char* kind;
+  } cases[] = {{pipe, "管道"}, {folder.path.string(), "文件夹"}, {"/dev/zero", "字符设备"}};
+  for (const auto& c : cases) {
+    auto opening =
+        std::async(std::launch::async, [&c] { return FontFace::Open(DefaultFontSpec(), c.path); });
+    if (opening.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+      ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));  // lets it go on
+      ADD_FAILURE() << c.path << " was opened, and waited for a writer";
+    }
+    const auto refused = opening.get();
+    ASSERT_FALSE(refused) << c.path;
+    EXPECT_THAT(refused.GetError().message, HasSubstr("“" + c.path + "”是一个" + c.kind));
+  }
+}
+
+// A copy of a real font, whole, damaged inside its outlines or cut short:
+// the whole copy draws, the others are refused, naming the file, before
+// they draw a single page wrong or from another face without a word.
+TEST(FontFace, DamagedFontFilesAreRefusedUpFront) {
+  const TemporaryFolder folder;
+  int formats = 0;
+  for (const char* format : {"TrueType", "CFF"}) {
+    const std::string original = test::InstalledChineseFont(format);
+    if (original.empty()) continue;
+    ++formats;
+    const std::string bytes = test::ReadFile(original);
+    const struct {
+      const char* damage;
+      std::string bytes;
+      const char* told;
+    } cases[] = {
+        {"none", bytes, ""},
+        {"outlines", test::WithOutlinesDamaged(bytes), "已经损坏：抽查其中"},
+        {"cut short", test::CutShort(bytes), "不完整：文件只有"},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(format) + ", damaged: " + c.damage);
+      const std::string copy = folder.Write("copy", c.bytes);
+      const auto face = FontFace::Open(FontNamed("宋体", -24), copy);
+      if (*c.told == '\0') {
+        EXPECT_TRUE(face) << face.GetError().message;
+        continue;
+      }
+      ASSERT_FALSE(face);
+      EXPECT_THAT(face.GetError().message, HasSubstr("字体文件“" + copy + "”" + c.told));
+    }
+  }
+  if (formats == 0) GTEST_SKIP() << "no Chinese font to damage";
+}
+
+// A glyph that the file holds damaged, where the sample did not look, is
+// drawn by the next face that has the character, exactly as that face
+// draws it, and counted once for the run to tell.
+TEST(FontFace, AGlyphItsFileHoldsDamagedIsDrawnByTheNextFaceAndCounted) {
+  const std::string original = test::InstalledChineseFont("TrueType");
+  if (original.empty()) GTEST_SKIP() << "no TrueType Chinese font";
+  const std::string bytes = test::ReadFile(original);
+  const TemporaryFolder folder;
+  const LogFont font = FontNamed("宋体", -24);
+  const auto installed = Open(font);
+  ASSERT_TRUE(installed);
+  const struct {
+    const char* damage;
+    std::string bytes;
+  } cases[] = {
+      {"unreadable", test::WithGlyphUnreadable(bytes, original, U'怀')},
+      {"flung away", test::WithGlyphFlungAway(bytes, original, U'怀')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damage);
+    ASSERT_NE(c.bytes, bytes);
+    const std::string copy = folder.Write(std::string(c.damage) + ".ttc", c.bytes);
+    const auto opened = FontFace::Open(font, copy);
+    ASSERT_TRUE(opened) << opened.GetError().message;
+    const FontFace& face = **opened;
+    EXPECT_EQ(face.BrokenGlyphCount(), 0u);
+    const GlyphRef huai = face.GlyphFor(U'怀');
+    EXPECT_FALSE(huai->missing);
+    EXPECT_EQ(huai->coverage, installed->GlyphFor(U'怀')->coverage);
+    EXPECT_NE(face.GlyphFor(U'往')->coverage, installed->GlyphFor(U'往')->coverage)
+        << "the characters it holds whole are its own";
+    face.GlyphFor(U'怀');
+    EXPECT_EQ(face.BrokenGlyphCount(), 1u);
+    EXPECT_EQ(face.BrokenGlyphsAfter(0), (BrokenGlyphs{1, U'怀', copy}));
+    EXPECT_EQ(face.BrokenGlyphsAfter(1), BrokenGlyphs{});
   }
 }
 

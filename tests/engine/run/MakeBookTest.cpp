@@ -17,7 +17,10 @@
 #include "engine/run/MakeBook.h"
 #include "engine/run/SavePage.h"
 #include "engine/settings/BookDefaults.h"
+#include "engine/text/Cp936Codec.h"
 #include "engine/text/TextLineSource.h"
+#include "support/DamagedFonts.h"
+#include "support/Fixtures.h"
 #include "support/MemoryFileSystem.h"
 
 namespace folio {
@@ -389,6 +392,37 @@ TEST_F(MakeBookTest, ASecondRunReplacesItsPagesAndLeavesHigherNumbers) {
   EXPECT_EQ(contents("000005.Bmp"), fifthPage);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 5);
   std::filesystem::remove_all(folder);
+}
+
+// Characters drawn from another face because the font file holds their
+// glyphs damaged are told at the end of the run that found them, as its
+// last message in the window; a later run with the same font finds them
+// drawn already and tells nothing.
+TEST_F(MakeBookTest, GlyphsTheFontFileHoldsDamagedAreToldAtTheEnd) {
+  const std::string original = test::InstalledChineseFont("TrueType");
+  if (original.empty()) GTEST_SKIP() << "no TrueType Chinese font";
+  const std::filesystem::path font =
+      std::filesystem::temp_directory_path() / ("folio-damaged-" + std::to_string(getpid()));
+  std::ofstream(font, std::ios::binary)
+      << test::WithGlyphUnreadable(test::ReadFile(original), original, U'怀');
+  settings_.fontFile = font.string();
+  const Result<Font> runFont = RunFont();
+  ASSERT_TRUE(runFont) << runFont.GetError().message;
+  const auto run = [&] {
+    return MakeBook(TextLineSource(Utf8ToCp936("怀念过往，怀抱书籍")), settings_, runFont, {},
+                    [this](const RunReport& report) { ends_.push_back(report); }, {1, &disk_});
+  };
+  const Result<RunReport> first = run();
+  const Result<RunReport> second = run();
+  std::filesystem::remove(font);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->brokenGlyphs, (BrokenGlyphs{1, U'怀', font.string()}));
+  ASSERT_EQ(ends_.size(), 2u);
+  EXPECT_EQ(EndMessage(ends_[0]),
+            "制作完毕\n\n注意：有 1 个字的字形在字体文件里已经损坏，读不出来（第一个是“怀”，在“" +
+                font.string() + "”里），这些字改用其他字体画出。");
+  EXPECT_EQ(second->brokenGlyphs, BrokenGlyphs{});
+  EXPECT_EQ(EndMessage(ends_[1]), "制作完毕");
 }
 
 }  // namespace
