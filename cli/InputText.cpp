@@ -1,5 +1,6 @@
 #include "cli/InputText.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "cli/NovelBytes.h"
@@ -50,34 +51,92 @@ std::size_t InvalidUtf8Bytes(std::string_view utf8) {
   return invalid;
 }
 
+// The characters a notice shows of those code page 936 lacks: enough to
+// tell a script or a kind of symbol.
+constexpr std::size_t kLackingShown = 5;
+
+// Adds `c` to the characters shown, unless they are enough or it is among
+// them. U+FFFD stands for bytes that were no character, told apart.
+void NoteLacking(std::vector<char32_t>& lacking, char32_t c) {
+  if (c == 0xFFFD || lacking.size() == kLackingShown) return;
+  if (std::find(lacking.begin(), lacking.end(), c) == lacking.end()) lacking.push_back(c);
+}
+
+std::vector<char32_t> LackingInUtf8(std::string_view utf8) {
+  std::vector<char32_t> lacking;
+  for (std::size_t pos = 0; pos < utf8.size() && lacking.size() < kLackingShown;) {
+    const std::optional<char32_t> c = ReadUtf8(utf8, pos);
+    if (!c) {
+      ++pos;
+    } else if (!Cp936Holds(*c)) {
+      NoteLacking(lacking, *c);
+    }
+  }
+  return lacking;
+}
+
+void ReadUtf8Text(std::string_view utf8, InputText& text) {
+  text.cp936 = Utf8ToCp936(utf8, &text.unmappable);
+  if (text.unmappable == 0) return;
+  text.invalid = InvalidUtf8Bytes(utf8);
+  if (text.unmappable > text.invalid) text.lacking = LackingInUtf8(utf8);
+}
+
+// GBK and GB18030 keep bytes that are no character as escapes, which a page
+// would draw as blank cells: they become "?" as in the other encodings.
+void ReadDecodedText(std::string_view bytes, InputText& text) {
+  DecodedText decoded = DecodeText(bytes, text.encoding);
+  const std::size_t escapes = ReplaceEscapes(decoded.text);
+  text.cp936 = Utf16ToCp936(decoded.text, [&text](char32_t c, std::string& out) {
+    out += '?';
+    ++text.unmappable;
+    NoteLacking(text.lacking, c);
+  });
+  text.invalid = decoded.invalid + escapes;
+  text.unmappable += escapes;
+}
+
+// What the user named, or what the bytes tell. A UTF-8 mark before a text
+// in another encoding is passed over either way: read as part of it, it
+// would garble the first characters.
+void ChooseEncoding(std::string_view bytes, std::optional<TextEncoding> named, InputText& text) {
+  text.detected = !named;
+  if (named) {
+    text.encoding = SettleByMark(*named, bytes);
+    text.markBeforeOtherText = bytes.starts_with(kUtf8Bom) &&
+                               ByteOrderMark(text.encoding) != kUtf8Bom &&
+                               text.encoding != TextEncoding::kUtf8;
+    return;
+  }
+  const EncodingDetection detection = DetectEncodingOf(bytes);
+  text.encoding = detection.encoding;
+  text.evidence = detection.evidence;
+  text.rival = detection.rival;
+  text.markBeforeOtherText = detection.markBeforeOtherText;
+}
+
 }  // namespace
 
 InputText ToCp936(std::string bytes, std::optional<TextEncoding> encoding) {
   InputText text;
-  text.detected = !encoding;
-  text.encoding = encoding ? SettleByMark(*encoding, bytes) : DetectEncoding(bytes);
+  ChooseEncoding(bytes, encoding, text);
+  if (text.markBeforeOtherText) bytes.erase(0, kUtf8Bom.size());
   switch (text.encoding) {
     case TextEncoding::kCp936:
       text.cp936 = std::move(bytes);
+      text.invalid = ReplaceStrayBytes(text.cp936);
+      text.unmappable = text.invalid;
       break;
     case TextEncoding::kUtf8:
-    case TextEncoding::kUtf8WithBom: {
-      const std::string_view utf8 =
-          std::string_view(bytes).substr(ByteOrderMark(text.encoding).size());
-      text.cp936 = Utf8ToCp936(utf8, &text.unmappable);
-      if (text.unmappable != 0) text.invalid = InvalidUtf8Bytes(utf8);
+    case TextEncoding::kUtf8WithBom:
+      ReadUtf8Text(std::string_view(bytes).substr(ByteOrderMark(text.encoding).size()), text);
       break;
-    }
-    default: {
-      const DecodedText decoded = DecodeText(bytes, text.encoding);
-      text.cp936 = Utf16ToCp936(decoded.text, &text.unmappable);
-      text.invalid = decoded.invalid;
+    default:
+      ReadDecodedText(bytes, text);
       break;
-    }
   }
-  const Cp936Census census = CountCp936(text.cp936);
-  text.characters = census.characters;
-  text.stray = census.stray;
+  text.characters = CountCp936(text.cp936).characters;
+  text.nuls = std::size_t(std::count(text.cp936.begin(), text.cp936.end(), '\0'));
   return text;
 }
 

@@ -7,6 +7,7 @@
 #include "cli/ReadingNotices.h"
 #include "cli/StopSignals.h"
 #include "engine/disk/DisplayPath.h"
+#include "engine/layout/PageLayout.h"
 #include "engine/run/MakeBook.h"
 #include "engine/text/TextLineSource.h"
 
@@ -18,10 +19,23 @@ namespace {
 // pages ends the message it follows.
 constexpr const char* kCleanHint = "可以用 --clean 删除它们。";
 
+// The book text a page holds, against which a novel is short; none when the
+// settings lay out no page, which the run refuses in its own words.
+std::size_t PageBytes(const BookSettings& settings) {
+  const Result<PageLayout> layout = ComputePageLayout(settings);
+  return layout ? std::size_t(layout->pageBytes) : 0;
+}
+
 void TellReading(const InputText& input, const OneBookRun& run) {
-  const auto guess = GuessNotice(input);
-  if (guess && ErrorIsWatched(run.options.quiet)) std::cerr << run.told << *guess << "\n";
-  if (const auto replaced = ReplacementNotice(input)) std::cerr << run.told << *replaced << "\n";
+  const std::optional<std::string> notices[] = {
+      MixedFileNotice(input),
+      GuessNotice(input, PageBytes(run.settings), ErrorIsWatched(run.options.quiet)),
+      NulNotice(input),
+      ReplacementNotice(input),
+  };
+  for (const std::optional<std::string>& notice : notices) {
+    if (notice) std::cerr << run.told << *notice << "\n";
+  }
 }
 
 Result<RunReport> RunBook(std::string cp936, const OneBookRun& run) {

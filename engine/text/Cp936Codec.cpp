@@ -252,6 +252,32 @@ Cp936Census CountCp936(std::string_view bytes) {
 
 bool IsCleanCp936(std::string_view bytes) { return CountCp936(bytes).stray == 0; }
 
+std::size_t ReplaceStrayBytes(std::string& cp936) {
+  std::size_t replaced = 0;
+  DecodeCp936(cp936, [&](char16_t unit, std::size_t offset) {
+    if (unit < kFirstEscape || unit > kLastEscape) return;
+    cp936[offset] = kUnmappable;
+    ++replaced;
+  });
+  return replaced;
+}
+
+std::size_t ReplaceEscapes(std::u16string& text) {
+  std::size_t replaced = 0;
+  for (char16_t& unit : text) {
+    if (unit < kFirstEscape || unit > kLastEscape) continue;
+    unit = u'?';
+    ++replaced;
+  }
+  return replaced;
+}
+
+bool Cp936Holds(char32_t codePoint) {
+  if (codePoint < 0x80) return true;
+  return codePoint < 0x10000 && GetTables().encode[codePoint] != 0 &&
+         (codePoint < kFirstEscape || codePoint > kLastEscape);
+}
+
 std::string Utf8ToCp936(std::string_view text, std::size_t* unmappable) {
   std::string bytes;
   bytes.reserve(text.size());

@@ -59,6 +59,17 @@ Cp936Census CountCp936(std::string_view bytes);
 // bytes that read so may be GBK text.
 bool IsCleanCp936(std::string_view bytes);
 
+// Turns every byte that is no character of code page 936 into "?", in
+// place, and gives how many there were: for a book, which draws them as
+// blank cells otherwise.
+std::size_t ReplaceStrayBytes(std::string& cp936);
+
+// The same for the escapes that stand for such bytes in decoded text.
+std::size_t ReplaceEscapes(std::u16string& text);
+
+// Whether code page 936 has `codePoint` (an escape is no character).
+bool Cp936Holds(char32_t codePoint);
+
 inline constexpr char16_t kFirstEscape = 0xDC80;  // escape of byte 0x80
 inline constexpr char16_t kLastEscape = 0xDCFF;   // escape of byte 0xFF
 

@@ -23,34 +23,56 @@ constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 // take seconds.
 constexpr std::size_t kSampleBytes = 64 * 1024;
 
-enum class Utf8Kind { kInvalid, kAscii, kMultiByte };
+// A text that is UTF-8 but for a few bytes (a line cut from another file, a
+// byte damaged on the way) is still UTF-8: those bytes are lost, not every
+// character. GBK text read as UTF-8 fails at nearly every character beyond
+// ASCII, far more often than this.
+constexpr std::size_t kCharactersPerFault = 100;
 
-Utf8Kind ReadAsUtf8(std::string_view bytes) {
-  bool multiByte = false;
+// What bytes hold when read as UTF-8: characters beyond ASCII, and bytes
+// that start no character.
+struct Utf8Census {
+  std::size_t multiByte = 0;
+  std::size_t invalid = 0;
+
+  bool IsAscii() const { return multiByte == 0 && invalid == 0; }
+  bool HasFewFaults() const { return invalid * kCharactersPerFault <= multiByte; }
+};
+
+// Stops once the faults are too many for the characters still to come (each
+// takes two bytes at least) to make them few: a GBK novel of 200 MB is told
+// from its first few megabytes.
+Utf8Census CountUtf8(std::string_view bytes) {
+  Utf8Census census;
   for (std::size_t pos = 0; pos < bytes.size();) {
     if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
       ++pos;
       continue;
     }
-    if (!ReadUtf8(bytes, pos)) return Utf8Kind::kInvalid;
-    multiByte = true;
+    if (ReadUtf8(bytes, pos)) {
+      ++census.multiByte;
+      continue;
+    }
+    ++census.invalid;
+    ++pos;
+    if (census.invalid * kCharactersPerFault > census.multiByte + (bytes.size() - pos) / 2) break;
   }
-  return multiByte ? Utf8Kind::kMultiByte : Utf8Kind::kAscii;
+  return census;
 }
 
-// A byte-order mark before bytes that are not UTF-8 does not make them
-// UTF-8: read as such they would turn into replacement characters and be
-// lost on the next save, while code page 936 keeps every byte. A UTF-16 mark
-// decides alone: no text in code page 936 starts with FF or FE FF.
-std::optional<TextEncoding> MarkedEncoding(std::string_view bytes) {
-  if (bytes.starts_with(kUtf8Bom)) {
-    return ReadAsUtf8(bytes.substr(kUtf8Bom.size())) == Utf8Kind::kInvalid
-               ? TextEncoding::kCp936
-               : TextEncoding::kUtf8WithBom;
+// The bytes, less those that start no UTF-8 character.
+std::string WithoutFaults(std::string_view bytes) {
+  std::string kept;
+  kept.reserve(bytes.size());
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const std::size_t start = pos;
+    if (ReadUtf8(bytes, pos)) {
+      kept.append(bytes.substr(start, pos - start));
+    } else {
+      ++pos;
+    }
   }
-  if (bytes.starts_with(kUtf16LeBom)) return TextEncoding::kUtf16LeWithBom;
-  if (bytes.starts_with(kUtf16BeBom)) return TextEncoding::kUtf16BeWithBom;
-  return std::nullopt;
+  return kept;
 }
 
 // The part of the text that tells its encoding: from a little before its
@@ -89,6 +111,27 @@ std::optional<TextEncoding> Utf16ByLineBreaks(std::string_view bytes) {
   return encoding;
 }
 
+// A short UTF-16 text may hold no line break or space, but its ASCII
+// characters, and any line break, leave a NUL in every other byte: at odd
+// offsets in little-endian order, at even ones in big-endian. Characters such
+// as 一 (U+4E00) put theirs at the other parity, far more rarely. No text of
+// one-byte characters holds NUL, and again the whole text must be UTF-16
+// without fault.
+std::optional<TextEncoding> Utf16ByNuls(std::string_view bytes) {
+  if (bytes.size() % 2 != 0) return std::nullopt;
+  std::size_t even = 0;
+  std::size_t odd = 0;
+  const std::string_view sample = bytes.substr(0, kSampleBytes);
+  for (std::size_t i = 0; i < sample.size(); ++i) {
+    if (sample[i] == '\0') ++(i % 2 == 0 ? even : odd);
+  }
+  std::optional<TextEncoding> encoding;
+  if (odd > even) encoding = TextEncoding::kUtf16Le;
+  if (even > odd) encoding = TextEncoding::kUtf16Be;
+  if (!encoding || DecodeText(bytes, *encoding).invalid != 0) return std::nullopt;
+  return encoding;
+}
+
 // Big5 and GBK share most of their byte ranges, so uchardet's statistics
 // tell them apart; its word is taken only for bytes that are Big5 and not
 // GBK text (Big5's commonest characters fall in GBK's user-defined area,
@@ -98,33 +141,79 @@ bool IsBig5(std::string_view bytes, const std::string& guess) {
          DecodeText(bytes, TextEncoding::kBig5).invalid == 0;
 }
 
-// Bytes that are not UTF-8 text: what uchardet says among the Chinese
-// encodings, GBK unless it is plainly something else.
-TextEncoding LegacyEncoding(std::string_view bytes) {
-  if (IsBig5(bytes, GuessCharset(Sample(bytes)))) return TextEncoding::kBig5;
+// Bytes that are not UTF-8 text: what uchardet (`guess`) says among the
+// Chinese encodings, GBK unless it is plainly something else.
+TextEncoding LegacyEncoding(std::string_view bytes, const std::string& guess) {
+  if (IsBig5(bytes, guess)) return TextEncoding::kBig5;
   return HoldsFourByteSequences(bytes) ? TextEncoding::kGb18030 : TextEncoding::kCp936;
 }
 
-bool IsUtf8Text(std::string_view bytes) {
-  return IsPlainlyText(Sample(bytes)) || !IsCleanCp936(bytes);
+bool IsUtf8Text(std::string_view bytes, const Utf8Census& census) {
+  if (census.invalid == 0) return IsPlainlyText(Sample(bytes)) || !IsCleanCp936(bytes);
+  return census.HasFewFaults() && IsPlainlyText(WithoutFaults(Sample(bytes)));
+}
+
+// Another encoding that the statistics or the form leave open for `bytes`:
+// UTF-8 for valid UTF-8 that did not read plainly as text ("茅台" in GBK),
+// Big5 for bytes that uchardet took for Big5 but that are GBK text as well.
+// A text longer than a sample is not looked at: past it the guess rests on
+// enough bytes.
+std::optional<TextEncoding> Rival(std::string_view bytes, TextEncoding chosen,
+                                  const Utf8Census& census, const std::string& guess) {
+  if (bytes.size() > kSampleBytes) return std::nullopt;
+  if (census.invalid == 0 && census.multiByte != 0) return TextEncoding::kUtf8;
+  if (chosen != TextEncoding::kBig5 && guess == "BIG5" &&
+      DecodeText(bytes, TextEncoding::kBig5).invalid == 0) {
+    return TextEncoding::kBig5;
+  }
+  return std::nullopt;
+}
+
+EncodingDetection Detected(TextEncoding encoding, EncodingEvidence evidence) {
+  EncodingDetection detection;
+  detection.encoding = encoding;
+  detection.evidence = evidence;
+  return detection;
+}
+
+EncodingDetection Unmarked(std::string_view bytes) {
+  if (const auto utf16 = Utf16ByLineBreaks(bytes)) return Detected(*utf16, EncodingEvidence::kForm);
+  if (const auto utf16 = Utf16ByNuls(bytes)) return Detected(*utf16, EncodingEvidence::kForm);
+  const Utf8Census census = CountUtf8(bytes);
+  if (census.IsAscii()) return Detected(TextEncoding::kCp936, EncodingEvidence::kAscii);
+  if (IsUtf8Text(bytes, census)) return Detected(TextEncoding::kUtf8, EncodingEvidence::kForm);
+  const std::string charset = GuessCharset(Sample(bytes));
+  EncodingDetection guess = Detected(LegacyEncoding(bytes, charset), EncodingEvidence::kGuess);
+  guess.rival = Rival(bytes, guess.encoding, census, charset);
+  return guess;
 }
 
 }  // namespace
 
-TextEncoding DetectEncoding(std::string_view bytes) {
-  if (const auto marked = MarkedEncoding(bytes)) return *marked;
-  if (const auto utf16 = Utf16ByLineBreaks(bytes)) return *utf16;
-  switch (ReadAsUtf8(bytes)) {
-    case Utf8Kind::kAscii:
-      return TextEncoding::kCp936;
-    case Utf8Kind::kMultiByte:
-      if (IsUtf8Text(bytes)) return TextEncoding::kUtf8;
-      break;
-    case Utf8Kind::kInvalid:
-      break;
+// A UTF-8 mark before bytes that are not UTF-8 does not make them UTF-8:
+// read so, they would all be lost. The file is mixed, the text after the
+// mark is told as if it stood alone. A UTF-16 mark decides alone: no text in
+// code page 936 starts with FF or FE FF.
+EncodingDetection DetectEncodingOf(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Bom)) {
+    const std::string_view text = bytes.substr(kUtf8Bom.size());
+    if (CountUtf8(text).HasFewFaults()) {
+      return Detected(TextEncoding::kUtf8WithBom, EncodingEvidence::kMark);
+    }
+    EncodingDetection mixed = Unmarked(text);
+    mixed.markBeforeOtherText = true;
+    return mixed;
   }
-  return LegacyEncoding(bytes);
+  if (bytes.starts_with(kUtf16LeBom)) {
+    return Detected(TextEncoding::kUtf16LeWithBom, EncodingEvidence::kMark);
+  }
+  if (bytes.starts_with(kUtf16BeBom)) {
+    return Detected(TextEncoding::kUtf16BeWithBom, EncodingEvidence::kMark);
+  }
+  return Unmarked(bytes);
 }
+
+TextEncoding DetectEncoding(std::string_view bytes) { return DetectEncodingOf(bytes).encoding; }
 
 TextEncoding SettleByMark(TextEncoding named, std::string_view bytes) {
   switch (named) {

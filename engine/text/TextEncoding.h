@@ -20,12 +20,38 @@ enum class TextEncoding {
   kUtf16BeWithBom,  // FE FF, then UTF-16 big-endian
 };
 
+// What made DetectEncodingOf take the bytes for their encoding.
+enum class EncodingEvidence {
+  kMark,   // a byte-order mark
+  kAscii,  // nothing but ASCII, which every encoding here reads alike
+  kForm,   // the form only that encoding gives: UTF-8's sequences, UTF-16's NUL bytes
+  kGuess,  // statistics and defaults among encodings that share their bytes
+};
+
+struct EncodingDetection {
+  TextEncoding encoding = TextEncoding::kCp936;
+  EncodingEvidence evidence = EncodingEvidence::kGuess;
+  // A UTF-8 byte-order mark stood before bytes that are not UTF-8: the file
+  // is mixed, and its text, after the mark, is in `encoding`.
+  bool markBeforeOtherText = false;
+  // Another encoding that reads the same bytes without fault: the guess was
+  // close. Looked for only among guesses and in texts of one sample or less.
+  std::optional<TextEncoding> rival;
+};
+
 // Tells how the bytes of an opened file are to be read. A byte-order mark
-// decides; without one, UTF-16 shows in its line breaks, and valid UTF-8 is
-// UTF-8 when it reads plainly as text or cannot be GBK. Other bytes are what
+// decides, unless a UTF-8 mark stands before bytes that are not UTF-8; then
+// the rest is told as a file without a mark. Without one, UTF-16 shows in its
+// line breaks or in NUL bytes that stand at one parity of offsets; UTF-8 is
+// UTF-8 when it reads plainly as text or cannot be GBK, and so is UTF-8 with
+// a few bytes in it that are no UTF-8 (at most one for every 100 characters
+// beyond ASCII) when the rest reads plainly as text. Other bytes are what
 // uchardet takes them for, when they really are: Big5, or GB18030 when they
 // hold its four-byte characters. Plain ASCII, and anything else, is code
 // page 936, which keeps every byte.
+EncodingDetection DetectEncodingOf(std::string_view bytes);
+
+// DetectEncodingOf(bytes).encoding.
 TextEncoding DetectEncoding(std::string_view bytes);
 
 // `named` (what a user chose) as a file's own byte-order mark settles it: a

@@ -121,6 +121,13 @@ int ResetConnection() {
   return reader;
 }
 
+// What a run says of an encoding it chose for a text shorter than a page.
+std::string ShortGuess(const std::string& encoding, const std::string& rival = "") {
+  return "folio-make: 按 " + encoding + " 编码读取小说（文字不到一页" + rival +
+         "，编码难以确定）。如果读错了，请用 --encoding 指明它的编码：gbk、gb18030、big5、"
+         "utf-8 或 utf-16。\n";
+}
+
 std::string Quoted(const std::string& text) {
   std::string quoted = "'";
   for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -268,22 +275,28 @@ TEST_F(FolioMakeTest, EncodingsStandardInputAndThreadsMakeTheSameBook) {
 TEST_F(FolioMakeTest, EveryNovelIsReadAsWhatItIs) {
   // Three characters that code page 936 lacks, well under 1 % of the text.
   const std::string gb18030Text = "藏文ཀ，扩展汉字𠀀，表情😀。\r\n" + std::string(kNovel) + kNovel;
+  const std::string lacking =
+      "folio-make: 注意：有 3 个字符（共 304 个字符，约占 0.987%）GBK 中没有，已换成“?”，"
+      "例如“ཀ”“𠀀”“😀”。\n";
   struct Case {
     std::string name;
     std::string bytes;
     std::string utf8;
     std::string warning;
+    std::string twinWarning;
   };
   const std::vector<Case> cases = {
-      {"maotai", Utf8ToCp936("茅台"), "茅台", ""},
-      {"taitai", Utf8ToCp936("太太\r\n什么\r\n一时"), "太太\r\n什么\r\n一时", ""},
+      {"maotai", Utf8ToCp936("茅台"), "茅台", ShortGuess("GBK", "，它也能读作 UTF-8"),
+       ShortGuess("UTF-8")},
+      {"taitai", Utf8ToCp936("太太\r\n什么\r\n一时"), "太太\r\n什么\r\n一时",
+       ShortGuess("GBK", "，它也能读作 UTF-8"), ShortGuess("UTF-8")},
       {"big5", test::ReadFixture("hongloumeng-opening.big5.txt"),
-       test::ReadFixture("hongloumeng-opening.utf8.txt"), ""},
+       test::ReadFixture("hongloumeng-opening.utf8.txt"), "", ""},
       {"gb18030",
        Hex("B2 D8 CE C4 81 32 EE 38 A3 AC C0 A9 D5 B9 BA BA D7 D6 95 32 82 36 A3 AC B1 ED C7 "
            "E9 94 39 FC 36 A1 A3 0D 0A") +
            Utf8ToCp936(std::string(kNovel) + kNovel),
-       gb18030Text, "folio-make: 注意：有 3 个字符 GBK 中没有，已换成“?”。\n"},
+       gb18030Text, lacking, lacking},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -293,37 +306,124 @@ TEST_F(FolioMakeTest, EveryNovelIsReadAsWhatItIs) {
     const Run twin = FolioMake(With({c.name + ".utf8.txt", "-o", c.name + ".utf8"}));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, c.warning);
-    EXPECT_EQ(twin.err, c.warning);
+    EXPECT_EQ(twin.err, c.twinWarning);
+    EXPECT_FALSE(Tree(c.name).empty());
+    EXPECT_EQ(Tree(c.name), Tree(c.name + ".utf8"));
+  }
+}
+
+// Bytes that are no text are told and drawn as "?", never garbled, blank or
+// dropped without a word; and a short text says what it was read as. Each
+// makes the book of its UTF-8 twin, which holds "?" where its bytes were.
+TEST_F(FolioMakeTest, WhatCannotBeReadIsToldAndDrawnAsAQuestionMark) {
+  const std::string gbk = Utf8ToCp936(kNovel);
+  std::string third;  // some 1,200 characters
+  for (int i = 0; i < 8; ++i) third += kNovel;
+  std::string rare = "";
+  for (int i = 0; i < 19799; ++i) rare += "中";
+  std::string rareTwin = rare;
+  for (int i = 0; i < 201; ++i) {
+    rare += "한";
+    rareTwin += "?";
+  }
+  const std::string mixed =
+      "folio-make: 注意：小说开头是 UTF-8 的字节顺序标记，后面的文字却不是 UTF-8："
+      "已跳过这个标记，其余的文字按 GBK 编码读取。\n";
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::vector<std::string> arguments;
+    std::string twin;
+    std::string told;
+  };
+  const std::vector<Case> cases = {
+      {"mark-before-gbk", "\xEF\xBB\xBF" + gbk, {}, kNovel, mixed},
+      {"mark-before-gbk-told", "\xEF\xBB\xBF" + gbk, {"--encoding", "gbk"}, kNovel, mixed},
+      {"bad-gbk",
+       gbk.substr(0, 6) + "\xFF" + gbk.substr(6) + gbk + "\xFF",
+       {},
+       std::string(kNovel).insert(9, "?") + kNovel + "?",
+       "folio-make: 注意：有 2 处字节不是有效的 GBK，已换成“?”。\n"},
+      {"bad-gb18030",
+       gbk.substr(0, 6) + "\x81\x30\x20" + gbk.substr(6),
+       {"--encoding", "gb18030"},
+       std::string(kNovel).insert(9, "?0 "),
+       "folio-make: 注意：有 1 处字节不是有效的 GB18030，已换成“?”。\n"},
+      {"short-utf16le",
+       Utf16("第一回ABC甄士隐", false),
+       {},
+       "第一回ABC甄士隐",
+       ShortGuess("UTF-16LE")},
+      {"short-utf16be",
+       Utf16("第一回ABC甄士隐", true),
+       {},
+       "第一回ABC甄士隐",
+       ShortGuess("UTF-16BE")},
+      {"nul-in-gbk",
+       gbk.substr(0, 6) + '\0' + gbk.substr(6) + "!",
+       {},
+       kNovel + std::string("!"),
+       "folio-make: 注意：小说中有 1 个 NUL 字节（0x00），它们不是文字，书中略去了。\n"},
+      {"bad-utf8",
+       third + "\xFF" + third + "\xFE" + third + "\xFF",
+       {},
+       third + "?" + third + "?" + third + "?",
+       "folio-make: 注意：有 3 处字节不是有效的 UTF-8，已换成“?”。\n"},
+      {"rare-utf8",
+       rare,
+       {},
+       rareTwin,
+       "folio-make: 注意：有 201 个字符（共 20000 个字符，占 1.005%）GBK 中没有，已换成“?”，"
+       "例如“한”。\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(c.name + ".txt", c.bytes);
+    Write(c.name + ".utf8.txt", c.twin);
+    std::vector<std::string> arguments = {c.name + ".txt", "-o", c.name};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const Run run = FolioMake(With(arguments));
+    ASSERT_EQ(FolioMake(With({c.name + ".utf8.txt", "-o", c.name + ".utf8"})).status, 0);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, c.told);
+    if (!fs::exists(root_ / c.name)) continue;
     EXPECT_FALSE(Tree(c.name).empty());
     EXPECT_EQ(Tree(c.name), Tree(c.name + ".utf8"));
   }
 }
 
 // A guess that loses more than 1 % of the novel is refused before anything is
-// made; an encoding the user named is obeyed, with the count of what it lost.
+// made; an encoding the user named, or one that the form of UTF-8 decides,
+// is obeyed, with the count of what it lost and what GBK lacks.
 TEST_F(FolioMakeTest, AGuessThatLosesTheNovelIsRefusedANamedEncodingIsObeyed) {
   Write("korean.txt", "한국어로 쓴 소설입니다.\r\n第一回\r\n");
+  Write("big5.txt", Hex("AC F5 BC D3 B9 DA"));  // 紅樓夢, too short for the statistics
   Write("gbk.txt", Utf8ToCp936(kNovel));
   Write("emoji.txt", std::string(kNovel) + "😀\r\n");
+  const std::string korean =
+      "folio-make: 注意：有 10 个字符（共 20 个字符，占 50%）GBK 中没有，已换成“?”，"
+      "例如“한”“국”“어”“로”“쓴”。\n";
   struct Case {
     std::vector<std::string> arguments;
     int status;
     std::string told;
   };
   const std::vector<Case> cases = {
-      {{"korean.txt", "-o", "book"},
+      {{"big5.txt", "-o", "book"},
        2,
-       "folio-make: 按 UTF-8 编码读取小说时，有 10 个字符（占 50.0%）无法以 GBK 表示，"
+       "folio-make: 按 GBK 编码读取小说时，有 2 个字符（共 4 个字符，占 50%）无法以 GBK 表示，"
        "小说多半不是这种编码。请用 --encoding 指明它的编码：gbk、gb18030、big5、utf-8 或 "
        "utf-16。\n"},
-      {{"korean.txt", "-o", "book", "--encoding", "utf-8"},
-       0,
-       "folio-make: 注意：有 10 个字符 GBK 中没有，已换成“?”。\n"},
+      {{"korean.txt", "-o", "book"}, 0, ShortGuess("UTF-8") + korean},
+      {{"korean.txt", "-o", "book", "--encoding", "utf-8"}, 0, korean},
       {{"gbk.txt", "-o", "book", "--encoding", "utf-8"},
        0,
-       "folio-make: 注意：有 207 个字符已换成“?”：其中 158 处字节不是有效的 UTF-8，其余的 GBK "
-       "中没有。\n"},
-      {{"emoji.txt", "-o", "book"}, 0, "folio-make: 注意：有 1 个字符 GBK 中没有，已换成“?”。\n"},
+       "folio-make: 注意：有 158 处字节不是有效的 UTF-8，已换成“?”；另有 49 个字符（共 219 "
+       "个字符，约占 22.374%）GBK 中没有，已换成“?”，例如“һ”“ء”“ʿ”“ʶ”“ͨ”。\n"},
+      {{"emoji.txt", "-o", "book"},
+       0,
+       "folio-make: 注意：有 1 个字符（共 147 个字符，约占 0.680%）GBK 中没有，已换成“?”，"
+       "例如“😀”。\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.front() + " " + std::to_string(c.arguments.size()));
@@ -340,8 +440,8 @@ TEST_F(FolioMakeTest, OnATerminalTheGuessIsTold) {
   if (std::system("command -v script >/dev/null") != 0) GTEST_SKIP() << "no script(1)";
   Write("big5.txt", test::ReadFixture("hongloumeng-opening.big5.txt"));
   for (const bool quiet : {false, true}) {
-    const std::string command =
-        std::string(FOLIO_MAKE) + " big5.txt -o book" + (quiet ? " -q" : "");
+    const std::string command = std::string(FOLIO_MAKE) +
+                                " big5.txt -o book --width 100 --height 100" + (quiet ? " -q" : "");
     const fs::path out = root_.parent_path() / (root_.filename().string() + ".tty");
     const std::string run = "cd " + Quoted(root_.string()) + " && script -qec " + Quoted(command) +
                             " /dev/null </dev/null >" + Quoted(out.string());
@@ -452,8 +552,9 @@ TEST_F(FolioMakeTest, AKilledRunLeavesNeitherItsLockNorItsStagedPagesInTheWay) {
   const Run refused = FolioMake({"novel.txt", "-o", "book"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(refused.err,
-            "folio-make: 另一次制作正在写入书籍文件夹“book”（或它里面、外面的书籍文件夹），"
-            "两本书不能同时写在同一处。请等那次制作结束，或换一个书籍文件夹。\n");
+            ShortGuess("UTF-8") +
+                "folio-make: 另一次制作正在写入书籍文件夹“book”（或它里面、外面的书籍文件夹），"
+                "两本书不能同时写在同一处。请等那次制作结束，或换一个书籍文件夹。\n");
   EXPECT_EQ(refused.out, "");
   EXPECT_EQ(EntriesUnder(book), before) << "the refused run wrote something";
 
@@ -497,10 +598,11 @@ TEST_F(FolioMakeTest, CellsThePictureCutsAreToldAndThePagesStayTheSame) {
   EXPECT_EQ(phone.status, 0);
   EXPECT_EQ(phone.err,
             "folio-make: 注意：每行最后一个字有 3 像素落在图片右边之外；图片宽度改为 243 "
-            "像素或文字左边距改为 0 可以放下。\n");
+            "像素或文字左边距改为 0 可以放下。\n" +
+                ShortGuess("UTF-8"));
   const Run wider = FolioMake({"novel.txt", "-o", "wider", "--width", "243", "--height", "320"});
   EXPECT_EQ(wider.status, 0);
-  EXPECT_EQ(wider.err, "");
+  EXPECT_EQ(wider.err, ShortGuess("UTF-8"));
   EXPECT_EQ(Tree("phone").size(), Tree("wider").size());
 }
 
