@@ -150,5 +150,30 @@ TEST(Cp936Codec, CountsWhatBytesHoldAsCodePage936) {
   }
 }
 
+// Bytes that are no character become "?" one for one, so that the rest keeps
+// its place; characters, NUL and the euro sign stay.
+TEST(Cp936Codec, StrayBytesBecomeQuestionMarks) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string expected;
+    std::size_t replaced;
+  } cases[] = {
+      {"clean", Hex("D6 D0 80 41 00"), Hex("D6 D0 80 41 00"), 0},
+      {"FF between characters", Hex("D6 D0 FF CE C4"), Hex("D6 D0 3F CE C4"), 1},
+      {"lead byte before ASCII", Hex("D6 20 41"), Hex("3F 20 41"), 1},
+      {"lead byte at the end", Hex("41 D6"), Hex("41 3F"), 1},
+      {"user-defined pair", Hex("AA A1 41"), Hex("3F 3F 41"), 2},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = c.bytes;
+    EXPECT_EQ(ReplaceStrayBytes(bytes), c.replaced) << c.what;
+    EXPECT_EQ(bytes, c.expected) << c.what;
+    std::u16string text = Cp936ToUtf16(c.bytes);
+    EXPECT_EQ(ReplaceEscapes(text), c.replaced) << c.what;
+    EXPECT_EQ(Utf16ToCp936(text), c.expected) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace folio

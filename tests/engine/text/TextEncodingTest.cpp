@@ -114,6 +114,65 @@ TEST(TextEncoding, RealNovelsAreReadAsWhatTheyAre) {
   }
 }
 
+// How the encoding was told, and what else the bytes could be: what decides
+// whether a run refuses a reading, and whether it says which it took.
+TEST(TextEncoding, TheDetectionSaysHowItKnows) {
+  const std::string gbkNovel = Utf8ToCp936("第一回　甄士隐梦幻识通灵\r\n此开卷第一回也。\r\n");
+  std::string utf8Novel;
+  for (int i = 0; i < 40; ++i) utf8Novel += "第一回　甄士隐梦幻识通灵，贾雨村风尘怀闺秀。\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    TextEncoding encoding;
+    EncodingEvidence evidence;
+    bool markBeforeOtherText;
+    std::optional<TextEncoding> rival;
+  } cases[] = {
+      {"UTF-8 mark before GBK", "\xEF\xBB\xBF" + gbkNovel, TextEncoding::kCp936,
+       EncodingEvidence::kGuess, true, std::nullopt},
+      {"UTF-8 mark before UTF-16LE", "\xEF\xBB\xBF" + Hex("2D 4E 87 65 0D 00 0A 00"),
+       TextEncoding::kUtf16Le, EncodingEvidence::kForm, true, std::nullopt},
+      {"UTF-8 mark, one bad byte in UTF-8", "\xEF\xBB\xBF" + utf8Novel + "\xFF",
+       TextEncoding::kUtf8WithBom, EncodingEvidence::kMark, false, std::nullopt},
+      {"UTF-16LE mark", Hex("FF FE 2D 4E"), TextEncoding::kUtf16LeWithBom, EncodingEvidence::kMark,
+       false, std::nullopt},
+      {"ASCII", "Chapter 1\r\n", TextEncoding::kCp936, EncodingEvidence::kAscii, false,
+       std::nullopt},
+      {"UTF-8 text", utf8Novel, TextEncoding::kUtf8, EncodingEvidence::kForm, false, std::nullopt},
+      {"UTF-8, three bad bytes in 480 characters",
+       "\xFF" + utf8Novel.substr(0, 120) + "\xFE" + utf8Novel.substr(120) + "\xFF",
+       TextEncoding::kUtf8, EncodingEvidence::kForm, false, std::nullopt},
+      {"UTF-16LE, no break, a NUL at odd offsets", Hex("2C 7B 00 4E DE 56 41 00 42 00"),
+       TextEncoding::kUtf16Le, EncodingEvidence::kForm, false, std::nullopt},
+      {"UTF-16BE, no break, a NUL at even offsets", Hex("7B 2C 4E 00 56 DE 00 41 00 42"),
+       TextEncoding::kUtf16Be, EncodingEvidence::kForm, false, std::nullopt},
+      {"GBK", gbkNovel, TextEncoding::kCp936, EncodingEvidence::kGuess, false, std::nullopt},
+      {"GBK that is valid UTF-8", Utf8ToCp936("茅台"), TextEncoding::kCp936,
+       EncodingEvidence::kGuess, false, TextEncoding::kUtf8},
+      {"GBK holding NUL, odd length", Hex("D6 D0 00 CE C4 41 00"), TextEncoding::kCp936,
+       EncodingEvidence::kGuess, false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const EncodingDetection detection = DetectEncodingOf(c.bytes);
+    EXPECT_EQ(detection.encoding, c.encoding) << c.what;
+    EXPECT_EQ(detection.evidence, c.evidence) << c.what;
+    EXPECT_EQ(detection.markBeforeOtherText, c.markBeforeOtherText) << c.what;
+    EXPECT_EQ(detection.rival, c.rival) << c.what;
+  }
+}
+
+// GBK with bytes that are no UTF-8 stays GBK however many of its characters
+// happen to be valid UTF-8: a few faults keep only text that reads plainly
+// as UTF-8 in it.
+TEST(TextEncoding, AFewBadBytesKeepOnlyUtf8Utf8) {
+  std::string words;
+  for (const char* word : {"茅台", "太太", "什么", "丫头", "却说", "一时", "小丫", "笑曰"}) {
+    for (int i = 0; i < 20; ++i) words += Utf8ToCp936(word);
+  }
+  EXPECT_EQ(DetectEncoding(words + "\xFF"), TextEncoding::kCp936);
+  EXPECT_EQ(DetectEncoding(Utf8ToCp936("第一回　甄士隐梦幻识通灵")), TextEncoding::kCp936);
+}
+
 TEST(TextEncoding, NamesAndMarks) {
   struct Case {
     const char* name;
