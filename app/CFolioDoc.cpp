@@ -42,16 +42,22 @@ void CFolioDoc::setTitle(const QString& title) {
 void CFolioDoc::setRawText(const QByteArray& bytes) {
   const DecodedDocument decoded = decodeDocument(bytes);
   encoding_ = decoded.encoding;
+  markBeforeOtherText_ = decoded.markBeforeOtherText;
+  readingNotice_ = folio::readingNotice(decoded);
   typedBreak_ = setEditorText(*text_, decoded.text, LineBreak::kCrLf);
   emit textReplaced();
 }
 
 QByteArray CFolioDoc::rawText(std::size_t* unmappable) const {
-  return encodeDocument(editorText(*text_, typedBreak_), encoding_, unmappable);
+  const QByteArray text = encodeDocument(editorText(*text_, typedBreak_), encoding_, unmappable);
+  if (!markBeforeOtherText_) return text;
+  return QByteArray(kUtf8Bom.data(), static_cast<qsizetype>(kUtf8Bom.size())) + text;
 }
 
 void CFolioDoc::clearText() {
   encoding_ = TextEncoding::kCp936;
+  markBeforeOtherText_ = false;
+  readingNotice_.clear();
   typedBreak_ = setEditorText(*text_, QString(), LineBreak::kCrLf);
   emit textReplaced();
 }
@@ -72,7 +78,11 @@ bool CFolioDoc::onOpenDocument(const QString& path) {
   PipeWaitDialog waiting(window_, path);
   const std::optional<QString> error =
       readDocument(path, [&waiting](qint64 bytesSoFar) { return waiting.keepWaiting(bytesSoFar); });
-  if (error) showMessage(window_, *error);
+  if (error) {
+    showMessage(window_, *error);
+  } else if (!readingNotice_.isEmpty()) {
+    showMessage(window_, readingNotice_);
+  }
   return !error;
 }
 

@@ -34,6 +34,9 @@ class CFolioDoc : public QObject {
   const QString& pathName() const { return pathName_; }
 
   TextEncoding encoding() const { return encoding_; }
+  // What the newest text's bytes told besides the text (see readingNotice in
+  // DocumentCodec.h); empty when nothing.
+  const QString& readingNotice() const { return readingNotice_; }
   void setEncoding(TextEncoding encoding) { encoding_ = encoding; }
   // The break that lines typed in the editor end with in the file.
   LineBreak typedBreak() const { return typedBreak_; }
@@ -94,6 +97,8 @@ class CFolioDoc : public QObject {
   QWidget* window_;
   QTextDocument* text_;
   TextEncoding encoding_ = TextEncoding::kCp936;
+  bool markBeforeOtherText_ = false;  // a UTF-8 mark before the text, kept for the save
+  QString readingNotice_;             // what the newest file's bytes told, for the user
   LineBreak typedBreak_ = LineBreak::kCrLf;
   qint64 textLimit_;
   QString title_;

@@ -40,21 +40,43 @@ DecodedDocument decodeExactly(std::string_view bytes, TextEncoding encoding) {
   return {fromCp936(bytes), TextEncoding::kCp936};
 }
 
+// Valid UTF-8 only: bytes in it that are no UTF-8 would be lost to U+FFFD
+// on the next save, and code page 936 keeps them.
+DecodedDocument decodeUtf8(std::string_view bytes, TextEncoding encoding) {
+  const DecodedText decoded = DecodeText(bytes, encoding);
+  if (decoded.invalid != 0) return {fromCp936(bytes), TextEncoding::kCp936};
+  return {utf8ToQString(bytes.substr(ByteOrderMark(encoding).size())), encoding};
+}
+
+DecodedDocument decodeAs(std::string_view bytes, TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::kUtf8WithBom:
+    case TextEncoding::kUtf8:
+      return decodeUtf8(bytes, encoding);
+    case TextEncoding::kCp936:
+      return {fromCp936(bytes), encoding};
+    default:
+      return decodeExactly(bytes, encoding);
+  }
+}
+
 }  // namespace
 
 DecodedDocument decodeDocument(const QByteArray& bytes) {
-  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  const TextEncoding encoding = DetectEncoding(view);
-  switch (encoding) {
-    case TextEncoding::kUtf8WithBom:
-      return {utf8ToQString(view.substr(kUtf8Bom.size())), encoding};
-    case TextEncoding::kUtf8:
-      return {utf8ToQString(view), encoding};
-    case TextEncoding::kCp936:
-      return {fromCp936(view), encoding};
-    default:
-      return decodeExactly(view, encoding);
-  }
+  std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  const EncodingDetection detection = DetectEncodingOf(view);
+  if (detection.markBeforeOtherText) view.remove_prefix(kUtf8Bom.size());
+  DecodedDocument document = decodeAs(view, detection.encoding);
+  document.markBeforeOtherText = detection.markBeforeOtherText;
+  return document;
+}
+
+QString readingNotice(const DecodedDocument& document) {
+  if (!document.markBeforeOtherText) return {};
+  return QStringLiteral(
+             "注意：小说开头是 UTF-8 的字节顺序标记，后面的文字却不是 UTF-8：已跳过这个标记，"
+             "其余的文字按 %1 编码读取。")
+      .arg(QString::fromLatin1(EncodingName(document.encoding)));
 }
 
 QByteArray encodeDocument(QStringView text, TextEncoding encoding, std::size_t* unmappable) {

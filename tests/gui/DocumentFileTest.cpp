@@ -17,6 +17,7 @@
 #include "app/CFolioDoc.h"
 #include "app/CFolioView.h"
 #include "app/CMainFrame.h"
+#include "qtcommon/MessageBoxes.h"
 #include "app/FileKind.h"
 #include "gui/GuiTestFiles.h"
 #include "gui/GuiTestMain.h"
@@ -189,6 +190,27 @@ class DocumentFileTest : public QObject {
     QVERIFY(frame.document()->onOpenDocument(pathOf("encoded.txt")));
     QCOMPARE(frame.view()->toPlainText(), text);
     QCOMPARE(frame.document()->encoding(), encoding);
+  }
+
+  // A UTF-8 mark before GBK: the text after it is read as GBK, the user is
+  // told, and the save writes the mark back.
+  void aMarkBeforeOtherTextIsPassedOverToldAndKept() {
+    const QByteArray mixed = QByteArray("\xEF\xBB\xBF") + bytes(Hex("BA EC C2 A5 C3 CE"));
+    writeFile(pathOf("mixed.txt"), mixed);
+    QStringList told;
+    folio::setMessageHookForTests([&told](const QString& text) {
+      told << text;
+      return QMessageBox::Ok;
+    });
+    folio::CMainFrame frame;
+    QVERIFY(frame.document()->onOpenDocument(pathOf("mixed.txt")));
+    folio::setMessageHookForTests({});
+    QCOMPARE(frame.view()->toPlainText(), QStringLiteral("红楼梦"));
+    QCOMPARE(told, QStringList{QStringLiteral(
+                       "注意：小说开头是 UTF-8 的字节顺序标记，后面的文字却不是 UTF-8："
+                       "已跳过这个标记，其余的文字按 GBK 编码读取。")});
+    QVERIFY(frame.document()->onSaveDocument(pathOf("out.txt")));
+    QCOMPARE(readFile(pathOf("out.txt")), mixed);
   }
 
   // As for GBK: a character that Big5 lacks is not lost unasked.
