@@ -88,8 +88,10 @@ std::optional<std::string> ReadToEnd(int fd, std::size_t limit) {
   return ReadRest(fd, std::move(bytes), wanted);
 }
 
-Error ReadError(const std::string& what) {
-  return Error{"读取" + what + "时出错：" + SystemReason(errno)};
+// `error` is errno as the failed call left it: building the message
+// allocates, which may change errno.
+Error ReadError(const std::string& what, int error) {
+  return Error{"读取" + what + "时出错：" + SystemReason(error)};
 }
 
 }  // namespace
@@ -97,18 +99,18 @@ Error ReadError(const std::string& what) {
 Result<std::string> ReadNovelBytes(const std::string& path, std::size_t limit) {
   if (path == "-") {
     std::optional<std::string> bytes = ReadToEnd(STDIN_FILENO, limit);
-    if (!bytes) return ReadError("标准输入");
+    if (!bytes) return ReadError("标准输入", errno);
     return std::move(*bytes);
   }
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Error{"无法打开文件 " + path + "：" + SystemReason(errno)};
+  if (fd < 0) {
+    const int error = errno;
+    return Error{"无法打开文件 " + path + "：" + SystemReason(error)};
+  }
   std::optional<std::string> bytes = ReadToEnd(fd, limit);
   const int error = errno;
   ::close(fd);
-  if (!bytes) {
-    errno = error;
-    return ReadError("文件 " + path + " ");
-  }
+  if (!bytes) return ReadError("文件 " + path + " ", error);
   return std::move(*bytes);
 }
 
