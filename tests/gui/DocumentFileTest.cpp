@@ -17,11 +17,11 @@
 #include "app/CFolioDoc.h"
 #include "app/CFolioView.h"
 #include "app/CMainFrame.h"
-#include "qtcommon/MessageBoxes.h"
 #include "app/FileKind.h"
 #include "gui/GuiTestFiles.h"
 #include "gui/GuiTestMain.h"
 #include "gui/ModalScript.h"
+#include "qtcommon/MessageBoxes.h"
 #include "support/Bytes.h"
 #include "support/Fixtures.h"
 
