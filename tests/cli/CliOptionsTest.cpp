@@ -404,8 +404,13 @@ TEST(InputText, ReadsEveryEncodingIntoCodePage936) {
       {"Big5 told, a lone lead byte", "\xA4", TextEncoding::kBig5, TextEncoding::kBig5, "?", 1, 1,
        1},
       {"UTF-8 lacking", "한", std::nullopt, TextEncoding::kUtf8, "?", 1, 1, 0},
-      {"GBK stray bytes", "\xD6\xD0\xFF", std::nullopt, TextEncoding::kCp936, "\xD6\xD0\xFF", 2, 0,
-       0},
+      {"GBK stray bytes", "\xD6\xD0\xFF", std::nullopt, TextEncoding::kCp936, "\xD6\xD0?", 2, 1, 1},
+      {"GB18030 told, a stray byte", "\xD6\xD0\xFF", TextEncoding::kGb18030, TextEncoding::kGb18030,
+       "\xD6\xD0?", 2, 1, 1},
+      {"UTF-8 mark before GBK", "\xEF\xBB\xBF\xD6\xD0\xCE\xC4", std::nullopt, TextEncoding::kCp936,
+       "\xD6\xD0\xCE\xC4", 2, 0, 0},
+      {"UTF-8 mark before GBK told", "\xEF\xBB\xBF\xD6\xD0", TextEncoding::kCp936,
+       TextEncoding::kCp936, "\xD6\xD0", 1, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -417,7 +422,8 @@ TEST(InputText, ReadsEveryEncodingIntoCodePage936) {
     EXPECT_EQ(text.unmappable, c.unmappable);
     EXPECT_EQ(text.invalid, c.invalid);
   }
-  EXPECT_EQ(ToCp936("\xD6\xD0\xFF", std::nullopt).stray, 1u);
+  EXPECT_TRUE(ToCp936("\xEF\xBB\xBF\xD6\xD0", std::nullopt).markBeforeOtherText);
+  EXPECT_EQ(ToCp936(std::string("\xD6\xD0\0A", 4), std::nullopt).nuls, 1u);
 }
 
 // The limit holds for a file whose size is known and for a stream that never
