@@ -9,6 +9,7 @@
 #include "engine/text/Gb18030Codec.h"
 #include "engine/text/PlainlyText.h"
 #include "engine/text/TextCodec.h"
+#include "engine/text/Utf16.h"
 #include "engine/text/Utf8.h"
 
 namespace folio {
@@ -115,8 +116,22 @@ std::optional<TextEncoding> Utf16ByLineBreaks(std::string_view bytes) {
 // characters, and any line break, leave a NUL in every other byte: at odd
 // offsets in little-endian order, at even ones in big-endian. Characters such
 // as 一 (U+4E00) put theirs at the other parity, far more rarely. No text of
-// one-byte characters holds NUL, and again the whole text must be UTF-16
-// without fault.
+// one-byte characters holds NUL, but a stray NUL may stand in GBK text, so
+// the whole text must be UTF-16 without fault and read plainly as text, or
+// be all ASCII (English, which says nothing more).
+bool ReadsAsUtf16Text(std::string_view bytes, TextEncoding encoding) {
+  const DecodedText decoded = DecodeText(bytes, encoding);
+  if (decoded.invalid != 0) return false;
+  std::string utf8;
+  bool ascii = true;
+  for (std::size_t i = 0; i < decoded.text.size(); i += CharacterUnits(decoded.text, i)) {
+    const char32_t c = CodePointAt(decoded.text, i);
+    ascii = ascii && c < 0x80;
+    AppendUtf8(utf8, c);
+  }
+  return ascii || IsPlainlyText(utf8);
+}
+
 std::optional<TextEncoding> Utf16ByNuls(std::string_view bytes) {
   if (bytes.size() % 2 != 0) return std::nullopt;
   std::size_t even = 0;
@@ -128,7 +143,7 @@ std::optional<TextEncoding> Utf16ByNuls(std::string_view bytes) {
   std::optional<TextEncoding> encoding;
   if (odd > even) encoding = TextEncoding::kUtf16Le;
   if (even > odd) encoding = TextEncoding::kUtf16Be;
-  if (!encoding || DecodeText(bytes, *encoding).invalid != 0) return std::nullopt;
+  if (!encoding || !ReadsAsUtf16Text(bytes, *encoding)) return std::nullopt;
   return encoding;
 }
 

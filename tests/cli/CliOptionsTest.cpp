@@ -423,7 +423,7 @@ TEST(InputText, ReadsEveryEncodingIntoCodePage936) {
     EXPECT_EQ(text.invalid, c.invalid);
   }
   EXPECT_TRUE(ToCp936("\xEF\xBB\xBF\xD6\xD0", std::nullopt).markBeforeOtherText);
-  EXPECT_EQ(ToCp936(std::string("\xD6\xD0\0A", 4), std::nullopt).nuls, 1u);
+  EXPECT_EQ(ToCp936(std::string("\xD6\xD0\0AB", 5), std::nullopt).nuls, 1u);
 }
 
 // The limit holds for a file whose size is known and for a stream that never

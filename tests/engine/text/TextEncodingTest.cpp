@@ -151,6 +151,8 @@ TEST(TextEncoding, TheDetectionSaysHowItKnows) {
        EncodingEvidence::kGuess, false, TextEncoding::kUtf8},
       {"GBK holding NUL, odd length", Hex("D6 D0 00 CE C4 41 00"), TextEncoding::kCp936,
        EncodingEvidence::kGuess, false, std::nullopt},
+      {"GBK holding NUL, even length", Hex("BA EC 0D 0A 41 FF 00 42 0D 0A"), TextEncoding::kCp936,
+       EncodingEvidence::kGuess, false, std::nullopt},
   };
   for (const Case& c : cases) {
     const EncodingDetection detection = DetectEncodingOf(c.bytes);
