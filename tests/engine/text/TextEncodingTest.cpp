@@ -166,7 +166,7 @@ TEST(TextEncoding, TheDetectionSaysHowItKnows) {
 // GBK with bytes that are no UTF-8 stays GBK however many of its characters
 // happen to be valid UTF-8: a few faults keep only text that reads plainly
 // as UTF-8 in it.
-TEST(TextEncoding, AFewBadBytesKeepOnlyUtf8Utf8) {
+TEST(TextEncoding, AFewBadBytesKeepUtf8AsUtf8) {
   std::string words;
   for (const char* word : {"茅台", "太太", "什么", "丫头", "却说", "一时", "小丫", "笑曰"}) {
     for (int i = 0; i < 20; ++i) words += Utf8ToCp936(word);
