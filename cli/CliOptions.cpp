@@ -150,6 +150,16 @@ std::optional<std::string> SeveralNovelsProblem(const CLI::Option& novels,
   return std::nullopt;
 }
 
+// Without kept paragraphs the text runs on as one stream: it has no
+// paragraph starts to indent, and an indent asked for would silently do
+// nothing.
+std::optional<std::string> IndentProblem(const CLI::Option& indent,
+                                         const BookSettings& settings) {
+  if (indent.count() == 0 || settings.keepParagraphs) return std::nullopt;
+  return "--indent 要和 --paragraphs 一起用：不分段时文字连成一片，没有段首可以缩进。" +
+         std::string(kSeeHelp);
+}
+
 struct FontStyle {
   bool bold = false;
   bool italic = false;
@@ -236,6 +246,16 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
           ->option_text("TEXT");
   app.add_flag("--paragraphs", settings.keepParagraphs,
                "每段另起一行：小说的每一行都从图片上新的一行开始，连续的空行只留一个空行");
+  const CLI::Option* indentOption =
+      values
+          .Add(
+              "--indent", settings.paragraphIndent,
+              [](const std::string& text) { return IntegerValue(text, kParagraphIndentRange); },
+              "和 --paragraphs 一起用：每段开头都空 N 个全角字的格子（" +
+                  std::to_string(kParagraphIndentRange.min) + " 到 " +
+                  std::to_string(kParagraphIndentRange.max) +
+                  "），代替小说自己段首的空格、制表符和全角空格；默认保留小说自己的缩进")
+          ->option_text("N");
   app.add_flag("--cbz", settings.cbz,
                "把整本书打包成一个 CBZ 文件（书籍文件夹里的“书名.cbz”），不写单独的图片文件");
   std::string encoding = "auto";
@@ -299,6 +319,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   std::optional<std::string> problem = ApplyDevice(*deviceOption, device, settings);
   if (!problem) problem = values.Apply();
   if (!problem) problem = ApplyRules(app, containingOption, startingOption, settings);
+  if (!problem) problem = IndentProblem(*indentOption, settings);
   if (problem) {
     std::cerr << "folio-make: " << *problem << "\n";
     parsed.exitStatus = 2;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/layout/PageLayout.h"
+#include "engine/text/ParagraphIndent.h"
 #include "engine/text/ParagraphRows.h"
 #include "engine/text/TextPreparation.h"
 
@@ -32,12 +33,22 @@ std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
   // The rows are those of the pages the settings lay out. Settings that lay
   // out none make no page, and every run refuses them before it gets here.
   std::optional<ParagraphRows> paragraphs;
+  std::optional<ParagraphIndent> indent;
   if (settings.keepParagraphs) {
     if (const Result<PageLayout> layout = ComputePageLayout(settings)) paragraphs.emplace(*layout);
+    if (settings.paragraphIndent != kTextsOwnIndent) indent.emplace(settings.paragraphIndent);
   }
   for (std::int32_t i = 0; i < lineCount; ++i) {
-    AppendCells(bookText, FilterLine(lines.Read(i, buffer), settings));
-    if (paragraphs && lines.EndsParagraph(i)) paragraphs->EndParagraph(bookText);
+    const std::string_view line = FilterLine(lines.Read(i, buffer), settings);
+    if (indent) {
+      indent->AppendLine(bookText, line);
+    } else {
+      AppendCells(bookText, line);
+    }
+    if (paragraphs && lines.EndsParagraph(i)) {
+      paragraphs->EndParagraph(bookText);
+      if (indent) indent->EndParagraph();
+    }
     if (afterLine) afterLine(i, lineCount);
   }
   if (paragraphs) paragraphs->Finish(bookText);

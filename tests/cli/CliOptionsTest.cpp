@@ -68,6 +68,16 @@ TEST(CliOptions, EachOptionReachesItsSetting) {
       {{"--no-subfolders"}, [](CliOptions& o) { o.settings.useSubfolders = false; }},
       {{"--per-folder", "6000"}, [](CliOptions& o) { o.settings.imagesPerFolder = 6000; }},
       {{"--paragraphs"}, [](CliOptions& o) { o.settings.keepParagraphs = true; }},
+      {{"--paragraphs", "--indent", "2"},
+       [](CliOptions& o) {
+         o.settings.keepParagraphs = true;
+         o.settings.paragraphIndent = 2;
+       }},
+      {{"--indent", "0", "--paragraphs"},
+       [](CliOptions& o) {
+         o.settings.keepParagraphs = true;
+         o.settings.paragraphIndent = 0;
+       }},
       {{"--encoding", "gbk"}, [](CliOptions& o) { o.encoding = TextEncoding::kCp936; }},
       {{"--encoding", "GB18030"}, [](CliOptions& o) { o.encoding = TextEncoding::kGb18030; }},
       {{"--encoding", "big5"}, [](CliOptions& o) { o.encoding = TextEncoding::kBig5; }},
@@ -201,6 +211,9 @@ TEST(CliOptions, RefusesWhatTheWizardWouldRefuse) {
        "folio-make: --device kindle: 没有这个名字的设备。可选的设备有：default、qvga、hvga、wvga、"
        "hd、eink6、eink6-hd、eink6-300（folio-make --list-devices 列出它们的值）。\n"},
       {{"--device", ""}, "folio-make: --device \"\": 没有这个名字的设备。"},
+      {{"--paragraphs", "--indent", "9"}, "folio-make: --indent 9: 请输入 0 到 8 之间的整数。\n"},
+      {{"--paragraphs", "--indent", "-1"}, "folio-make: --indent -1: 请输入 0 到 8 之间的整数。\n"},
+      {{"--indent", "2"}, "folio-make: --indent 要和 --paragraphs 一起用"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments{"in", "-o", "out"};
