@@ -125,9 +125,9 @@ std::optional<std::string> ApplyDevice(const CLI::Option& option, const std::str
 }
 
 std::string DeviceHelp() {
-  return "按阅读设备的屏幕设定图片尺寸、字体高度和文字偏移：" + DeviceNames() +
+  return "按阅读设备的屏幕设定图片尺寸、字体高度、文字偏移和行距：" + DeviceNames() +
          "（--list-devices 列出它们的值）；同时给出的 --width、--height、--font-height、"
-         "--offset-x、--offset-y 不论写在前后，都代替设备的值";
+         "--offset-x、--offset-y、--line-spacing 不论写在前后，都代替设备的值";
 }
 
 // Several novels need a folder to hold their books, and each its own file:
@@ -224,6 +224,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       ->option_text("RRGGBB");
   values.AddInteger("--offset-x", settings.textOffsetX, kTextOffsetRange, "文字离左边的距离，像素");
   values.AddInteger("--offset-y", settings.textOffsetY, kTextOffsetRange, "文字离上边的距离，像素");
+  values.AddInteger("--line-spacing", settings.lineSpacing, kLineSpacingRange,
+                    "行距：两行字之间空出的像素（--device 给的设备自带行距）");
+  values.AddInteger("--char-spacing", settings.charSpacing, kCharSpacingRange,
+                    "字距：一行里两个字之间空出的像素，半角字空出一半");
   values
       .Add("--format", settings.imageFormat, ImageFormatValue,
            "图片格式的扩展名：.Bmp、.Jpg、.Gif、.Tiff、.Png 等（默认 .Jpg）")

@@ -261,8 +261,9 @@ void PictureStep::onChooseColor(ColorRef& color) {
   schedulePreview();
 }
 
-// The fields stay editable: a device only fills them, and its font height
-// goes to the font description as the font chooser's would.
+// The fields stay editable: a device only fills them, its font height goes
+// to the font description as the font chooser's would, and its line
+// spacing to the typesetting that 排版… shows.
 void PictureStep::onChooseDevice(int index) {
   const int preset = deviceBox_->itemData(index).toInt();
   if (preset < 0) return;
@@ -272,6 +273,7 @@ void PictureStep::onChooseDevice(int index) {
   offsetXEdit_->setText(QString::number(device.offsetX));
   offsetYEdit_->setText(QString::number(device.offsetY));
   picture.fontSpec.lfHeight = device.fontHeight;
+  picture.lineSpacing = device.lineSpacing;
   schedulePreview();
 }
 

@@ -37,6 +37,10 @@ struct PictureSettings {
   // this many full-width cells of indent in place of its own leading blanks;
   // kTextsOwnIndent keeps them as the text has them.
   std::int32_t paragraphIndent = kTextsOwnIndent;
+  // Pixels of paper between rows, and between the cells of a row (a
+  // half-width character's cell takes half of it).
+  std::int32_t lineSpacing = 0;
+  std::int32_t charSpacing = 0;
   // The whole book as one BOOKDIR/<book name>.cbz archive of the pages
   // instead of page files.
   bool cbz = false;

@@ -750,8 +750,9 @@ class WizardStepsTest : public QObject {
                          text(&step, 1012)};
     };
     choose(&step, 1020, QStringLiteral("6 寸电子书 600×800"));
-    QCOMPARE(shown(), (QStringList{"600", "800", "6", "8"}));
+    QCOMPARE(shown(), (QStringList{"600", "800", "6", "6"}));
     QCOMPARE(step.picture.fontSpec.lfHeight, -28);
+    QCOMPARE(step.picture.lineSpacing, 12);
     QTRY_COMPARE(step.preview().page().size(), QSize(600, 800));
     QCOMPARE(step.preview().hint(), QString());
 
@@ -761,7 +762,7 @@ class WizardStepsTest : public QObject {
     QTRY_COMPARE(text(&step, 1020), QStringLiteral("6 寸电子书 600×800"));
     setText(&step, 1000, QStringLiteral("610"));
     choose(&step, 1020, QStringLiteral("（自定义）"));
-    QCOMPARE(shown(), (QStringList{"610", "800", "6", "8"}));
+    QCOMPARE(shown(), (QStringList{"610", "800", "6", "6"}));
     QCOMPARE(step.picture.fontSpec.lfHeight, -28);
     choose(&step, 1020, QStringLiteral("6 寸电子书 600×800"));
     QCOMPARE(text(&step, 1000), QStringLiteral("600"));
