@@ -153,8 +153,7 @@ std::optional<std::string> SeveralNovelsProblem(const CLI::Option& novels,
 // Without kept paragraphs the text runs on as one stream: it has no
 // paragraph starts to indent, and an indent asked for would silently do
 // nothing.
-std::optional<std::string> IndentProblem(const CLI::Option& indent,
-                                         const BookSettings& settings) {
+std::optional<std::string> IndentProblem(const CLI::Option& indent, const BookSettings& settings) {
   if (indent.count() == 0 || settings.keepParagraphs) return std::nullopt;
   return "--indent 要和 --paragraphs 一起用：不分段时文字连成一片，没有段首可以缩进。" +
          std::string(kSeeHelp);
@@ -260,6 +259,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                   std::to_string(kParagraphIndentRange.max) +
                   "），代替小说自己段首的空格、制表符和全角空格；默认保留小说自己的缩进")
           ->option_text("N");
+  app.add_flag("--line-rules", settings.lineRules,
+               "标点避头尾：行首不放句号、逗号、右引号等，行尾不放左引号、左括号等，破折号和省略号"
+               "不拆开；办法是把前面的字挤到下一行，上一行少一两个字");
   app.add_flag("--cbz", settings.cbz,
                "把整本书打包成一个 CBZ 文件（书籍文件夹里的“书名.cbz”），不写单独的图片文件");
   std::string encoding = "auto";

@@ -42,7 +42,7 @@ Result<PageLayout> ComputePageLayout(std::int32_t imageWidth, std::int32_t image
   }
   return PageLayout{static_cast<std::int32_t>(cellsPerRow), static_cast<std::int32_t>(rowBytes),
                     static_cast<std::int32_t>(rowsPerPage), static_cast<std::int32_t>(pageBytes),
-                    static_cast<std::int32_t>(rowPitch), static_cast<std::int32_t>(cellPitch),
+                    static_cast<std::int32_t>(rowPitch),    static_cast<std::int32_t>(cellPitch),
                     static_cast<std::int32_t>(size)};
 }
 

@@ -41,6 +41,9 @@ struct PictureSettings {
   // half-width character's cell takes half of it).
   std::int32_t lineSpacing = 0;
   std::int32_t charSpacing = 0;
+  // No row begins with a closing mark or ends with an opening one: cells
+  // are pushed out to the next row where that helps (PunctuationPushOut).
+  bool lineRules = false;
   // The whole book as one BOOKDIR/<book name>.cbz archive of the pages
   // instead of page files.
   bool cbz = false;

@@ -70,6 +70,7 @@ TEST(CliOptions, EachOptionReachesItsSetting) {
       {{"--paragraphs"}, [](CliOptions& o) { o.settings.keepParagraphs = true; }},
       {{"--line-spacing", "200"}, [](CliOptions& o) { o.settings.lineSpacing = 200; }},
       {{"--char-spacing", "3"}, [](CliOptions& o) { o.settings.charSpacing = 3; }},
+      {{"--line-rules"}, [](CliOptions& o) { o.settings.lineRules = true; }},
       {{"--paragraphs", "--indent", "2"},
        [](CliOptions& o) {
          o.settings.keepParagraphs = true;
@@ -159,15 +160,17 @@ TEST(CliOptions, ListsTheDevicesWithoutANovel) {
     EXPECT_TRUE(line.starts_with(std::string(preset.name) + ' ')) << line;
     EXPECT_THAT(line,
                 HasSubstr(std::to_string(preset.width) + " × " + std::to_string(preset.height)));
-    EXPECT_THAT(line, HasSubstr(std::to_string(preset.lineSpacing) + "  " + std::string(preset.label)));
+    EXPECT_THAT(line,
+                HasSubstr(std::to_string(preset.lineSpacing) + "  " + std::string(preset.label)));
     EXPECT_THAT(line, HasSubstr("字体高度 " + std::to_string(preset.fontHeight)));
     EXPECT_THAT(line,
                 HasSubstr(std::to_string(preset.offsetX) + ", " + std::to_string(preset.offsetY)));
     EXPECT_TRUE(line.ends_with(preset.label)) << line;
   }
   EXPECT_FALSE(std::getline(lines, line)) << line;
-  EXPECT_THAT(listed,
-              HasSubstr("eink6       600 × 800   字体高度 -28  文字偏移  6, 6   行距 12  6 寸电子书\n"));
+  EXPECT_THAT(
+      listed,
+      HasSubstr("eink6       600 × 800   字体高度 -28  文字偏移  6, 6   行距 12  6 寸电子书\n"));
 }
 
 TEST(CliOptions, KeepsRulesInCommandLineOrderAsCodePage936) {

@@ -62,8 +62,8 @@ TEST(PageLayout, SpacingStandsBetweenCellsAndRowsNotAfterTheLast) {
        {21, 42, 20, 834, 40, 28, 28}},
   };
   for (const Case& c : cases) {
-    const Result<PageLayout> layout = ComputePageLayout(c.width, c.height, c.fontHeight, true,
-                                                        c.lineSpacing, c.charSpacing);
+    const Result<PageLayout> layout =
+        ComputePageLayout(c.width, c.height, c.fontHeight, true, c.lineSpacing, c.charSpacing);
     ASSERT_TRUE(layout) << c.what;
     EXPECT_EQ(*layout, c.expected) << c.what;
   }

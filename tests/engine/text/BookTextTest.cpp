@@ -237,7 +237,10 @@ TEST(BookText, AnIndentReplacesEachParagraphsOwn) {
        {"　　甄    ", "　　贾    ", "　　雨    ", "　　村"}},
       {"no indent at all", "    甄 士\n　　贾", 0, {"甄  士    ", "贾"}},
       {"mixed blanks, then half-width text", " \t　 \tab", 1, {"　ab"}},
-      {"lines of blanks stay empty rows", "甄\n  \t　\n贾", 1, {"　甄      ", "          ", "　贾"}},
+      {"lines of blanks stay empty rows",
+       "甄\n  \t　\n贾",
+       1,
+       {"　甄      ", "          ", "　贾"}},
       {"an indent longer than a row runs on", "甄士", 6, {"　　　　　", "　甄士"}},
       {"a double-byte character after the indent stays whole", " a甄", 2, {"　　a 甄"}},
   };
@@ -272,8 +275,7 @@ TEST(BookText, AnIndentStartsOnlyTheFirstLineOfAParagraph) {
   };
   BookSettings settings = FiveCellRows(true);
   settings.paragraphIndent = 1;
-  EXPECT_EQ(RowsOf(BuildBookText(WrappedLines(), settings), 10),
-            (Lines{"　甄  士  ", "　贾"}));
+  EXPECT_EQ(RowsOf(BuildBookText(WrappedLines(), settings), 10), (Lines{"　甄  士  ", "　贾"}));
 }
 
 }  // namespace
