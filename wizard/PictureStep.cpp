@@ -288,10 +288,12 @@ void PictureStep::onChooseDevice(int index) {
   schedulePreview();
 }
 
-// The preview shows each value as it is chosen; 取消 takes them all back.
+// The preview shows each value as it is chosen, so the dialog opens over
+// the values at the left rather than over it; 取消 takes them all back.
 void PictureStep::onTypesetting() {
   const PictureSettings before = picture;
   TypesettingDialog dialog(picture, this);
+  dialog.move(mapToGlobal(QPoint(0, 0)));
   connect(&dialog, &TypesettingDialog::changed, this, [this, &dialog] {
     dialog.applyTo(picture);
     schedulePreview();
