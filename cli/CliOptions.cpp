@@ -125,9 +125,9 @@ std::optional<std::string> ApplyDevice(const CLI::Option& option, const std::str
 }
 
 std::string DeviceHelp() {
-  return "按阅读设备的屏幕设定图片尺寸、字体高度和文字偏移：" + DeviceNames() +
+  return "按阅读设备的屏幕设定图片尺寸、字体高度、文字偏移和行距：" + DeviceNames() +
          "（--list-devices 列出它们的值）；同时给出的 --width、--height、--font-height、"
-         "--offset-x、--offset-y 不论写在前后，都代替设备的值";
+         "--offset-x、--offset-y、--line-spacing 不论写在前后，都代替设备的值";
 }
 
 // Several novels need a folder to hold their books, and each its own file:
@@ -148,6 +148,15 @@ std::optional<std::string> SeveralNovelsProblem(const CLI::Option& novels,
     return alone + kSeeHelp;
   }
   return std::nullopt;
+}
+
+// Without kept paragraphs the text runs on as one stream: it has no
+// paragraph starts to indent, and an indent asked for would silently do
+// nothing.
+std::optional<std::string> IndentProblem(const CLI::Option& indent, const BookSettings& settings) {
+  if (indent.count() == 0 || settings.keepParagraphs) return std::nullopt;
+  return "--indent 要和 --paragraphs 一起用：不分段时文字连成一片，没有段首可以缩进。" +
+         std::string(kSeeHelp);
 }
 
 struct FontStyle {
@@ -214,6 +223,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       ->option_text("RRGGBB");
   values.AddInteger("--offset-x", settings.textOffsetX, kTextOffsetRange, "文字离左边的距离，像素");
   values.AddInteger("--offset-y", settings.textOffsetY, kTextOffsetRange, "文字离上边的距离，像素");
+  values.AddInteger("--line-spacing", settings.lineSpacing, kLineSpacingRange,
+                    "行距：两行字之间空出的像素（--device 给的设备自带行距）");
+  values.AddInteger("--char-spacing", settings.charSpacing, kCharSpacingRange,
+                    "字距：一行里两个字之间空出的像素，半角字空出一半");
   values
       .Add("--format", settings.imageFormat, ImageFormatValue,
            "图片格式的扩展名：.Bmp、.Jpg、.Gif、.Tiff、.Png 等（默认 .Jpg）")
@@ -236,6 +249,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
           ->option_text("TEXT");
   app.add_flag("--paragraphs", settings.keepParagraphs,
                "每段另起一行：小说的每一行都从图片上新的一行开始，连续的空行只留一个空行");
+  const CLI::Option* indentOption =
+      values
+          .Add(
+              "--indent", settings.paragraphIndent,
+              [](const std::string& text) { return IntegerValue(text, kParagraphIndentRange); },
+              "和 --paragraphs 一起用：每段开头都空 N 个全角字的格子（" +
+                  std::to_string(kParagraphIndentRange.min) + " 到 " +
+                  std::to_string(kParagraphIndentRange.max) +
+                  "），代替小说自己段首的空格、制表符和全角空格；默认保留小说自己的缩进")
+          ->option_text("N");
+  app.add_flag("--line-rules", settings.lineRules,
+               "标点避头尾：行首不放句号、逗号、右引号等，行尾不放左引号、左括号等，破折号和省略号"
+               "不拆开；办法是把前面的字挤到下一行，上一行少一两个字");
   app.add_flag("--cbz", settings.cbz,
                "把整本书打包成一个 CBZ 文件（书籍文件夹里的“书名.cbz”），不写单独的图片文件");
   std::string encoding = "auto";
@@ -299,6 +325,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   std::optional<std::string> problem = ApplyDevice(*deviceOption, device, settings);
   if (!problem) problem = values.Apply();
   if (!problem) problem = ApplyRules(app, containingOption, startingOption, settings);
+  if (!problem) problem = IndentProblem(*indentOption, settings);
   if (problem) {
     std::cerr << "folio-make: " << *problem << "\n";
     parsed.exitStatus = 2;

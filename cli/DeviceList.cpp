@@ -15,8 +15,8 @@ std::string DeviceListText() {
     text << std::left << std::setw(10) << preset.name << ' ' << std::right << std::setw(4)
          << preset.width << " × " << std::left << std::setw(4) << preset.height << "  字体高度 "
          << std::setw(4) << preset.fontHeight << " 文字偏移 " << std::right << std::setw(2)
-         << preset.offsetX << ", " << std::left << std::setw(2) << preset.offsetY << "  "
-         << preset.label << "\n";
+         << preset.offsetX << ", " << std::left << std::setw(2) << preset.offsetY << "  行距 "
+         << std::right << std::setw(2) << preset.lineSpacing << "  " << preset.label << "\n";
   }
   return text.str();
 }

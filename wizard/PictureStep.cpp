@@ -27,6 +27,7 @@
 #include "wizard/FieldEdits.h"
 #include "wizard/LogFontConversion.h"
 #include "wizard/PagePreview.h"
+#include "wizard/TypesettingDialog.h"
 
 namespace folio {
 
@@ -131,9 +132,7 @@ PictureStep::PictureStep(std::shared_ptr<const LineSource> previewLines)
       addNumberPair(*values, 4, QStringLiteral("文字偏移: X "), 1011, 1012);
   addFormatRow(*values, 6);
   values->addLayout(makeFolderRow(), 8, 0, 1, -1);
-  paragraphsBox_ = withId(new QCheckBox(QStringLiteral("每段另起一行"), this), 1017);
-  connect(paragraphsBox_, &QCheckBox::toggled, this, &PictureStep::schedulePreview);
-  values->addWidget(paragraphsBox_, 10, 0, 1, -1);
+  values->addLayout(makeParagraphRow(), 10, 0, 1, -1);
   cbzBox_ = withId(new QCheckBox(QStringLiteral("打包成 CBZ 文件"), this), 1018);
   values->addWidget(cbzBox_, 12, 0, 1, -1);
   values->addLayout(makeButtonRow(), 14, 0, 1, -1);
@@ -217,6 +216,18 @@ QLayout* PictureStep::makeFolderRow() {
   return row;
 }
 
+QLayout* PictureStep::makeParagraphRow() {
+  auto* row = new QHBoxLayout;
+  paragraphsBox_ = withId(new QCheckBox(QStringLiteral("每段另起一行"), this), 1017);
+  connect(paragraphsBox_, &QCheckBox::toggled, this, &PictureStep::schedulePreview);
+  row->addWidget(paragraphsBox_);
+  row->addStretch();
+  QPushButton* typesetting = addButton(QStringLiteral("排版…"), 1040);
+  connect(typesetting, &QPushButton::clicked, this, &PictureStep::onTypesetting);
+  row->addWidget(typesetting);
+  return row;
+}
+
 // 字体文件… comes last for Tab, as it always did, but first in the row.
 QLayout* PictureStep::makeButtonRow() {
   QPushButton* back = addButton(QStringLiteral("上一步"), 1007);
@@ -261,8 +272,9 @@ void PictureStep::onChooseColor(ColorRef& color) {
   schedulePreview();
 }
 
-// The fields stay editable: a device only fills them, and its font height
-// goes to the font description as the font chooser's would.
+// The fields stay editable: a device only fills them, its font height goes
+// to the font description as the font chooser's would, and its line
+// spacing to the typesetting that 排版… shows.
 void PictureStep::onChooseDevice(int index) {
   const int preset = deviceBox_->itemData(index).toInt();
   if (preset < 0) return;
@@ -272,6 +284,21 @@ void PictureStep::onChooseDevice(int index) {
   offsetXEdit_->setText(QString::number(device.offsetX));
   offsetYEdit_->setText(QString::number(device.offsetY));
   picture.fontSpec.lfHeight = device.fontHeight;
+  picture.lineSpacing = device.lineSpacing;
+  schedulePreview();
+}
+
+// The preview shows each value as it is chosen, so the dialog opens over
+// the values at the left rather than over it; 取消 takes them all back.
+void PictureStep::onTypesetting() {
+  const PictureSettings before = picture;
+  TypesettingDialog dialog(picture, this);
+  dialog.move(mapToGlobal(QPoint(0, 0)));
+  connect(&dialog, &TypesettingDialog::changed, this, [this, &dialog] {
+    dialog.applyTo(picture);
+    schedulePreview();
+  });
+  if (dialog.exec() != QDialog::Accepted) picture = before;
   schedulePreview();
 }
 

@@ -53,12 +53,15 @@ class PictureStep : public WizardStep {
   // 设备 and its presets, beside the picture's size they set.
   void addDeviceChoice(QGridLayout& grid, int row);
   QLayout* makeFolderRow();
+  // 每段另起一行, and 排版… for the typesetting that goes with it.
+  QLayout* makeParagraphRow();
   QLayout* makeButtonRow();
   // A number field that redraws the preview as it is typed in.
   QLineEdit* addNumberEdit(int id);
   void onChooseColor(ColorRef& color);
   void onChooseDevice(int index);
   void showDeviceOf(const PictureSettings* typed);
+  void onTypesetting();
   void onChooseFont();
   void onChooseFontFile();
   void setFontFile(const std::string& file);

@@ -12,7 +12,7 @@ Raster DrawPage(const std::vector<std::string_view>& rows, const BookSettings& s
     const long long y = settings.textOffsetY + static_cast<long long>(r) * layout.rowPitch;
     if (y >= raster.Height()) break;
     DrawTextRow(raster, settings.textOffsetX, static_cast<int>(y), rows[r], face, colors,
-                layout.rowPitch);
+                layout.cellSize, layout.cellPitch - layout.cellSize);
   }
   return raster;
 }

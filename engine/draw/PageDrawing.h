@@ -11,8 +11,9 @@
 namespace folio {
 
 // A fresh picture of one page: every pixel backgroundColor, then row r drawn
-// with its first cell's top-left at (textOffsetX, textOffsetY + r x pitch),
-// top to bottom, in textColor on opaque backgroundColor cells.
+// with its first cell's top-left at (textOffsetX, textOffsetY + r x row
+// pitch), top to bottom, its cells a cell pitch apart, in textColor on
+// opaque backgroundColor cells.
 Raster DrawPage(const std::vector<std::string_view>& rows, const BookSettings& settings,
                 const PageLayout& layout, const FontFace& face);
 

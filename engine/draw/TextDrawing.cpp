@@ -157,21 +157,30 @@ InkPlace PlaceInk(char16_t character, const Glyph& glyph, Span cell, bool italic
   return {std::clamp(left, cell.left, cell.right - glyph.width), cell};
 }
 
-// Where the character whose first byte is at `offset` starts on the row.
-// Widened: a cell index times a cell width may pass what an int holds on a
-// row that lies far past the right edge anyway.
-long long CellLeft(int x, std::size_t offset, int cellWidth) {
-  return x + (static_cast<long long>(offset) * cellWidth) / 2;
+// Where the character whose first byte is at `offset` starts on the row,
+// `cellPitch` pixels a cell. Widened: a cell index times a cell pitch may
+// pass what an int holds on a row that lies far past the right edge anyway.
+long long CellLeft(int x, std::size_t offset, int cellPitch) {
+  return x + (static_cast<long long>(offset) * cellPitch) / 2;
+}
+
+// The columns of the character from byte `start` to byte `end`: up to the
+// next one's start but for the spacing that stands after it.
+Span CellOf(int x, std::size_t start, std::size_t end, int cellWidth, int cellSpacing) {
+  const int pitch = cellWidth + cellSpacing;
+  const long long gap = (static_cast<long long>(end - start) * cellSpacing) / 2;
+  return {int(CellLeft(x, start, pitch)), int(CellLeft(x, end, pitch) - gap)};
 }
 
 }  // namespace
 
 void DrawTextRow(Raster& raster, int x, int y, std::string_view row, const FontFace& face,
-                 const TextColors& colors, int cellWidth) {
+                 const TextColors& colors, int cellWidth, int cellSpacing) {
   const std::vector<PlacedCharacter> characters = Cp936Characters(row);
+  const int cellPitch = cellWidth + cellSpacing;
   // The rest of the row lies past the right edge.
   const auto pastTheEdge = [&](std::size_t i) {
-    return i == characters.size() || CellLeft(x, characters[i].offset, cellWidth) >= raster.Width();
+    return i == characters.size() || CellLeft(x, characters[i].offset, cellPitch) >= raster.Width();
   };
   if (pastTheEdge(0)) return;
   const InkTable& ink = InkTableFor(colors);
@@ -187,8 +196,7 @@ void DrawTextRow(Raster& raster, int x, int y, std::string_view row, const FontF
       __builtin_prefetch(&*next);
     }
     const std::size_t end = i + 1 < characters.size() ? characters[i + 1].offset : row.size();
-    const Span cell{int(CellLeft(x, characters[i].offset, cellWidth)),
-                    int(CellLeft(x, end, cellWidth))};
+    const Span cell = CellOf(x, characters[i].offset, end, cellWidth, cellSpacing);
     const Glyph& glyph = *drawn;
     const InkPlace place = PlaceInk(characters[i].unit, glyph, cell, face.Italic());
     BlendGlyph(raster, place.left, y + face.Ascent() - glyph.top, glyph, colors, ink, place.clip);

@@ -17,7 +17,10 @@ struct TextColors {
 // Draws one row of code page 936 text with the top-left of its first cell at
 // (x, y), on a raster already filled with the background. The row keeps the
 // layout's grid whatever the font's advances: a character of two bytes takes
-// one cell `cellWidth` pixels wide, one of a single byte half of it. A glyph
+// one cell `cellWidth` pixels wide, one of a single byte half of it, and
+// `cellSpacing` pixels of paper stand after each cell (half of them after a
+// single-byte character's), so that a row's cells are cellWidth +
+// cellSpacing apart. A glyph
 // narrower than its cell sits in it as Chinese books set it (opening marks
 // toward the next character, closing marks and stops toward the one before,
 // anything else centred); a wider one is cut to its cell. Ink only darkens:
@@ -25,6 +28,6 @@ struct TextColors {
 // be drawn in any order. Underline and strike-out run across each cell.
 // Nothing else is cut but at the raster's edges.
 void DrawTextRow(Raster& raster, int x, int y, std::string_view row, const FontFace& face,
-                 const TextColors& colors, int cellWidth);
+                 const TextColors& colors, int cellWidth, int cellSpacing = 0);
 
 }  // namespace folio

@@ -17,18 +17,22 @@ std::string NoWholeCellMessage(std::int64_t pitch, std::int32_t width, std::int3
 }  // namespace
 
 Result<PageLayout> ComputePageLayout(std::int32_t imageWidth, std::int32_t imageHeight,
-                                     std::int32_t fontHeight, bool showPageNumbers) {
+                                     std::int32_t fontHeight, bool showPageNumbers,
+                                     std::int32_t lineSpacing, std::int32_t charSpacing) {
   if (fontHeight == 0) {
     return Error{"字体的高度是 0，无法排版。请在字体中选择一个字号。"};
   }
   // Widened so that no setting, however odd, can overflow the arithmetic;
-  // division truncates toward zero as the layout has always done.
-  const std::int64_t height = fontHeight;
-  const std::int64_t cellsPerRow = std::llabs(imageWidth / height);
-  const std::int64_t rowsPerPage = std::llabs(imageHeight / height);
-  const std::int64_t pitch = std::llabs(height);
+  // division truncates toward zero as the layout has always done. n cells
+  // fit in w pixels when n × size + (n − 1) × spacing ≤ w, that is when
+  // n ≤ (w + spacing) / (size + spacing): w / size without spacing.
+  const std::int64_t size = std::llabs(std::int64_t{fontHeight});
+  const std::int64_t cellPitch = size + charSpacing;
+  const std::int64_t rowPitch = size + lineSpacing;
+  const std::int64_t cellsPerRow = std::llabs((std::int64_t{imageWidth} + charSpacing) / cellPitch);
+  const std::int64_t rowsPerPage = std::llabs((std::int64_t{imageHeight} + lineSpacing) / rowPitch);
   if (cellsPerRow == 0 || rowsPerPage == 0) {
-    return Error{NoWholeCellMessage(pitch, imageWidth, imageHeight)};
+    return Error{NoWholeCellMessage(size, imageWidth, imageHeight)};
   }
   const std::int64_t rowBytes = 2 * cellsPerRow;
   std::int64_t pageBytes = rowsPerPage * rowBytes;
@@ -38,12 +42,13 @@ Result<PageLayout> ComputePageLayout(std::int32_t imageWidth, std::int32_t image
   }
   return PageLayout{static_cast<std::int32_t>(cellsPerRow), static_cast<std::int32_t>(rowBytes),
                     static_cast<std::int32_t>(rowsPerPage), static_cast<std::int32_t>(pageBytes),
-                    static_cast<std::int32_t>(pitch)};
+                    static_cast<std::int32_t>(rowPitch),    static_cast<std::int32_t>(cellPitch),
+                    static_cast<std::int32_t>(size)};
 }
 
 Result<PageLayout> ComputePageLayout(const BookSettings& settings) {
   return ComputePageLayout(settings.imageWidth, settings.imageHeight, settings.fontSpec.lfHeight,
-                           settings.showPageNumbers);
+                           settings.showPageNumbers, settings.lineSpacing, settings.charSpacing);
 }
 
 }  // namespace folio

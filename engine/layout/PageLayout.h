@@ -8,13 +8,17 @@
 namespace folio {
 
 // How the book text falls into rows and pages. Every character gets a square
-// cell as wide as the font is high; a cell is two bytes of book text.
+// cell as wide as the font is high; a cell is two bytes of book text. Rows
+// and cells stand apart by the settings' spacing: n cells take n × pitch −
+// spacing pixels, the last one having no paper after it.
 struct PageLayout {
   std::int32_t cellsPerRow = 0;
   std::int32_t rowBytes = 0;  // 2 × cells per row
   std::int32_t rowsPerPage = 0;
   std::int32_t pageBytes = 0;  // book text on a full page
-  std::int32_t rowPitch = 0;   // pixels from one row to the next: |font height|
+  std::int32_t rowPitch = 0;   // pixels from one row to the next: |font height| + line spacing
+  std::int32_t cellPitch = 0;  // from one cell to the next: |font height| + character spacing
+  std::int32_t cellSize = 0;   // a cell's own width and height: |font height|
 
   bool operator==(const PageLayout&) const = default;
 };
@@ -28,7 +32,8 @@ inline constexpr std::int32_t kPageMarkBytes = 6;
 // give the same layout). Refused, with the reason, when the settings leave no
 // whole character cell or the font has no height.
 Result<PageLayout> ComputePageLayout(std::int32_t imageWidth, std::int32_t imageHeight,
-                                     std::int32_t fontHeight, bool showPageNumbers);
+                                     std::int32_t fontHeight, bool showPageNumbers,
+                                     std::int32_t lineSpacing = 0, std::int32_t charSpacing = 0);
 
 Result<PageLayout> ComputePageLayout(const BookSettings& settings);
 

@@ -22,6 +22,11 @@ struct IntRange {
 inline constexpr IntRange kImageSizeRange{20, 2000};
 inline constexpr IntRange kTextOffsetRange{-100, 100};
 inline constexpr IntRange kImagesPerFolderRange{2, 6000};
+// Full-width cells of paragraph indent.
+inline constexpr IntRange kParagraphIndentRange{0, 8};
+// Pixels of paper between rows and between characters.
+inline constexpr IntRange kLineSpacingRange{0, 200};
+inline constexpr IntRange kCharSpacingRange{0, 100};
 
 // The most text a book is made from: what the editor holds, so that the
 // command line takes exactly the novels the window can open.

@@ -10,6 +10,9 @@
 
 namespace folio {
 
+// The paragraph indent that leaves each paragraph's own leading blanks.
+inline constexpr std::int32_t kTextsOwnIndent = -1;
+
 // How the pages look and how they are stored: what the make-book wizard's
 // step 3 sets. Strings are code page 936 bytes, but for fontFile.
 struct PictureSettings {
@@ -30,6 +33,17 @@ struct PictureSettings {
   // Every line of the novel starts a new row, and a run of empty lines
   // leaves one empty row, instead of the text running on as one stream.
   bool keepParagraphs = false;
+  // With keepParagraphs, every paragraph that has text starts with exactly
+  // this many full-width cells of indent in place of its own leading blanks;
+  // kTextsOwnIndent keeps them as the text has them.
+  std::int32_t paragraphIndent = kTextsOwnIndent;
+  // Pixels of paper between rows, and between the cells of a row (a
+  // half-width character's cell takes half of it).
+  std::int32_t lineSpacing = 0;
+  std::int32_t charSpacing = 0;
+  // No row begins with a closing mark or ends with an opening one: cells
+  // are pushed out to the next row where that helps (PunctuationPushOut).
+  bool lineRules = false;
   // The whole book as one BOOKDIR/<book name>.cbz archive of the pages
   // instead of page files.
   bool cbz = false;

@@ -3,7 +3,9 @@
 #include <optional>
 
 #include "engine/layout/PageLayout.h"
+#include "engine/text/ParagraphIndent.h"
 #include "engine/text/ParagraphRows.h"
+#include "engine/text/PunctuationPushOut.h"
 #include "engine/text/TextPreparation.h"
 
 namespace folio {
@@ -31,13 +33,29 @@ std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
   }
   // The rows are those of the pages the settings lay out. Settings that lay
   // out none make no page, and every run refuses them before it gets here.
+  const Result<PageLayout> layout = ComputePageLayout(settings);
   std::optional<ParagraphRows> paragraphs;
-  if (settings.keepParagraphs) {
-    if (const Result<PageLayout> layout = ComputePageLayout(settings)) paragraphs.emplace(*layout);
+  std::optional<ParagraphIndent> indent;
+  std::optional<PunctuationPushOut> pushOut;
+  if (settings.keepParagraphs && layout) {
+    paragraphs.emplace(*layout);
+    if (settings.paragraphIndent != kTextsOwnIndent) indent.emplace(settings.paragraphIndent);
   }
+  if (settings.lineRules && layout) pushOut.emplace(*layout);
   for (std::int32_t i = 0; i < lineCount; ++i) {
-    AppendCells(bookText, FilterLine(lines.Read(i, buffer), settings));
-    if (paragraphs && lines.EndsParagraph(i)) paragraphs->EndParagraph(bookText);
+    const std::string_view line = FilterLine(lines.Read(i, buffer), settings);
+    const std::size_t lineStart = bookText.size();
+    if (indent) {
+      indent->AppendLine(bookText, line);
+    } else {
+      AppendCells(bookText, line);
+    }
+    if (pushOut) pushOut->Arrange(bookText, lineStart);
+    if (paragraphs && lines.EndsParagraph(i)) {
+      paragraphs->EndParagraph(bookText);
+      if (indent) indent->EndParagraph();
+      if (pushOut) pushOut->StartParagraph(bookText.size());
+    }
     if (afterLine) afterLine(i, lineCount);
   }
   if (paragraphs) paragraphs->Finish(bookText);

@@ -16,7 +16,8 @@ using LineProgress = std::function<void(std::int32_t line, std::int32_t lineCoun
 // matches it, aligned to cells, joined with nothing between. With
 // keepParagraphs, each paragraph instead starts a row of the pages the
 // settings lay out, and a run of empty ones leaves one empty row (see
-// ParagraphRows). Its length is even.
+// ParagraphRows), with the settings' paragraph indent in place of the
+// text's own when one is set (see ParagraphIndent). Its length is even.
 std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
                           const LineProgress& afterLine = {});
 

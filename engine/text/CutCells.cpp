@@ -29,26 +29,27 @@ std::string OffsetFix(const Direction& words, std::int64_t largestOffset) {
   return std::string(words.offset) + "改为 " + range;
 }
 
-// `cells` cells of `pitch` pixels from `offset` on, in a picture `extent`
-// pixels long.
+// `cells` cells `pitch` pixels apart, `spacing` of them paper between two
+// cells, from `offset` on, in a picture `extent` pixels long.
 void AddHint(std::vector<std::string>& hints, const Direction& words, std::int64_t extent,
-             std::int64_t cells, std::int64_t pitch, std::int64_t offset) {
+             std::int64_t cells, std::int64_t pitch, std::int64_t spacing, std::int64_t offset) {
   const std::string start = "注意：";
   if (offset < 0) {
     hints.push_back(start + words.firstCells + "有 " + std::to_string(-offset) + " 像素落在图片" +
                     words.startEdge + "之外；" + OffsetFix(words, 0) + " 可以放下。");
     return;
   }
-  const std::int64_t outside = cells * pitch + offset - extent;
+  const std::int64_t inked = cells * pitch - spacing;
+  const std::int64_t outside = inked + offset - extent;
   if (outside <= 0) return;
   // A larger picture keeps the same cells only while the offset is less
-  // than a cell; beyond, every size cuts them, and only the offset helps.
-  const std::int64_t fittingExtent = cells * pitch + offset;
+  // than a pitch; beyond, every size cuts them, and only the offset helps.
+  const std::int64_t fittingExtent = inked + offset;
   const bool sizeFits = offset < pitch && kImageSizeRange.Contains(fittingExtent);
   const std::string sizeFix =
       sizeFits ? std::string(words.size) + "改为 " + std::to_string(fittingExtent) + " 像素或" : "";
   hints.push_back(start + words.lastCells + "有 " + std::to_string(outside) + " 像素落在图片" +
-                  words.endEdge + "之外；" + sizeFix + OffsetFix(words, extent - cells * pitch) +
+                  words.endEdge + "之外；" + sizeFix + OffsetFix(words, extent - inked) +
                   " 可以放下。");
 }
 
@@ -58,10 +59,10 @@ std::vector<std::string> CutCellsHints(const BookSettings& settings) {
   const Result<PageLayout> layout = ComputePageLayout(settings);
   if (!layout) return {};
   std::vector<std::string> hints;
-  AddHint(hints, kAcross, settings.imageWidth, layout->cellsPerRow, layout->rowPitch,
-          settings.textOffsetX);
+  AddHint(hints, kAcross, settings.imageWidth, layout->cellsPerRow, layout->cellPitch,
+          layout->cellPitch - layout->cellSize, settings.textOffsetX);
   AddHint(hints, kDown, settings.imageHeight, layout->rowsPerPage, layout->rowPitch,
-          settings.textOffsetY);
+          layout->rowPitch - layout->cellSize, settings.textOffsetY);
   return hints;
 }
 

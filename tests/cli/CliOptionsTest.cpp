@@ -68,6 +68,19 @@ TEST(CliOptions, EachOptionReachesItsSetting) {
       {{"--no-subfolders"}, [](CliOptions& o) { o.settings.useSubfolders = false; }},
       {{"--per-folder", "6000"}, [](CliOptions& o) { o.settings.imagesPerFolder = 6000; }},
       {{"--paragraphs"}, [](CliOptions& o) { o.settings.keepParagraphs = true; }},
+      {{"--line-spacing", "200"}, [](CliOptions& o) { o.settings.lineSpacing = 200; }},
+      {{"--char-spacing", "3"}, [](CliOptions& o) { o.settings.charSpacing = 3; }},
+      {{"--line-rules"}, [](CliOptions& o) { o.settings.lineRules = true; }},
+      {{"--paragraphs", "--indent", "2"},
+       [](CliOptions& o) {
+         o.settings.keepParagraphs = true;
+         o.settings.paragraphIndent = 2;
+       }},
+      {{"--indent", "0", "--paragraphs"},
+       [](CliOptions& o) {
+         o.settings.keepParagraphs = true;
+         o.settings.paragraphIndent = 0;
+       }},
       {{"--encoding", "gbk"}, [](CliOptions& o) { o.encoding = TextEncoding::kCp936; }},
       {{"--encoding", "GB18030"}, [](CliOptions& o) { o.encoding = TextEncoding::kGb18030; }},
       {{"--encoding", "big5"}, [](CliOptions& o) { o.encoding = TextEncoding::kBig5; }},
@@ -95,21 +108,29 @@ TEST(CliOptions, EachOptionReachesItsSetting) {
   }
 }
 
-// A device sets five values; any of them given on its own wins, before or
+// A device sets six values; any of them given on its own wins, before or
 // after it on the line.
 TEST(CliOptions, ADeviceSetsItsValuesAndOptionsOfTheirOwnOverrideIt) {
   struct Case {
     std::vector<std::string> arguments;
-    std::int32_t width, height, fontHeight, offsetX, offsetY;
+    std::int32_t width, height, fontHeight, offsetX, offsetY, lineSpacing;
   };
   const std::vector<Case> cases = {
-      {{"--device", "eink6"}, 600, 800, -28, 6, 8},
-      {{"--device", "QVGA"}, 240, 320, -13, 3, 4},
-      {{"--device", "default"}, 176, 224, -12, 3, 3},
-      {{"--width", "500", "--device", "eink6"}, 500, 800, -28, 6, 8},
-      {{"--device", "eink6", "--font-height", "-30", "--offset-y", "0"}, 600, 800, -30, 6, 0},
-      {{"--offset-x", "9", "--device", "eink6-300", "--height", "1440"}, 1072, 1440, -50, 9, 24},
-      {{"--device", "hd", "--device", "hvga"}, 320, 480, -18, 7, 6},
+      {{"--device", "eink6"}, 600, 800, -28, 6, 6, 12},
+      {{"--device", "QVGA"}, 240, 320, -13, 3, 0, 5},
+      {{"--device", "default"}, 176, 224, -12, 3, 3, 0},
+      {{"--width", "500", "--device", "eink6"}, 500, 800, -28, 6, 6, 12},
+      {{"--device", "eink6", "--font-height", "-30", "--offset-y", "0"}, 600, 800, -30, 6, 0, 12},
+      {{"--offset-x", "9", "--device", "eink6-300", "--height", "1440"},
+       1072,
+       1440,
+       -50,
+       9,
+       34,
+       20},
+      {{"--device", "hd", "--device", "hvga"}, 320, 480, -18, 7, 6, 7},
+      {{"--line-spacing", "0", "--device", "eink6"}, 600, 800, -28, 6, 6, 0},
+      {{"--device", "default", "--line-spacing", "3"}, 176, 224, -12, 3, 3, 3},
   };
   const ParsedCommandLine defaults = Parse({"in", "-o", "out"});
   for (const Case& c : cases) {
@@ -120,8 +141,9 @@ TEST(CliOptions, ADeviceSetsItsValuesAndOptionsOfTheirOwnOverrideIt) {
     ASSERT_FALSE(parsed.exitStatus) << line;
     CliOptions expected = defaults.options;
     BookSettings& s = expected.settings;
-    std::tie(s.imageWidth, s.imageHeight, s.fontSpec.lfHeight, s.textOffsetX, s.textOffsetY) =
-        std::tie(c.width, c.height, c.fontHeight, c.offsetX, c.offsetY);
+    std::tie(s.imageWidth, s.imageHeight, s.fontSpec.lfHeight, s.textOffsetX, s.textOffsetY,
+             s.lineSpacing) =
+        std::tie(c.width, c.height, c.fontHeight, c.offsetX, c.offsetY, c.lineSpacing);
     EXPECT_EQ(parsed.options, expected) << line;
   }
 }
@@ -138,14 +160,17 @@ TEST(CliOptions, ListsTheDevicesWithoutANovel) {
     EXPECT_TRUE(line.starts_with(std::string(preset.name) + ' ')) << line;
     EXPECT_THAT(line,
                 HasSubstr(std::to_string(preset.width) + " × " + std::to_string(preset.height)));
+    EXPECT_THAT(line,
+                HasSubstr(std::to_string(preset.lineSpacing) + "  " + std::string(preset.label)));
     EXPECT_THAT(line, HasSubstr("字体高度 " + std::to_string(preset.fontHeight)));
     EXPECT_THAT(line,
                 HasSubstr(std::to_string(preset.offsetX) + ", " + std::to_string(preset.offsetY)));
     EXPECT_TRUE(line.ends_with(preset.label)) << line;
   }
   EXPECT_FALSE(std::getline(lines, line)) << line;
-  EXPECT_THAT(listed,
-              HasSubstr("eink6       600 × 800   字体高度 -28  文字偏移  6, 8   6 寸电子书\n"));
+  EXPECT_THAT(
+      listed,
+      HasSubstr("eink6       600 × 800   字体高度 -28  文字偏移  6, 6   行距 12  6 寸电子书\n"));
 }
 
 TEST(CliOptions, KeepsRulesInCommandLineOrderAsCodePage936) {
@@ -201,6 +226,11 @@ TEST(CliOptions, RefusesWhatTheWizardWouldRefuse) {
        "folio-make: --device kindle: 没有这个名字的设备。可选的设备有：default、qvga、hvga、wvga、"
        "hd、eink6、eink6-hd、eink6-300（folio-make --list-devices 列出它们的值）。\n"},
       {{"--device", ""}, "folio-make: --device \"\": 没有这个名字的设备。"},
+      {{"--paragraphs", "--indent", "9"}, "folio-make: --indent 9: 请输入 0 到 8 之间的整数。\n"},
+      {{"--paragraphs", "--indent", "-1"}, "folio-make: --indent -1: 请输入 0 到 8 之间的整数。\n"},
+      {{"--indent", "2"}, "folio-make: --indent 要和 --paragraphs 一起用"},
+      {{"--line-spacing", "201"}, "folio-make: --line-spacing 201: 请输入 0 到 200 之间的整数。\n"},
+      {{"--char-spacing", "-1"}, "folio-make: --char-spacing -1: 请输入 0 到 100 之间的整数。\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments{"in", "-o", "out"};

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlatformSurfaceEvent>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -41,6 +42,7 @@
 #include "wizard/LogFontConversion.h"
 #include "wizard/PagePreview.h"
 #include "wizard/PictureStep.h"
+#include "wizard/TypesettingDialog.h"
 
 using folio::test::byId;
 using folio::test::choose;
@@ -190,8 +192,9 @@ class WizardStepsTest : public QObject {
     QCOMPARE(labels(step),
              (QStringList{"背景颜色", "文字颜色", "字体设置", "图片尺寸: X ", "Y", "设备",
                           "文字偏移: X ", "Y", "图片存储格式", "张", "第一页预览"}));
-    QCOMPARE(buttons(step), (QStringList{"1003 设置", "1004 设置", "1005 设置", "1007 上一步",
-                                         "1008 开始制作", "1009 取消", "1016 字体文件…"}));
+    QCOMPARE(buttons(step),
+             (QStringList{"1003 设置", "1004 设置", "1005 设置", "1040 排版…", "1007 上一步",
+                          "1008 开始制作", "1009 取消", "1016 字体文件…"}));
     QCOMPARE(step.picture.fontFile, std::string());
     QCOMPARE(
         items(byId<QComboBox>(&step, 1006)),
@@ -217,7 +220,7 @@ class WizardStepsTest : public QObject {
         {"1000", "1001", "1003", "1004", "1005"},
         {"1006", "1000", "1003", "1004", "1005", "1007", "1008", "1009"},
         {"1003", "1004", "1005", "1000", "1001", "1020", "1011", "1012", "1006", "1013", "1014",
-         "1015", "1017", "1018", "1007", "1008", "1009", "1016"}};
+         "1015", "1017", "1040", "1018", "1007", "1008", "1009", "1016"}};
     for (int number = 1; number <= 3; ++number) {
       const std::unique_ptr<folio::WizardStep> step = makeStep(number);
       QCOMPARE(tabOrder(*step), orders[number - 1]);
@@ -237,11 +240,24 @@ class WizardStepsTest : public QObject {
     QFETCH(int, number);
     const std::unique_ptr<folio::WizardStep> step = makeStep(number);
     step->show();
+    checkWholeTexts(*step);
+  }
+
+  // 排版… is laid out the same way, in both locales.
+  void theTypesettingDialogShowsItsWholeTexts() {
+    folio::TypesettingDialog dialog(folio::PictureSettings{}, nullptr);
+    dialog.show();
+    checkWholeTexts(dialog);
+  }
+
+ private:
+  static void checkWholeTexts(QWidget& dialog) {
+    QWidget* step = &dialog;
     const QList<QWidget*> controls = step->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     QStringList cut;
     int texts = 0;
     for (const QWidget* control : controls) {
-      if (!control->isVisibleTo(step.get())) continue;
+      if (!control->isVisibleTo(step)) continue;
       const auto room = textRoom(control);
       // A field is as wide as the values it is meant for; the rest are as
       // large as Qt says their texts need.
@@ -278,6 +294,8 @@ class WizardStepsTest : public QObject {
     }
     QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(QStringLiteral("; "))));
   }
+
+ private slots:
 
   // Qt adds " — " and the application's display name to the title a window
   // is made with, unless that name is empty: each step's window is made
@@ -750,8 +768,9 @@ class WizardStepsTest : public QObject {
                          text(&step, 1012)};
     };
     choose(&step, 1020, QStringLiteral("6 寸电子书 600×800"));
-    QCOMPARE(shown(), (QStringList{"600", "800", "6", "8"}));
+    QCOMPARE(shown(), (QStringList{"600", "800", "6", "6"}));
     QCOMPARE(step.picture.fontSpec.lfHeight, -28);
+    QCOMPARE(step.picture.lineSpacing, 12);
     QTRY_COMPARE(step.preview().page().size(), QSize(600, 800));
     QCOMPARE(step.preview().hint(), QString());
 
@@ -761,7 +780,7 @@ class WizardStepsTest : public QObject {
     QTRY_COMPARE(text(&step, 1020), QStringLiteral("6 寸电子书 600×800"));
     setText(&step, 1000, QStringLiteral("610"));
     choose(&step, 1020, QStringLiteral("（自定义）"));
-    QCOMPARE(shown(), (QStringList{"610", "800", "6", "8"}));
+    QCOMPARE(shown(), (QStringList{"610", "800", "6", "6"}));
     QCOMPARE(step.picture.fontSpec.lfHeight, -28);
     choose(&step, 1020, QStringLiteral("6 寸电子书 600×800"));
     QCOMPARE(text(&step, 1000), QStringLiteral("600"));
@@ -772,6 +791,65 @@ class WizardStepsTest : public QObject {
     QCOMPARE(std::tie(step.picture.imageWidth, step.picture.imageHeight, step.picture.textOffsetX,
                       step.picture.textOffsetY),
              std::make_tuple(600, 800, 6, 0));
+  }
+
+  // 排版… sets every typesetting value; the preview shows each one while
+  // the dialog is open, and 取消 takes them all back.
+  void theTypesettingDialogSetsItsValuesAndThePreviewFollows() {
+    auto lines = std::make_shared<folio::TextLineSource>(
+        gbk("  第一回\n甄士隐梦幻识通灵，贾雨村风尘怀闺秀。甄士隐梦幻识通灵，贾雨村风尘怀闺秀。"));
+    folio::PictureStep step(lines);
+    step.show();
+    QTRY_VERIFY(!step.preview().page().isNull());
+    const QImage plain = step.preview().page();
+    QImage spaced;
+    {
+      ModalScript script{[&](QWidget* dialog) {
+        byId<QSpinBox>(dialog, 1041)->setValue(6);
+        QTRY_VERIFY(step.preview().page() != plain);
+        spaced = step.preview().page();
+        byId<QSpinBox>(dialog, 1042)->setValue(2);
+        byId<QCheckBox>(dialog, 1043)->setChecked(true);
+        QVERIFY(byId<QSpinBox>(dialog, 1044)->isEnabled());
+        byId<QSpinBox>(dialog, 1044)->setValue(3);
+        byId<QCheckBox>(dialog, 1045)->setChecked(true);
+        QTRY_VERIFY(step.preview().page() != spaced);
+        click(dialog, 1046);
+      }};
+      click(&step, 1040);
+      QCOMPARE(script.left(), 0);
+    }
+    QCOMPARE(std::make_tuple(step.picture.lineSpacing, step.picture.charSpacing,
+                             step.picture.paragraphIndent, step.picture.lineRules),
+             std::make_tuple(6, 2, 3, true));
+    {
+      ModalScript script{[&](QWidget* dialog) {
+        QCOMPARE(byId<QSpinBox>(dialog, 1041)->value(), 6);
+        byId<QSpinBox>(dialog, 1041)->setValue(0);
+        byId<QCheckBox>(dialog, 1043)->setChecked(false);
+        QVERIFY(!byId<QSpinBox>(dialog, 1044)->isEnabled());
+        click(dialog, 1047);
+      }};
+      click(&step, 1040);
+    }
+    QCOMPARE(std::make_tuple(step.picture.lineSpacing, step.picture.paragraphIndent),
+             std::make_tuple(6, 3));
+    MessageRecorder messages;
+    QVERIFY(step.readControls());
+    QCOMPARE(step.picture.lineSpacing, 6);
+  }
+
+  // The options are off in a new wizard, and the dialog starts from them.
+  void theTypesettingStartsOff() {
+    const folio::PictureStep step;
+    QCOMPARE(std::make_tuple(step.picture.lineSpacing, step.picture.charSpacing,
+                             step.picture.paragraphIndent, step.picture.lineRules),
+             std::make_tuple(0, 0, folio::kTextsOwnIndent, false));
+    folio::TypesettingDialog dialog(step.picture, nullptr);
+    folio::PictureSettings read = step.picture;
+    dialog.applyTo(read);
+    QCOMPARE(read, step.picture);
+    QVERIFY(!byId<QSpinBox>(&dialog, 1044)->isEnabled());
   }
 
   // A phone's 240 × 320: the layout keeps its 20 characters a row, and the

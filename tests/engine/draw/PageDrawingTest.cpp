@@ -76,11 +76,40 @@ TEST_F(PageDrawingTest, EachRowsInkLiesWithinItsPitchFromTheTextOrigin) {
     EXPECT_LE(ink.right, 3 + 14 * 12) << r;
   }
   const std::string book = SampleBookText();
-  const std::string page = FullPageText(FullPageSlice(book, 1, {14, 28, 18, 498, 12}), 1);
-  const Box ink = InkBox(Draw(FullPageRows(page, {14, 28, 18, 498, 12})), kWhite);
+  const std::string page = FullPageText(FullPageSlice(book, 1, {14, 28, 18, 498, 12, 12, 12}), 1);
+  const Box ink = InkBox(Draw(FullPageRows(page, {14, 28, 18, 498, 12, 12, 12})), kWhite);
   EXPECT_GE(ink.top, 3);
   EXPECT_LE(ink.bottom, 3 + 18 * 12);
   EXPECT_GE(ink.left, 3);
+}
+
+// Each character is drawn as it is without spacing, only moved by the
+// pitches; the spacing between the cells and between the rows is paper.
+TEST_F(PageDrawingTest, SpacingMovesEachCellByItsPitchAndLeavesPaperBetween) {
+  const std::string alone[] = {Utf8ToCp936("甄"), Utf8ToCp936("士")};
+  const Raster unspaced[] = {DrawOnRow(0, alone[0]), DrawOnRow(0, alone[1])};
+  settings_.lineSpacing = 4;
+  settings_.charSpacing = 6;
+  const std::string row = Utf8ToCp936("甄a 士");  // a half-width cell between
+  const Raster spaced = DrawOnRow(1, row);
+  const int top = 3 + 12 + 4;
+  const int cellLefts[] = {3, 3 + 2 * 18};
+  for (int k = 0; k < 2; ++k) {
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 0; x < 12; ++x) {
+        ASSERT_EQ(spaced.PixelAt(cellLefts[k] + x, top + y), unspaced[k].PixelAt(3 + x, 3 + y))
+            << k << ": " << x << "," << y;
+      }
+    }
+  }
+  const Box ink = InkBox(spaced, kWhite);
+  EXPECT_GE(ink.top, top);
+  EXPECT_LE(ink.bottom, top + 12);
+  for (int y = 0; y < spaced.Height(); ++y) {
+    for (const int gap : {3 + 12, 3 + 18 + 6, 3 + 36 + 12}) {
+      for (int x = gap; x < gap + 3; ++x) ASSERT_EQ(spaced.PixelAt(x, y), kWhite) << x << "," << y;
+    }
+  }
 }
 
 TEST_F(PageDrawingTest, ThePageMarkFillsTheLastThreeCellsOfTheLastRow) {
@@ -102,6 +131,23 @@ TEST_F(PageDrawingTest, ThePageMarkFillsTheLastThreeCellsOfTheLastRow) {
   }
   EXPECT_TRUE(inked);
   EXPECT_GE(InkBox(mark, kWhite).left, markLeft);
+}
+
+// With spacing the mark still takes the last three cells of the last row,
+// wherever the spacing puts them.
+TEST_F(PageDrawingTest, ThePageMarkFollowsTheSpacing) {
+  settings_.lineSpacing = 5;
+  settings_.charSpacing = 2;
+  const PageLayout layout = *ComputePageLayout(settings_);
+  ASSERT_EQ(layout.cellsPerRow, 12);
+  ASSERT_EQ(layout.rowsPerPage, 13);
+  const std::string text = FullPageText(std::string(std::size_t(layout.pageBytes), ' '), 8);
+  const Box ink = InkBox(Draw(FullPageRows(text, layout)), kWhite);
+  ASSERT_FALSE(ink.Empty());
+  EXPECT_GE(ink.left, 3 + 9 * 14);
+  EXPECT_LE(ink.right, 3 + 11 * 14 + 12);
+  EXPECT_GE(ink.top, 3 + 12 * 17);
+  EXPECT_LE(ink.bottom, 3 + 12 * 17 + 12);
 }
 
 TEST_F(PageDrawingTest, ALastPageHoldingOnlyItsMarkShowsItAtTheTextOrigin) {

@@ -14,7 +14,7 @@ using ::testing::HasSubstr;
 TEST(PageLayout, DefaultsGiveFourteenCellsEighteenRowsAnd498Bytes) {
   const Result<PageLayout> layout = ComputePageLayout(DefaultBookSettings());
   ASSERT_TRUE(layout);
-  EXPECT_EQ(*layout, (PageLayout{14, 28, 18, 498, 12}));
+  EXPECT_EQ(*layout, (PageLayout{14, 28, 18, 498, 12, 12, 12}));
 }
 
 TEST(PageLayout, Arithmetic) {
@@ -24,16 +24,46 @@ TEST(PageLayout, Arithmetic) {
     bool numbers;
     PageLayout expected;
   } cases[] = {
-      {"positive height as negative", 176, 224, 12, true, {14, 28, 18, 498, 12}},
-      {"page numbers off", 176, 224, -12, false, {14, 28, 18, 504, 12}},
-      {"three cells: nothing held back", 36, 224, -12, true, {3, 6, 18, 108, 12}},
-      {"four cells: six bytes held back", 48, 224, -12, true, {4, 8, 18, 138, 12}},
-      {"truncation toward zero", 47, 35, -12, false, {3, 6, 2, 12, 12}},
-      {"one cell, one row", 20, 20, -20, true, {1, 2, 1, 2, 20}},
-      {"largest picture, tiny font", 2000, 2000, -1, true, {2000, 4000, 2000, 7999994, 1}},
+      {"positive height as negative", 176, 224, 12, true, {14, 28, 18, 498, 12, 12, 12}},
+      {"page numbers off", 176, 224, -12, false, {14, 28, 18, 504, 12, 12, 12}},
+      {"three cells: nothing held back", 36, 224, -12, true, {3, 6, 18, 108, 12, 12, 12}},
+      {"four cells: six bytes held back", 48, 224, -12, true, {4, 8, 18, 138, 12, 12, 12}},
+      {"truncation toward zero", 47, 35, -12, false, {3, 6, 2, 12, 12, 12, 12}},
+      {"one cell, one row", 20, 20, -20, true, {1, 2, 1, 2, 20, 20, 20}},
+      {"largest picture, tiny font", 2000, 2000, -1, true, {2000, 4000, 2000, 7999994, 1, 1, 1}},
   };
   for (const Case& c : cases) {
     const Result<PageLayout> layout = ComputePageLayout(c.width, c.height, c.fontHeight, c.numbers);
+    ASSERT_TRUE(layout) << c.what;
+    EXPECT_EQ(*layout, c.expected) << c.what;
+  }
+}
+
+// n cells need n × size + (n − 1) × spacing pixels: the last cell of a row
+// and the last row of a page have no paper after them.
+TEST(PageLayout, SpacingStandsBetweenCellsAndRowsNotAfterTheLast) {
+  struct Case {
+    const char* what;
+    std::int32_t width, height, fontHeight, lineSpacing, charSpacing;
+    PageLayout expected;
+  } cases[] = {
+      {"no spacing is the layout as it was", 176, 224, -12, 0, 0, {14, 28, 18, 498, 12, 12, 12}},
+      {"line spacing: fewer rows", 176, 224, -12, 4, 0, {14, 28, 14, 386, 16, 12, 12}},
+      {"character spacing: fewer cells", 176, 224, -12, 0, 2, {12, 24, 18, 426, 12, 14, 12}},
+      {"three cells and two gaps exactly", 40, 40, -12, 2, 2, {3, 6, 3, 18, 14, 14, 12}},
+      {"a pixel short of the third cell", 39, 39, -12, 2, 2, {2, 4, 2, 8, 14, 14, 12}},
+      {"one cell needs no spacing", 20, 20, -20, 200, 100, {1, 2, 1, 2, 220, 120, 20}},
+      {"a 6-inch reader with 12 pixels between rows",
+       600,
+       800,
+       -28,
+       12,
+       0,
+       {21, 42, 20, 834, 40, 28, 28}},
+  };
+  for (const Case& c : cases) {
+    const Result<PageLayout> layout =
+        ComputePageLayout(c.width, c.height, c.fontHeight, true, c.lineSpacing, c.charSpacing);
     ASSERT_TRUE(layout) << c.what;
     EXPECT_EQ(*layout, c.expected) << c.what;
   }

@@ -36,9 +36,10 @@ TEST(DevicePresets, EachFillsItsScreenWithWholeCells) {
     const BookSettings settings = SettingsFor(preset);
     const Result<PageLayout> layout = ComputePageLayout(settings);
     ASSERT_TRUE(layout);
-    const std::int32_t pitch = std::abs(preset.fontHeight);
-    EXPECT_LE(layout->cellsPerRow * pitch + 2 * preset.offsetX, preset.width);
-    EXPECT_LE(layout->rowsPerPage * pitch + 2 * preset.offsetY, preset.height);
+    const std::int32_t size = std::abs(preset.fontHeight);
+    const std::int32_t rows = layout->rowsPerPage;
+    EXPECT_LE(layout->cellsPerRow * size + 2 * preset.offsetX, preset.width);
+    EXPECT_LE(rows * size + (rows - 1) * preset.lineSpacing + 2 * preset.offsetY, preset.height);
     EXPECT_GE(layout->cellsPerRow, 14);
     EXPECT_LE(layout->cellsPerRow, 21);
     EXPECT_THAT(CutCellsHints(settings), IsEmpty());
@@ -48,14 +49,32 @@ TEST(DevicePresets, EachFillsItsScreenWithWholeCells) {
   }
 }
 
-// Apart from "default", the margins are even: the cells stand in the middle.
+// Apart from "default", the margins are even: the cells stand in the middle,
+// the rows with their spacing between them.
 TEST(DevicePresets, CentreTheCellsOnTheScreen) {
   for (const DevicePreset& preset : DevicePresets()) {
     if (preset.name == "default") continue;
     SCOPED_TRACE(std::string(preset.name));
-    const std::int32_t pitch = std::abs(preset.fontHeight);
-    EXPECT_EQ(preset.offsetX, preset.width % pitch / 2);
-    EXPECT_EQ(preset.offsetY, preset.height % pitch / 2);
+    const std::int32_t size = std::abs(preset.fontHeight);
+    const std::int32_t rowPitch = size + preset.lineSpacing;
+    const std::int32_t rows = (preset.height + preset.lineSpacing) / rowPitch;
+    EXPECT_EQ(preset.offsetX, preset.width % size / 2);
+    EXPECT_EQ(preset.offsetY, (preset.height - rows * rowPitch + preset.lineSpacing) / 2);
+  }
+}
+
+// Rows of the larger screens stand apart by a third to a half of a
+// character's height; the program's own picture keeps its touching rows.
+TEST(DevicePresets, SpaceTheRowsOfAllButTheDefault) {
+  for (const DevicePreset& preset : DevicePresets()) {
+    SCOPED_TRACE(std::string(preset.name));
+    const std::int32_t size = std::abs(preset.fontHeight);
+    if (preset.name == "default") {
+      EXPECT_EQ(preset.lineSpacing, 0);
+      continue;
+    }
+    EXPECT_GE(3 * preset.lineSpacing, size);
+    EXPECT_LE(2 * preset.lineSpacing, size);
   }
 }
 
@@ -67,9 +86,12 @@ TEST(DevicePresets, DefaultIsTheProgramsOwnPicture) {
   EXPECT_EQ(std::tie(preset->width, preset->height, preset->offsetX, preset->offsetY),
             std::tie(defaults.imageWidth, defaults.imageHeight, defaults.textOffsetX,
                      defaults.textOffsetY));
+  BookSettings expected = defaults;
+  expected.bookFolder = "book";
+  EXPECT_EQ(SettingsFor(*preset), expected);
 }
 
-// A picture is a device's only while it holds all five of its values.
+// A picture is a device's only while it holds all six of its values.
 TEST(DevicePresets, APictureIsTheDeviceWhoseValuesItHolds) {
   EXPECT_EQ(DevicePresetOf(DefaultBookSettings().Picture()), FindDevicePreset("default"));
   for (const DevicePreset& preset : DevicePresets()) {
@@ -83,6 +105,9 @@ TEST(DevicePresets, APictureIsTheDeviceWhoseValuesItHolds) {
       EXPECT_EQ(DevicePresetOf(changed), nullptr) << preset.name;
     }
     --picture.fontSpec.lfHeight;
+    EXPECT_EQ(DevicePresetOf(picture), nullptr) << preset.name;
+    ++picture.fontSpec.lfHeight;
+    ++picture.lineSpacing;
     EXPECT_EQ(DevicePresetOf(picture), nullptr) << preset.name;
   }
 }

@@ -220,5 +220,63 @@ TEST(BookText, KeptParagraphsRunOnOverLinesThatDoNotEndThem) {
             (Lines{"甄士隐    ", "梦幻识    ", "贾"}));
 }
 
+// Whatever blanks a paragraph starts with, it starts with exactly the
+// indent; text further on keeps its spaces, and a line of blanks stays an
+// empty row.
+TEST(BookText, AnIndentReplacesEachParagraphsOwn) {
+  struct Case {
+    const char* name;
+    std::string novel;  // UTF-8
+    std::int32_t indent;
+    Lines rows;
+  };
+  const Case cases[] = {
+      {"two ASCII spaces, a full-width space, a tab, nothing",
+       "  甄\n　贾\n\t雨\n村",
+       2,
+       {"　　甄    ", "　　贾    ", "　　雨    ", "　　村"}},
+      {"no indent at all", "    甄 士\n　　贾", 0, {"甄  士    ", "贾"}},
+      {"mixed blanks, then half-width text", " \t　 \tab", 1, {"　ab"}},
+      {"lines of blanks stay empty rows",
+       "甄\n  \t　\n贾",
+       1,
+       {"　甄      ", "          ", "　贾"}},
+      {"an indent longer than a row runs on", "甄士", 6, {"　　　　　", "　甄士"}},
+      {"a double-byte character after the indent stays whole", " a甄", 2, {"　　a 甄"}},
+  };
+  for (const Case& c : cases) {
+    BookSettings settings = FiveCellRows(true);
+    settings.paragraphIndent = c.indent;
+    EXPECT_EQ(RowsOf(BuildBookText(TextLineSource(Utf8ToCp936(c.novel)), settings), 10), c.rows)
+        << c.name;
+  }
+}
+
+// Without --paragraphs the text runs on as one stream and keeps its blanks:
+// there are no paragraph starts to indent.
+TEST(BookText, AnIndentNeedsKeptParagraphs) {
+  BookSettings settings = FiveCellRows(false);
+  settings.paragraphIndent = 2;
+  EXPECT_EQ(BuildBookText(TextLineSource(Utf8ToCp936("  甄\n贾")), settings),
+            Utf8ToCp936("  甄贾"));
+}
+
+// The editor's wrapped lines: only a paragraph's first line is indented,
+// and a first line of nothing but blanks hands its start to the next.
+TEST(BookText, AnIndentStartsOnlyTheFirstLineOfAParagraph) {
+  class WrappedLines : public LineSource {
+   public:
+    std::int32_t LineCount() const override { return 4; }
+    std::string Line(std::int32_t i) const override {
+      const char* lines[] = {"  ", "  甄", " 士", "贾"};
+      return Utf8ToCp936(lines[std::size_t(i)]);
+    }
+    bool EndsParagraph(std::int32_t i) const override { return i >= 2; }
+  };
+  BookSettings settings = FiveCellRows(true);
+  settings.paragraphIndent = 1;
+  EXPECT_EQ(RowsOf(BuildBookText(WrappedLines(), settings), 10), (Lines{"　甄  士  ", "　贾"}));
+}
+
 }  // namespace
 }  // namespace folio

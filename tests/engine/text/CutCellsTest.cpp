@@ -80,5 +80,47 @@ TEST(CutCells, TellsWhichEdgeCutsCellsByHowMuchAndWhatHoldsThem) {
   }
 }
 
+// The cells and rows are counted with the spacing between them, but none
+// after the last.
+TEST(CutCells, CountTheSpacingBetweenCellsButNotAfterTheLast) {
+  struct Case {
+    const char* what;
+    std::int32_t width, height, lineSpacing, charSpacing, offsetX, offsetY;
+    std::vector<std::string> hints;
+  };
+  const std::vector<Case> cases = {
+      {"three cells and two gaps of 2 exactly fill 40 pixels", 40, 40, 2, 2, 0, 0, {}},
+      {"an offset pushes the last cell out",
+       40,
+       40,
+       2,
+       2,
+       1,
+       0,
+       {"注意：每行最后一个字有 1 像素落在图片右边之外；图片宽度改为 41 像素或文字左边距改为 0 "
+        "可以放下。"}},
+      {"14 rows 16 pixels apart take 220 pixels, not 224", 176, 224, 4, 0, 3, 4, {}},
+      {"an offset of 6 pushes the last row out by 2",
+       176,
+       224,
+       4,
+       0,
+       3,
+       6,
+       {"注意：每页最后一行字有 2 像素落在图片下边之外；图片高度改为 226 像素或文字上边距改为 0 到 "
+        "4 可以放下。"}},
+  };
+  for (const Case& c : cases) {
+    BookSettings settings = DefaultBookSettings();
+    settings.imageWidth = c.width;
+    settings.imageHeight = c.height;
+    settings.lineSpacing = c.lineSpacing;
+    settings.charSpacing = c.charSpacing;
+    settings.textOffsetX = c.offsetX;
+    settings.textOffsetY = c.offsetY;
+    EXPECT_THAT(CutCellsHints(settings), ElementsAreArray(c.hints)) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace folio

@@ -1,0 +1,96 @@
+#include "wizard/TypesettingDialog.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "engine/settings/BookDefaults.h"
+#include "wizard/WizardStep.h"
+
+namespace folio {
+
+namespace {
+
+constexpr int kLineSpacingId = 1041;
+constexpr int kCharSpacingId = 1042;
+constexpr int kEvenIndentId = 1043;
+constexpr int kIndentId = 1044;
+constexpr int kLineRulesId = 1045;
+constexpr int kOkId = 1046;
+constexpr int kCancelId = 1047;
+
+// An indent shown before the user asked for one: the one most Chinese
+// books use.
+constexpr int kUsualIndent = 2;
+
+}  // namespace
+
+TypesettingDialog::TypesettingDialog(const PictureSettings& picture, QWidget* parent)
+    : QDialog(parent) {
+  setWindowTitle(QStringLiteral("排版"));
+  const QString pixels = QStringLiteral(" 像素");
+  lineSpacing_ = addSpin(kLineSpacingId, kLineSpacingRange.min, kLineSpacingRange.max,
+                         picture.lineSpacing, pixels);
+  charSpacing_ = addSpin(kCharSpacingId, kCharSpacingRange.min, kCharSpacingRange.max,
+                         picture.charSpacing, pixels);
+  const bool even = picture.paragraphIndent != kTextsOwnIndent;
+  evenIndent_ = withId(new QCheckBox(QStringLiteral("统一段首缩进"), this), kEvenIndentId);
+  evenIndent_->setChecked(even);
+  indent_ = addSpin(kIndentId, kParagraphIndentRange.min, kParagraphIndentRange.max,
+                    even ? picture.paragraphIndent : kUsualIndent, QStringLiteral(" 格"));
+  indent_->setEnabled(even);
+  lineRules_ = withId(new QCheckBox(QStringLiteral("标点避头尾"), this), kLineRulesId);
+  lineRules_->setChecked(picture.lineRules);
+  lineRules_->setToolTip(QStringLiteral(
+      "行首不放句号、逗号、右引号等，行尾不放左引号、左括号等，破折号和省略号不拆开"));
+
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("行距"), lineSpacing_);
+  form->addRow(QStringLiteral("字距"), charSpacing_);
+  auto* indentRow = new QHBoxLayout;
+  indentRow->addWidget(evenIndent_);
+  indentRow->addWidget(indent_);
+  indentRow->addStretch();
+  form->addRow(indentRow);
+  form->addRow(new QLabel(QStringLiteral("（段首缩进只在勾选“每段另起一行”时起作用）"), this));
+  form->addRow(lineRules_);
+  auto* ok = withId(new QPushButton(QStringLiteral("确定"), this), kOkId);
+  auto* cancel = withId(new QPushButton(QStringLiteral("取消"), this), kCancelId);
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* column = new QVBoxLayout(this);
+  column->addLayout(form);
+  column->addLayout(buttons);
+  column->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(evenIndent_, &QCheckBox::toggled, indent_, &QWidget::setEnabled);
+  connect(evenIndent_, &QCheckBox::toggled, this, &TypesettingDialog::changed);
+  connect(lineRules_, &QCheckBox::toggled, this, &TypesettingDialog::changed);
+}
+
+QSpinBox* TypesettingDialog::addSpin(int id, int min, int max, int value, const QString& suffix) {
+  auto* spin = withId(new QSpinBox(this), id);
+  spin->setRange(min, max);
+  spin->setValue(value);
+  spin->setSuffix(suffix);
+  connect(spin, &QSpinBox::valueChanged, this, &TypesettingDialog::changed);
+  return spin;
+}
+
+void TypesettingDialog::applyTo(PictureSettings& picture) const {
+  picture.lineSpacing = lineSpacing_->value();
+  picture.charSpacing = charSpacing_->value();
+  picture.paragraphIndent = evenIndent_->isChecked() ? indent_->value() : kTextsOwnIndent;
+  picture.lineRules = lineRules_->isChecked();
+}
+
+}  // namespace folio
