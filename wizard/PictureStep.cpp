@@ -127,8 +127,8 @@ PictureStep::PictureStep(std::shared_ptr<const LineSource> previewLines)
   std::tie(widthEdit_, heightEdit_) =
       addNumberPair(*values, 2, QStringLiteral("图片尺寸: X "), 1000, 1001);
   addDeviceChoice(*values, 2);
-  std::tie(offsetXEdit_, offsetYEdit_) =
-      addNumberPair(*values, 4, QStringLiteral("文字偏移: X "), 1011, 1012);
+  std::tie(offsetXEdit_, offsetYEdit_) = addNumberPair(
+      *values, 4, QStringLiteral("文字偏移: X "), 1011, 1012, DigitsOnlyEdit::Sign::kLeadingMinus);
   addFormatRow(*values, 6);
   values->addLayout(makeFolderRow(), 8, 0, 1, -1);
   paragraphsBox_ = withId(new QCheckBox(QStringLiteral("每段另起一行"), this), 1017);
@@ -173,13 +173,13 @@ QLayout* PictureStep::makeColorRow() {
 }
 
 std::pair<QLineEdit*, QLineEdit*> PictureStep::addNumberPair(QGridLayout& grid, int row,
-                                                             const QString& label, int xId,
-                                                             int yId) {
+                                                             const QString& label, int xId, int yId,
+                                                             DigitsOnlyEdit::Sign sign) {
   grid.addWidget(new QLabel(label, this), row, 0);
-  QLineEdit* x = addNumberEdit(xId);
+  QLineEdit* x = addNumberEdit(xId, sign);
   grid.addWidget(x, row, 1);
   grid.addWidget(new QLabel(QStringLiteral("Y"), this), row, 2);
-  QLineEdit* y = addNumberEdit(yId);
+  QLineEdit* y = addNumberEdit(yId, sign);
   grid.addWidget(y, row, 3);
   return {x, y};
 }
@@ -233,8 +233,8 @@ QLayout* PictureStep::makeButtonRow() {
   return row;
 }
 
-QLineEdit* PictureStep::addNumberEdit(int id) {
-  auto* edit = withId(new DigitsOnlyEdit(this), id);
+QLineEdit* PictureStep::addNumberEdit(int id, DigitsOnlyEdit::Sign sign) {
+  auto* edit = withId(new DigitsOnlyEdit(this, sign), id);
   edit->setFixedWidth(widthForText(edit, QString(kNumberDigits, u'0')));
   connect(edit, &QLineEdit::textChanged, this, &PictureStep::schedulePreview);
   return edit;

@@ -9,6 +9,7 @@
 #include "engine/settings/BookSettings.h"
 #include "engine/settings/SettingsError.h"
 #include "engine/text/LineSource.h"
+#include "wizard/FieldEdits.h"
 #include "wizard/WizardStep.h"
 
 class QCheckBox;
@@ -47,15 +48,16 @@ class PictureStep : public WizardStep {
   // The rows of controls, made in the order in which Tab goes through them.
   QLayout* makeColorRow();
   // A label, a number, "Y" and a number in a row of `grid`.
-  std::pair<QLineEdit*, QLineEdit*> addNumberPair(QGridLayout& grid, int row, const QString& label,
-                                                  int xId, int yId);
+  std::pair<QLineEdit*, QLineEdit*> addNumberPair(
+      QGridLayout& grid, int row, const QString& label, int xId, int yId,
+      DigitsOnlyEdit::Sign sign = DigitsOnlyEdit::Sign::kNone);
   void addFormatRow(QGridLayout& grid, int row);
   // 设备 and its presets, beside the picture's size they set.
   void addDeviceChoice(QGridLayout& grid, int row);
   QLayout* makeFolderRow();
   QLayout* makeButtonRow();
   // A number field that redraws the preview as it is typed in.
-  QLineEdit* addNumberEdit(int id);
+  QLineEdit* addNumberEdit(int id, DigitsOnlyEdit::Sign sign = DigitsOnlyEdit::Sign::kNone);
   void onChooseColor(ColorRef& color);
   void onChooseDevice(int index);
   void showDeviceOf(const PictureSettings* typed);

@@ -385,13 +385,42 @@ class WizardStepsTest : public QObject {
     if (isNumber) QCOMPARE(*read, value);
   }
 
+  // The offsets go below zero, so their fields take a minus in front; the
+  // others take digits alone.
+  void numberFieldsTakeOnlyDigitsFromTheKeyboard_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("width") << 1000 << "-1a2 "
+                           << "12";
+    QTest::newRow("per folder") << 1015 << "-20"
+                                << "20";
+    QTest::newRow("offset X") << 1011 << "-1a2 "
+                              << "-12";
+    QTest::newRow("offset Y") << 1012 << "-20"
+                              << "-20";
+    QTest::newRow("offset minus inside") << 1011 << "2-0"
+                                         << "20";
+    QTest::newRow("offset minus twice") << 1012 << "--5"
+                                        << "-5";
+  }
+
   void numberFieldsTakeOnlyDigitsFromTheKeyboard() {
+    QFETCH(int, id);
+    QFETCH(QString, typed);
+    QFETCH(QString, taken);
+    folio::PictureStep step;
+    step.showFields();
+    auto* field = byId<QLineEdit>(&step, id);
+    field->clear();
+    QTest::keyClicks(field, typed);
+    QCOMPARE(field->text(), taken);
+  }
+
+  void aMinusPastedInFrontOfDigitsIsTaken() {
     folio::PictureStep step;
     step.showFields();
     auto* offset = byId<QLineEdit>(&step, 1011);
-    offset->clear();
-    QTest::keyClicks(offset, "-1a2 ");
-    QCOMPARE(offset->text(), QStringLiteral("12"));
     offset->clear();
     QApplication::clipboard()->setText(QStringLiteral("-100"));
     offset->paste();
