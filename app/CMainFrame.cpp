@@ -59,6 +59,12 @@ CMainFrame::CMainFrame(QWidget* parent)
   connect(document_, &CFolioDoc::titleChanged, this, &CMainFrame::showTitle);
   connect(view_, &CFolioView::filesDropped, this, &CMainFrame::openFiles);
   connect(makeBook_, &MakeBookCommand::runningChanged, this, &CMainFrame::showRunning);
+  // After the command has returned, so that the window closes or the
+  // program quits from its main loop.
+  connect(makeBook_, &MakeBookCommand::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
+  connect(
+      makeBook_, &MakeBookCommand::quitRequested, this,
+      [](int status) { QCoreApplication::exit(status); }, Qt::QueuedConnection);
   setRecentFiles({});
   document_->onNewDocument();
   resize(800, 600);

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QStatusBar>
+#include <cstdio>
 
 #include "app/CFolioDoc.h"
 #include "app/CFolioView.h"
@@ -35,7 +36,13 @@ void MakeBookCommand::run() {
   const RunWindow runWindow{frame_, [this](const QString& title) { document_->setTitle(title); },
                             frame_->statusBar(),
                             [this](bool running) { emit runningChanged(running); }};
-  runBookInWindow(runWindow, *lines, settings_, font);
+  const RunEnding ending = runBookInWindow(runWindow, *lines, settings_, font);
+  if (ending.closeWindow || ending.signal != 0) {
+    std::fprintf(stderr, "folio: %s\n", qPrintable(ending.message));
+  }
+  // As a shell reports a program that a signal ended.
+  if (ending.signal != 0) emit quitRequested(128 + ending.signal);
+  if (ending.closeWindow) emit closeRequested();
 }
 
 bool MakeBookCommand::holdsWholeText(const DisplayLineSource& lines) const {
