@@ -7,6 +7,9 @@
 #include "app/CFolioDoc.h"
 #include "app/CFolioView.h"
 #include "app/DisplayLineSource.h"
+#include "app/EditorText.h"
+#include "engine/text/TextLineSource.h"
+#include "qtcommon/Cp936Text.h"
 #include "qtcommon/MessageBoxes.h"
 #include "wizard/MakeBookWizard.h"
 #include "wizard/RunInWindow.h"
@@ -26,7 +29,13 @@ MakeBookCommand::MakeBookCommand(CFolioDoc* document, const CFolioView* view, QM
 void MakeBookCommand::run() {
   const auto previewLines = std::make_shared<DisplayLineSource>(*view_, kPreviewLines);
   if (!holdsWholeText(*previewLines)) return;
-  if (!runMakeBookWizard(frame_, settings_, previewLines)) return;
+  // The editor's lines, long ones whole, for step 3's count of pages; gone
+  // with the wizard, before the run needs the memory.
+  if (!runMakeBookWizard(frame_, settings_, previewLines,
+                         std::make_shared<TextLineSource>(
+                             toCp936(editorText(*view_->document(), LineBreak::kLf))))) {
+    return;
+  }
   // Opened where the run starts. The wizard has already refused a face that
   // no installed font can draw; should it fail now all the same, the run's
   // pages tell why.

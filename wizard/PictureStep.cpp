@@ -108,9 +108,11 @@ constexpr int kNumberColumns = 4;
 
 }  // namespace
 
-PictureStep::PictureStep(std::shared_ptr<const LineSource> previewLines)
+PictureStep::PictureStep(std::shared_ptr<const LineSource> previewLines,
+                         std::shared_ptr<const LineSource> wholeText)
     : WizardStep(QStringLiteral("第三步——图像设置"), QStringLiteral("Microsoft Sans Serif")),
-      picture(DefaultBookSettings().Picture()) {
+      picture(DefaultBookSettings().Picture()),
+      bookPages_(std::move(wholeText)) {
   startCustomColorsWhite();
   preview_ = new PagePreview(std::move(previewLines), this);
   previewTimer_ = new QTimer(this);
@@ -143,6 +145,8 @@ PictureStep::PictureStep(std::shared_ptr<const LineSource> previewLines)
   auto* previewColumn = new QVBoxLayout;
   previewColumn->addWidget(new QLabel(QStringLiteral("第一页预览"), this));
   previewColumn->addWidget(preview_, 1);
+  pageCountLabel_ = withId(new QLabel(this), 1021);
+  previewColumn->addWidget(pageCountLabel_);
   auto* columns = new QHBoxLayout(this);
   columns->setSizeConstraint(QLayout::SetFixedSize);
   columns->addLayout(values);
@@ -389,11 +393,17 @@ void PictureStep::updatePreview() {
   showDeviceOf(problem ? nullptr : &settings.Picture());
   if (problem) {
     preview_->showProblem(*problem);
+    pageCountLabel_->clear();
     return;
   }
   settings.showPageNumbers = pageNumbersBox_->isChecked();
   settings.keepParagraphs = paragraphsBox_->isChecked();
   preview_->showPage(settings);
+  settings.rules = rules_;
+  const std::optional<std::int32_t> pages = bookPages_.count(settings);
+  pageCountLabel_->setText(pages ? QStringLiteral("约 %1 页").arg(*pages) : QString());
 }
+
+void PictureStep::setRules(std::vector<DeleteRule> rules) { rules_ = std::move(rules); }
 
 }  // namespace folio

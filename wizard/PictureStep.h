@@ -9,6 +9,7 @@
 #include "engine/settings/BookSettings.h"
 #include "engine/settings/SettingsError.h"
 #include "engine/text/LineSource.h"
+#include "wizard/BookPages.h"
 #include "wizard/FieldEdits.h"
 #include "wizard/WizardStep.h"
 
@@ -16,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
@@ -32,13 +34,17 @@ class PictureStep : public WizardStep {
 
  public:
   // `previewLines`: the start of the text, for the first page's preview.
-  explicit PictureStep(std::shared_ptr<const LineSource> previewLines = nullptr);
+  // `wholeText`: all of it, line by line, for the count of the book's pages.
+  explicit PictureStep(std::shared_ptr<const LineSource> previewLines = nullptr,
+                       std::shared_ptr<const LineSource> wholeText = nullptr);
 
   // The values the step shows and reads; the run's settings take them when
   // the wizard ends with 开始制作.
   PictureSettings picture;
 
   const PagePreview& preview() const { return *preview_; }
+  // The deletion rules step 2 set, which the page count follows.
+  void setRules(std::vector<DeleteRule> rules);
 
  protected:
   void exchangeData(DataExchange& exchange) override;
@@ -90,6 +96,9 @@ class PictureStep : public WizardStep {
   QPushButton* fontButton_;
   QPushButton* fontFileButton_;
   PagePreview* preview_;
+  QLabel* pageCountLabel_;
+  BookPages bookPages_;
+  std::vector<DeleteRule> rules_;
   QTimer* previewTimer_;
 };
 

@@ -458,6 +458,74 @@ class MakeBookCommandTest : public QObject {
     delete frame;
   }
 
+  // Step 3 says how many pages the book will have, as the settings change;
+  // the run then makes that many.
+  void stepThreeCountsThePagesTheRunMakes_data() {
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<bool>("pageNumbers");
+    QTest::addColumn<bool>("paragraphs");
+    QTest::newRow("defaults") << ""
+                              << ""
+                              << "" << true << false;
+    QTest::newRow("phone") << ""
+                           << "手机 320×480"
+                           << "" << true << false;
+    QTest::newRow("narrow, no page numbers") << ""
+                                             << ""
+                                             << "100" << false << false;
+    QTest::newRow("paragraphs") << ""
+                                << ""
+                                << "" << true << true;
+    QTest::newRow("paragraphs, phone") << ""
+                                       << "手机 320×480"
+                                       << "" << false << true;
+    QTest::newRow("a deletion rule") << "甲"
+                                     << ""
+                                     << "" << true << false;
+    QTest::newRow("a rule, paragraphs") << "甲"
+                                        << ""
+                                        << "300" << true << true;
+  }
+  void stepThreeCountsThePagesTheRunMakes() {
+    QFETCH(QString, rule);
+    QFETCH(QString, device);
+    QFETCH(QString, width);
+    QFETCH(bool, pageNumbers);
+    QFETCH(bool, paragraphs);
+    QTemporaryDir root;
+    folio::CMainFrame frame;
+    frame.resize(1200, 400);
+    frame.show();
+    QStringList lines;
+    for (int i = 0; i < 400; ++i) {
+      lines << QStringLiteral("第%1回").arg(i) + QStringLiteral("满纸荒唐言，").repeated(i % 4) +
+                   (i % 3 == 0 ? QStringLiteral(" ab") : QString()) +
+                   (i % 5 == 0 ? QStringLiteral("甲") : QString());
+    }
+    folio::test::editText(frame.view(), lines.join(u'\n'));
+    frame.document()->setModifiedFlag(false);
+    MessageRecorder messages;
+    QString counted;
+    ModalScript script{nextFromStep1(root.path()),
+                       rule.isEmpty() ? press(1008) : addRuleAndGoOn(rule), [&](QWidget* step) {
+                         if (!device.isEmpty()) folio::test::choose(step, 1020, device);
+                         if (!width.isEmpty()) setText(step, 1000, width);
+                         folio::test::byId<QCheckBox>(step, 1013)->setChecked(pageNumbers);
+                         folio::test::byId<QCheckBox>(step, 1017)->setChecked(paragraphs);
+                         QTest::qWait(100);
+                         counted = folio::test::byId<QLabel>(step, 1021)->text();
+                         click(step, 1008);
+                       }};
+    frame.action(folio::kIdMakeBook)->trigger();
+    QCOMPARE(script.left(), 0);
+    QCOMPARE(messages.texts, QStringList{"制作完毕"});
+    const qsizetype made = filesUnder(root.path() + QStringLiteral("/书")).size();
+    QVERIFY(made > 1);
+    QCOMPARE(counted, QStringLiteral("约 %1 页").arg(made));
+  }
+
   // The status bar's pane says 就绪 only when no run works.
   void theStatusBarSaysABookIsBeingMadeUntilTheRunEnds() {
     QTemporaryDir root;
