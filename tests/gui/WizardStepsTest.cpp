@@ -189,7 +189,9 @@ class WizardStepsTest : public QObject {
     QCOMPARE(step.windowTitle(), QStringLiteral("第三步——图像设置"));
     QCOMPARE(labels(step),
              (QStringList{"背景颜色", "文字颜色", "字体设置", "图片尺寸: X ", "Y", "设备",
-                          "文字偏移: X ", "Y", "图片存储格式", "张", "第一页预览"}));
+                          "文字偏移: X ", "Y", "图片存储格式", "张", "第一页预览",
+                          // Without a text there is no page count.
+                          ""}));
     QCOMPARE(buttons(step), (QStringList{"1003 设置", "1004 设置", "1005 设置", "1007 上一步",
                                          "1008 开始制作", "1009 取消", "1016 字体文件…"}));
     QCOMPARE(step.picture.fontFile, std::string());
