@@ -77,13 +77,20 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   const folio::Result<folio::Font> font = folio::MakeFont(settings.fontSpec, settings.fontFile);
   const std::unique_ptr<folio::DisplayLineSource> lines = frame.view()->makeLineSource();
+  const auto linesTaken = std::chrono::steady_clock::now();
+  const long peakBeforeRun = peakKilobytes();
   const folio::RunWindow window{
-      &frame, [&frame](const QString& title) { frame.document()->setTitle(title); },
-      frame.statusBar(), {}};
+      &frame,
+      [&frame](const QString& title) { frame.document()->setTitle(title); },
+      frame.statusBar(),
+      {}};
   folio::runBookInWindow(window, *lines, settings, font);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("seconds %.3f\npeak_kb %ld\nmessage %s\n", seconds, peakKilobytes(),
-              qPrintable(message));
+  std::printf(
+      "seconds %.3f\nlines_seconds %.3f\npeak_kb %ld\npeak_kb_before_run %ld\n"
+      "message %s\n",
+      seconds, std::chrono::duration<double>(linesTaken - start).count(), peakKilobytes(),
+      peakBeforeRun, qPrintable(message));
   return 0;
 }
