@@ -59,6 +59,12 @@ CMainFrame::CMainFrame(QWidget* parent)
   connect(document_, &CFolioDoc::titleChanged, this, &CMainFrame::showTitle);
   connect(view_, &CFolioView::filesDropped, this, &CMainFrame::openFiles);
   connect(makeBook_, &MakeBookCommand::runningChanged, this, &CMainFrame::showRunning);
+  // After the command has returned, so that the window closes or the
+  // program quits from its main loop.
+  connect(makeBook_, &MakeBookCommand::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
+  connect(
+      makeBook_, &MakeBookCommand::quitRequested, this,
+      [](int status) { QCoreApplication::exit(status); }, Qt::QueuedConnection);
   setRecentFiles({});
   document_->onNewDocument();
   resize(800, 600);
@@ -72,7 +78,7 @@ QAction* CMainFrame::action(int id) const { return actions_.value(id); }
 
 QAction* CMainFrame::makeAction(int id) {
   const CommandInfo* command = findCommand(id);
-  auto* action = new QAction(command->text, this);
+  auto* action = new QAction(menuTextOf(*command), this);
   action->setData(id);
   action->setObjectName(QString::number(id));
   action->setShortcuts(command->keys);
@@ -187,10 +193,11 @@ void CMainFrame::connectEnabledStates() {
 
 void CMainFrame::setRecentFiles(const QStringList& paths) {
   recentPaths_ = paths.mid(0, kRecentFileCount);
+  const QStringList names = menuNames(recentPaths_);
   for (int i = 0; i < kRecentFileCount; ++i) {
     QAction* action = recentActions_[static_cast<std::size_t>(i)];
     if (i < recentPaths_.size()) {
-      action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(menuName(recentPaths_.at(i))));
+      action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(names.at(i)));
       action->setEnabled(true);
       action->setVisible(true);
     } else {

@@ -1,5 +1,6 @@
 #include "app/CommandTable.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "app/CommandIds.h"
@@ -87,6 +88,14 @@ const CommandInfo* findCommand(int id) {
   const auto found = std::find_if(commands.begin(), commands.end(),
                                   [id](const CommandInfo& command) { return command.id == id; });
   return found == commands.end() ? nullptr : &*found;
+}
+
+QString menuTextOf(const CommandInfo& command) {
+  // The table's texts carry the access key after the key's name, as
+  // "新建\tCtrl+N(&N)"; the menu would show "Ctrl+N(N)" as the shortcut.
+  static const QRegularExpression keyAfterTab(u"^([^\t]*)\t(.*)(\\(&.\\))$"_s);
+  QString text = command.text;
+  return text.replace(keyAfterTab, u"\\1\\3\t\\2"_s);
 }
 
 QString statusTipOf(const CommandInfo& command) { return command.prompt.section(u'\n', 0, 0); }

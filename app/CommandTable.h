@@ -23,6 +23,9 @@ struct CommandInfo {
 const CommandInfo* findCommand(int id);
 
 // The status-bar part and the tooltip part of a prompt.
+// The text as the menu shows it: its access key before the shortcut's
+// column, which then holds the shortcut alone ("新建(&N)\tCtrl+N").
+QString menuTextOf(const CommandInfo& command);
 QString statusTipOf(const CommandInfo& command);
 QString toolTipOf(const CommandInfo& command);
 

@@ -29,6 +29,13 @@ DisplayLineSource::DisplayLineSource(const QPlainTextEdit& editor, std::int32_t 
   const QFont font = document.defaultFont();
   const QTextOption option = document.defaultTextOption();
   const qreal lineWidth = editorLineWidth(editor);
+  // Room for the whole text at once, as code page 936 takes at most two
+  // bytes for a UTF-16 unit: grown by doubling, a novel's lines would be
+  // copied again and again, and held twice for a moment. Room never written
+  // takes no memory.
+  if (maxLines == std::numeric_limits<std::int32_t>::max()) {
+    text_.reserve(2 * std::size_t(document.characterCount()));
+  }
   starts_.push_back(0);
   for (QTextBlock block = document.begin(); block.isValid() && LineCount() < maxLines;
        block = block.next()) {
@@ -79,8 +86,17 @@ bool DisplayLineSource::EndsParagraph(std::int32_t i) const {
 }
 
 std::string DisplayLineSource::Line(std::int32_t i) const {
-  const auto index = static_cast<std::size_t>(i);
-  return text_.substr(starts_.at(index), starts_.at(index + 1) - starts_.at(index));
+  std::string buffer;
+  return std::string(Read(i, buffer));
 }
+
+std::string_view DisplayLineSource::Read(std::int32_t i, std::string&) const {
+  const auto index = static_cast<std::size_t>(i);
+  return std::string_view(text_).substr(starts_.at(index),
+                                        starts_.at(index + 1) - starts_.at(index));
+}
+
+// As a file of these lines would hold them, one break byte after each.
+std::size_t DisplayLineSource::HeldBytes() const { return text_.size() + starts_.size() - 1; }
 
 }  // namespace folio

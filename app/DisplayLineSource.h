@@ -24,6 +24,11 @@ class DisplayLineSource : public LineSource {
 
   std::int32_t LineCount() const override;
   std::string Line(std::int32_t i) const override;
+  // A view into the lines taken: the run reads every line without a copy.
+  std::string_view Read(std::int32_t i, std::string& buffer) const override;
+  // Known without reading, so that the run makes room for its book text
+  // once instead of growing it by copies.
+  std::size_t HeldBytes() const override;
   // The last line of each of the editor's lines, but for a piece of a long
   // line that goes on in the next block.
   bool EndsParagraph(std::int32_t i) const override;

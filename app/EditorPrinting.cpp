@@ -81,6 +81,9 @@ std::optional<QString> EditorPrinting::printDirect(const QString& printerName) {
 
 void EditorPrinting::preview() {
   const AllPages allPages(printer_);
+  // The dialog's caption names the printer's document as it finds it: named
+  // now, it is the same the first time as after a print.
+  printer_.setDocName(view_->getDocument()->title());
   QPrintPreviewDialog dialog(&printer_, window_);
   auto* preview = dialog.findChild<QPrintPreviewWidget*>();
   if (preview && previewPages_ == 2) preview->setViewMode(QPrintPreviewWidget::FacingPagesView);

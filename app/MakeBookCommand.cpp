@@ -2,10 +2,14 @@
 
 #include <QMainWindow>
 #include <QStatusBar>
+#include <cstdio>
 
 #include "app/CFolioDoc.h"
 #include "app/CFolioView.h"
 #include "app/DisplayLineSource.h"
+#include "app/EditorText.h"
+#include "engine/text/TextLineSource.h"
+#include "qtcommon/Cp936Text.h"
 #include "qtcommon/MessageBoxes.h"
 #include "wizard/MakeBookWizard.h"
 #include "wizard/RunInWindow.h"
@@ -25,7 +29,13 @@ MakeBookCommand::MakeBookCommand(CFolioDoc* document, const CFolioView* view, QM
 void MakeBookCommand::run() {
   const auto previewLines = std::make_shared<DisplayLineSource>(*view_, kPreviewLines);
   if (!holdsWholeText(*previewLines)) return;
-  if (!runMakeBookWizard(frame_, settings_, previewLines)) return;
+  // The editor's lines, long ones whole, for step 3's count of pages; gone
+  // with the wizard, before the run needs the memory.
+  if (!runMakeBookWizard(frame_, settings_, previewLines,
+                         std::make_shared<TextLineSource>(
+                             toCp936(editorText(*view_->document(), LineBreak::kLf))))) {
+    return;
+  }
   // Opened where the run starts. The wizard has already refused a face that
   // no installed font can draw; should it fail now all the same, the run's
   // pages tell why.
@@ -35,7 +45,13 @@ void MakeBookCommand::run() {
   const RunWindow runWindow{frame_, [this](const QString& title) { document_->setTitle(title); },
                             frame_->statusBar(),
                             [this](bool running) { emit runningChanged(running); }};
-  runBookInWindow(runWindow, *lines, settings_, font);
+  const RunEnding ending = runBookInWindow(runWindow, *lines, settings_, font);
+  if (ending.closeWindow || ending.signal != 0) {
+    std::fprintf(stderr, "folio: %s\n", qPrintable(ending.message));
+  }
+  // As a shell reports a program that a signal ended.
+  if (ending.signal != 0) emit quitRequested(128 + ending.signal);
+  if (ending.closeWindow) emit closeRequested();
 }
 
 bool MakeBookCommand::holdsWholeText(const DisplayLineSource& lines) const {

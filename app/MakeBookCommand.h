@@ -31,6 +31,10 @@ class MakeBookCommand : public QObject {
   // True while a run works, from after the wizard until the run has ended
   // (before its last message).
   void runningChanged(bool running);
+  // The user closed the window during a run and chose to stop it.
+  void closeRequested();
+  // A stop signal ended a run; the program is to end with `status`.
+  void quitRequested(int status);
 
  private:
   // Whether `lines` hold every character of the text; if not, says so and

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <algorithm>
+#include <limits>
 
 #include "app/CommandIds.h"
 
@@ -53,18 +55,49 @@ void RecentFileList::write(QSettings& settings) const {
   settings.endGroup();
 }
 
-QString menuName(const QString& path, int maxChars) {
-  const QString native = QDir::toNativeSeparators(path);
-  if (native.size() <= maxChars) return native;
-  const QString fileName = QFileInfo(path).fileName();
-  const QString head = QStringLiteral("/...");
-  if (head.size() + 1 + fileName.size() > maxChars) return fileName;
-  QStringList folders = QFileInfo(path).absolutePath().split(u'/', Qt::SkipEmptyParts);
-  QString tail = u'/' + fileName;
-  while (!folders.isEmpty() && head.size() + folders.last().size() + 1 + tail.size() <= maxChars) {
-    tail.prepend(u'/' + folders.takeLast());
-  }
-  return head + tail;
+namespace {
+
+const QString kElided = QStringLiteral("/...");
+
+// A path in the menu, its folders after kElided but the last `kept` of
+// them; in full when it has no more than those.
+QString withLastFolders(const QString& path, qsizetype kept) {
+  const QStringList folders = QFileInfo(path).absolutePath().split(u'/', Qt::SkipEmptyParts);
+  if (folders.size() <= kept) return QDir::toNativeSeparators(path);
+  QString shown = kElided;
+  for (const QString& folder : folders.mid(folders.size() - kept)) shown += u'/' + folder;
+  return shown + u'/' + QFileInfo(path).fileName();
 }
+
+// The most folders a path keeps in `maxChars`: any number when it fits whole, -1
+// when not even its file's name after kElided does.
+qsizetype foldersThatFit(const QString& path, int maxChars) {
+  const qsizetype all = QFileInfo(path).absolutePath().split(u'/', Qt::SkipEmptyParts).size();
+  if (withLastFolders(path, all).size() <= maxChars) return std::numeric_limits<qsizetype>::max();
+  for (qsizetype kept = all - 1; kept >= 0; --kept) {
+    if (withLastFolders(path, kept).size() <= maxChars) return kept;
+  }
+  return -1;
+}
+
+}  // namespace
+
+QStringList menuNames(const QStringList& paths, int maxChars) {
+  // Every entry keeps as many of its last folders as the longest one can:
+  // entries of one folder are named alike, not one shortened and the next whole.
+  qsizetype kept = std::numeric_limits<qsizetype>::max();
+  for (const QString& path : paths) {
+    if (const qsizetype fits = foldersThatFit(path, maxChars); fits >= 0)
+      kept = std::min(kept, fits);
+  }
+  QStringList names;
+  for (const QString& path : paths) {
+    names << (foldersThatFit(path, maxChars) < 0 ? QFileInfo(path).fileName()
+                                                 : withLastFolders(path, kept));
+  }
+  return names;
+}
+
+QString menuName(const QString& path, int maxChars) { return menuNames({path}, maxChars).front(); }
 
 }  // namespace folio

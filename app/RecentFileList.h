@@ -34,4 +34,8 @@ class RecentFileList : public QObject {
 // otherwise the path's end after "/...", or the file's name alone.
 QString menuName(const QString& path, int maxChars = 30);
 
+// The menu's names of all the recent files, each shortened as the others
+// are: at most as many of its last folders as every one of them can keep.
+QStringList menuNames(const QStringList& paths, int maxChars = 30);
+
 }  // namespace folio

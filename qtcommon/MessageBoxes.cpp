@@ -53,6 +53,10 @@ void showWarning(QWidget* parent, const QString& text) {
   ask(parent, text, QMessageBox::Ok, QMessageBox::Warning);
 }
 
+QMessageBox::StandardButton askYesNo(QWidget* parent, const QString& text) {
+  return ask(parent, text, QMessageBox::Yes | QMessageBox::No);
+}
+
 QMessageBox::StandardButton askYesNoCancel(QWidget* parent, const QString& text) {
   return ask(parent, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
 }

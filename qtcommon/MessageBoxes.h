@@ -18,6 +18,9 @@ void showMessage(QWidget* parent, const QString& text);
 // Shows `text` with an OK button and an exclamation mark.
 void showWarning(QWidget* parent, const QString& text);
 
+// Asks `text` with Yes and No; gives the button chosen.
+QMessageBox::StandardButton askYesNo(QWidget* parent, const QString& text);
+
 // Asks `text` with Yes, No and Cancel; gives the button chosen.
 QMessageBox::StandardButton askYesNoCancel(QWidget* parent, const QString& text);
 

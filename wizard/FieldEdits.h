@@ -18,15 +18,22 @@ class ByteLimitValidator : public QValidator {
   std::size_t maxBytes_;
 };
 
-// A one-line field that takes only digits from the keyboard. Pasted text is
-// taken as it is, so a minus sign can reach it that way; the field's reader
-// decides what a number is.
+// A one-line field that takes only digits from the keyboard, and for a
+// field of values below zero a minus sign in front of them. Pasted text is
+// taken as it is; the field's reader decides what a number is.
 class DigitsOnlyEdit : public QLineEdit {
  public:
-  explicit DigitsOnlyEdit(QWidget* parent);
+  enum class Sign { kNone, kLeadingMinus };
+  explicit DigitsOnlyEdit(QWidget* parent, Sign sign = Sign::kNone);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  // Whether typing `typed` would leave the field a number being written.
+  bool takes(const QString& typed) const;
+
+  Sign sign_;
 };
 
 }  // namespace folio

@@ -7,10 +7,11 @@
 namespace folio {
 
 bool runMakeBookWizard(QWidget* owner, BookSettings& settings,
-                       std::shared_ptr<const LineSource> previewLines) {
+                       std::shared_ptr<const LineSource> previewLines,
+                       std::shared_ptr<const LineSource> wholeText) {
   BookStep step1;
   DeleteRulesStep step2;
-  PictureStep step3(std::move(previewLines));
+  PictureStep step3(std::move(previewLines), std::move(wholeText));
   // Shown over the window they belong to.
   for (WizardStep* step : {static_cast<WizardStep*>(&step1), static_cast<WizardStep*>(&step2),
                            static_cast<WizardStep*>(&step3)}) {
@@ -34,6 +35,7 @@ bool runMakeBookWizard(QWidget* owner, BookSettings& settings,
           break;
         }
         settings.rules = step2.rules;
+        step3.setRules(settings.rules);
         state = State::kStep3;
         break;
       case State::kStep3:

@@ -16,8 +16,10 @@ namespace folio {
 // True when the user pressed 开始制作; the run is then the caller's. A
 // wizard left early keeps what was copied on the way.
 //
-// `previewLines`: the start of the text, for step 3's page preview.
+// `previewLines`: the start of the text, for step 3's page preview;
+// `wholeText`: all of it, for step 3's count of the book's pages.
 bool runMakeBookWizard(QWidget* owner, BookSettings& settings,
-                       std::shared_ptr<const LineSource> previewLines);
+                       std::shared_ptr<const LineSource> previewLines,
+                       std::shared_ptr<const LineSource> wholeText = nullptr);
 
 }  // namespace folio

@@ -109,9 +109,11 @@ constexpr int kNumberColumns = 4;
 
 }  // namespace
 
-PictureStep::PictureStep(std::shared_ptr<const LineSource> previewLines)
+PictureStep::PictureStep(std::shared_ptr<const LineSource> previewLines,
+                         std::shared_ptr<const LineSource> wholeText)
     : WizardStep(QStringLiteral("第三步——图像设置"), QStringLiteral("Microsoft Sans Serif")),
-      picture(DefaultBookSettings().Picture()) {
+      picture(DefaultBookSettings().Picture()),
+      bookPages_(std::move(wholeText)) {
   startCustomColorsWhite();
   preview_ = new PagePreview(std::move(previewLines), this);
   previewTimer_ = new QTimer(this);
@@ -128,8 +130,8 @@ PictureStep::PictureStep(std::shared_ptr<const LineSource> previewLines)
   std::tie(widthEdit_, heightEdit_) =
       addNumberPair(*values, 2, QStringLiteral("图片尺寸: X "), 1000, 1001);
   addDeviceChoice(*values, 2);
-  std::tie(offsetXEdit_, offsetYEdit_) =
-      addNumberPair(*values, 4, QStringLiteral("文字偏移: X "), 1011, 1012);
+  std::tie(offsetXEdit_, offsetYEdit_) = addNumberPair(
+      *values, 4, QStringLiteral("文字偏移: X "), 1011, 1012, DigitsOnlyEdit::Sign::kLeadingMinus);
   addFormatRow(*values, 6);
   values->addLayout(makeFolderRow(), 8, 0, 1, -1);
   values->addLayout(makeParagraphRow(), 10, 0, 1, -1);
@@ -142,6 +144,8 @@ PictureStep::PictureStep(std::shared_ptr<const LineSource> previewLines)
   auto* previewColumn = new QVBoxLayout;
   previewColumn->addWidget(new QLabel(QStringLiteral("第一页预览"), this));
   previewColumn->addWidget(preview_, 1);
+  pageCountLabel_ = withId(new QLabel(this), 1021);
+  previewColumn->addWidget(pageCountLabel_);
   auto* columns = new QHBoxLayout(this);
   columns->setSizeConstraint(QLayout::SetFixedSize);
   columns->addLayout(values);
@@ -172,13 +176,13 @@ QLayout* PictureStep::makeColorRow() {
 }
 
 std::pair<QLineEdit*, QLineEdit*> PictureStep::addNumberPair(QGridLayout& grid, int row,
-                                                             const QString& label, int xId,
-                                                             int yId) {
+                                                             const QString& label, int xId, int yId,
+                                                             DigitsOnlyEdit::Sign sign) {
   grid.addWidget(new QLabel(label, this), row, 0);
-  QLineEdit* x = addNumberEdit(xId);
+  QLineEdit* x = addNumberEdit(xId, sign);
   grid.addWidget(x, row, 1);
   grid.addWidget(new QLabel(QStringLiteral("Y"), this), row, 2);
-  QLineEdit* y = addNumberEdit(yId);
+  QLineEdit* y = addNumberEdit(yId, sign);
   grid.addWidget(y, row, 3);
   return {x, y};
 }
@@ -244,8 +248,8 @@ QLayout* PictureStep::makeButtonRow() {
   return row;
 }
 
-QLineEdit* PictureStep::addNumberEdit(int id) {
-  auto* edit = withId(new DigitsOnlyEdit(this), id);
+QLineEdit* PictureStep::addNumberEdit(int id, DigitsOnlyEdit::Sign sign) {
+  auto* edit = withId(new DigitsOnlyEdit(this, sign), id);
   edit->setFixedWidth(widthForText(edit, QString(kNumberDigits, u'0')));
   connect(edit, &QLineEdit::textChanged, this, &PictureStep::schedulePreview);
   return edit;
@@ -416,11 +420,17 @@ void PictureStep::updatePreview() {
   showDeviceOf(problem ? nullptr : &settings.Picture());
   if (problem) {
     preview_->showProblem(*problem);
+    pageCountLabel_->clear();
     return;
   }
   settings.showPageNumbers = pageNumbersBox_->isChecked();
   settings.keepParagraphs = paragraphsBox_->isChecked();
   preview_->showPage(settings);
+  settings.rules = rules_;
+  const std::optional<std::int32_t> pages = bookPages_.count(settings);
+  pageCountLabel_->setText(pages ? QStringLiteral("约 %1 页").arg(*pages) : QString());
 }
+
+void PictureStep::setRules(std::vector<DeleteRule> rules) { rules_ = std::move(rules); }
 
 }  // namespace folio

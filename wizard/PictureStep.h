@@ -9,12 +9,15 @@
 #include "engine/settings/BookSettings.h"
 #include "engine/settings/SettingsError.h"
 #include "engine/text/LineSource.h"
+#include "wizard/BookPages.h"
+#include "wizard/FieldEdits.h"
 #include "wizard/WizardStep.h"
 
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
@@ -31,13 +34,17 @@ class PictureStep : public WizardStep {
 
  public:
   // `previewLines`: the start of the text, for the first page's preview.
-  explicit PictureStep(std::shared_ptr<const LineSource> previewLines = nullptr);
+  // `wholeText`: all of it, line by line, for the count of the book's pages.
+  explicit PictureStep(std::shared_ptr<const LineSource> previewLines = nullptr,
+                       std::shared_ptr<const LineSource> wholeText = nullptr);
 
   // The values the step shows and reads; the run's settings take them when
   // the wizard ends with 开始制作.
   PictureSettings picture;
 
   const PagePreview& preview() const { return *preview_; }
+  // The deletion rules step 2 set, which the page count follows.
+  void setRules(std::vector<DeleteRule> rules);
 
  protected:
   void exchangeData(DataExchange& exchange) override;
@@ -47,8 +54,9 @@ class PictureStep : public WizardStep {
   // The rows of controls, made in the order in which Tab goes through them.
   QLayout* makeColorRow();
   // A label, a number, "Y" and a number in a row of `grid`.
-  std::pair<QLineEdit*, QLineEdit*> addNumberPair(QGridLayout& grid, int row, const QString& label,
-                                                  int xId, int yId);
+  std::pair<QLineEdit*, QLineEdit*> addNumberPair(
+      QGridLayout& grid, int row, const QString& label, int xId, int yId,
+      DigitsOnlyEdit::Sign sign = DigitsOnlyEdit::Sign::kNone);
   void addFormatRow(QGridLayout& grid, int row);
   // 设备 and its presets, beside the picture's size they set.
   void addDeviceChoice(QGridLayout& grid, int row);
@@ -57,7 +65,7 @@ class PictureStep : public WizardStep {
   QLayout* makeParagraphRow();
   QLayout* makeButtonRow();
   // A number field that redraws the preview as it is typed in.
-  QLineEdit* addNumberEdit(int id);
+  QLineEdit* addNumberEdit(int id, DigitsOnlyEdit::Sign sign = DigitsOnlyEdit::Sign::kNone);
   void onChooseColor(ColorRef& color);
   void onChooseDevice(int index);
   void showDeviceOf(const PictureSettings* typed);
@@ -91,6 +99,9 @@ class PictureStep : public WizardStep {
   QPushButton* fontButton_;
   QPushButton* fontFileButton_;
   PagePreview* preview_;
+  QLabel* pageCountLabel_;
+  BookPages bookPages_;
+  std::vector<DeleteRule> rules_;
   QTimer* previewTimer_;
 };
 

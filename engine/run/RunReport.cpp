@@ -21,9 +21,14 @@ bool Failed(const RunReport& report) {
 
 std::string EndMessage(const RunReport& report) {
   const std::string made = "只做了前 " + std::to_string(report.pagesMade) + " 张图片";
-  std::string message = report.brokenOff ? "制作中断：" + *report.brokenOff + "，" + made
-                        : report.stopped ? "制作已中断：" + made
-                                         : "制作完毕";
+  const std::string head = report.brokenOff ? "制作中断：" + *report.brokenOff + "，" + made
+                           : report.stopped ? "制作已中断：" + made
+                                            : "制作完毕";
+  return head + EndNotices(report);
+}
+
+std::string EndNotices(const RunReport& report) {
+  std::string message;
   if (!report.bookFile.empty()) message += "\n\n整本书在“" + DisplayPath(report.bookFile) + "”。";
   if (report.bookFileFailure) message += "\n\n" + *report.bookFileFailure;
   if (report.pagesFailed != 0 && report.firstFailure) {

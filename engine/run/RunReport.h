@@ -57,6 +57,11 @@ bool Failed(const RunReport& report);
 // OldPagesNotice, if any.
 std::string EndMessage(const RunReport& report);
 
+// What EndMessage says after its first line: where a one-file book is, the
+// pages not stored and the notices, each paragraph after an empty line;
+// empty when there is nothing to add.
+std::string EndNotices(const RunReport& report);
+
 // That characters with damaged glyphs were drawn from another face, how
 // many, and the first with its file; empty when there were none.
 std::string BrokenGlyphsNotice(const RunReport& report);

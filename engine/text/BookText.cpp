@@ -62,4 +62,17 @@ std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
   return bookText;
 }
 
+std::int32_t PageCountOf(std::size_t bookTextBytes, std::int32_t pageBytes) {
+  // As the run cuts it: a text that fills one page at most is all on the
+  // last page.
+  const auto page = std::size_t(pageBytes);
+  return std::int32_t(bookTextBytes > page ? bookTextBytes / page : 0) + 1;
+}
+
+std::int32_t BookPageCount(const LineSource& lines, const BookSettings& settings) {
+  const Result<PageLayout> layout = ComputePageLayout(settings);
+  if (!layout) return 0;
+  return PageCountOf(BuildBookText(lines, settings).size(), layout->pageBytes);
+}
+
 }  // namespace folio

@@ -21,4 +21,13 @@ using LineProgress = std::function<void(std::int32_t line, std::int32_t lineCoun
 std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
                           const LineProgress& afterLine = {});
 
+// How many page files the run makes of `lines` with `settings`: the book
+// text cut into the pages they lay out, and the last page; 0 when they lay
+// out none. Builds the book text to measure it.
+std::int32_t BookPageCount(const LineSource& lines, const BookSettings& settings);
+
+// The pages a book text of `bookTextBytes` bytes fills with `pageBytes` a
+// page: its full pages and the last one, which may hold only its mark.
+std::int32_t PageCountOf(std::size_t bookTextBytes, std::int32_t pageBytes);
+
 }  // namespace folio

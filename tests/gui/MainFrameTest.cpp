@@ -74,16 +74,18 @@ class MainFrameTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The shortcut's column holds the shortcut alone, its access key in the
+  // item's name.
   void theMenusHoldTheirItemsInOrder_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("items");
     QTest::newRow("file") << "文件(&F)"
-                          << QStringList{"57600 新建\tCtrl+N(&N)",
-                                         "57601 打开...\tCtrl+O(&O)",
-                                         "57603 保存\tCtrl+S(&S)",
+                          << QStringList{"57600 新建(&N)\tCtrl+N",
+                                         "57601 打开...(&O)\tCtrl+O",
+                                         "57603 保存(&S)\tCtrl+S",
                                          "57604 另存为(&A)...",
                                          "-",
-                                         "57607 打印...\tCtrl+P(&P)",
+                                         "57607 打印...(&P)\tCtrl+P",
                                          "57609 打印预览(&V)",
                                          "57606 打印设置(&R)...",
                                          "-",
@@ -91,8 +93,8 @@ class MainFrameTest : public QObject {
                                          "-",
                                          "57665 退出(&X)"};
     QTest::newRow("edit") << "编辑(&E)"
-                          << QStringList{"57643 撤消\tCtrl+Z(&U)", "-", "57635 剪切\tCtrl+X(&T)",
-                                         "57634 复制\tCtrl+C(&C)", "57637 粘贴\tCtrl+V(&P)"};
+                          << QStringList{"57643 撤消(&U)\tCtrl+Z", "-", "57635 剪切(&T)\tCtrl+X",
+                                         "57634 复制(&C)\tCtrl+C", "57637 粘贴(&P)\tCtrl+V"};
     QTest::newRow("make book") << "制作书籍(&M)"
                                << QStringList{"32772 制作书籍(&M)", "32786 热血中文(&R)",
                                               "32787 起点中文(&C)", "32788 天鹰文学(&T)"};
@@ -113,6 +115,18 @@ class MainFrameTest : public QObject {
     QCOMPARE(frame.menuBar()->actions().size(), 5);
     QCOMPARE(menu(frame, index)->title(), title);
     QCOMPARE(itemTexts(menu(frame, index)->actions(), true), items);
+  }
+
+  // One entry too long for the menu shortens the others of its folder the
+  // same way; a file elsewhere, shorter, stays whole.
+  void recentFilesOfOneFolderAreShortenedAlike() {
+    folio::CMainFrame frame;
+    frame.setRecentFiles({"/home/reader/data/the-story.fol", "/home/reader/data/b.fol",
+                          "/home/reader/data/c.fol", "/tmp/d.fol"});
+    QCOMPARE(
+        itemTexts(menu(frame, 0)->actions(), true).mid(9, 4),
+        (QStringList{"57616 &1 /.../reader/data/the-story.fol", "57617 &2 /.../reader/data/b.fol",
+                     "57618 &3 /.../reader/data/c.fol", "57619 &4 /tmp/d.fol"}));
   }
 
   void theRecentFilesTakeThePlaceholdersPlace() {

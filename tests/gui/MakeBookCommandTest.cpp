@@ -1,12 +1,21 @@
 // The make-book command through its real dialogs: which values reach the
 // settings on each way through the wizard, and a whole run from the window.
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <optional>
 #include <tuple>
 
@@ -76,6 +85,58 @@ QStringList filesUnder(const QString& root) {
   files.sort();
   return files;
 }
+
+// A text of one-row lines for `pages` full pages and a last one.
+QString rowsForPages(int pages) {
+  const folio::PageLayout layout = *folio::ComputePageLayout(folio::DefaultBookSettings());
+  const QString row(layout.cellsPerRow, u'字');
+  QStringList rows;
+  while (rows.size() * layout.rowBytes <= pages * layout.pageBytes) rows << row;
+  return rows.join(u'\n');
+}
+
+// The default book's page files, in order, for its first `count` pages.
+QStringList pageNames(qsizetype count) {
+  QStringList names;
+  for (qsizetype page = 1; page <= count; ++page) {
+    names << QStringLiteral("%1/%2.Jpg").arg((page - 1) / 200 + 1).arg(page, 6, 10, QChar(u'0'));
+  }
+  names.sort();
+  return names;
+}
+
+// Whether every file is a whole picture.
+bool allDecode(const QString& root, const QStringList& files) {
+  return std::all_of(files.begin(), files.end(),
+                     [&root](const QString& file) { return !QImage(root + u'/' + file).isNull(); });
+}
+
+// What the program writes on its standard error while this lives.
+class StandardErrorCapture {
+ public:
+  StandardErrorCapture() : saved_(dup(STDERR_FILENO)) {
+    file_.open();
+    std::fflush(stderr);
+    dup2(file_.handle(), STDERR_FILENO);
+  }
+  ~StandardErrorCapture() { restore(); }
+  QString text() {
+    restore();
+    file_.seek(0);
+    return QString::fromLocal8Bit(file_.readAll());
+  }
+
+ private:
+  void restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+  }
+  QTemporaryFile file_;
+  int saved_;
+};
 
 }  // namespace
 
@@ -256,8 +317,8 @@ class MakeBookCommandTest : public QObject {
     QStringList titles;
     bool closedWhileRunning = true;
     connect(frame.document(), &folio::CFolioDoc::titleChanged, [&](const QString& title) {
-      // While the run works the window takes no input: typing and closing
-      // reach nothing.
+      // While the run works the window takes no input: typing reaches
+      // nothing, and closing asks first (see below).
       if (titles.isEmpty()) {
         QTest::keyClicks(frame.view(), "typed");
         closedWhileRunning = frame.close();
@@ -270,7 +331,10 @@ class MakeBookCommandTest : public QObject {
 
     QCOMPARE(filesUnder(root.path() + QStringLiteral("/书")),
              (QStringList{"1/000001.Jpg", "1/000002.Jpg", "1/000003.Jpg"}));
-    QCOMPARE(messages.texts, QStringList{"制作完毕"});
+    QCOMPARE(messages.texts,
+             (QStringList{QStringLiteral("正在制作书籍。要停止制作并关闭窗口吗？\n\n已做好的图片"
+                                         "保留在书籍文件夹里。"),
+                          "制作完毕"}));
     QCOMPARE(frame.document()->title(), QStringLiteral("完成！共生成 2 张图片书籍!"));
     QVERIFY(!titles.isEmpty());
     QVERIFY(!closedWhileRunning);
@@ -279,6 +343,187 @@ class MakeBookCommandTest : public QObject {
     QVERIFY(!frame.document()->isModified());
     QCOMPARE(frame.view()->toPlainText(), text);
     QCOMPARE(frame.makeBookCommand().settings().imageWidth, 176);
+  }
+
+  // A run stopped from the window ends as Ctrl-C ends folio-make's: the
+  // pages in hand are finished, nothing partial or hidden stays, and the
+  // message counts the pages. A stop signal ends the program after it, its
+  // message on standard error.
+  void aStoppedRunLeavesWholePagesAndCountsThem_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("停止 button") << "button";
+    QTest::newRow("Esc") << "escape";
+    QTest::newRow("SIGTERM") << "signal";
+  }
+  void aStoppedRunLeavesWholePagesAndCountsThem() {
+    QFETCH(QString, way);
+    QTemporaryDir root;
+    folio::CMainFrame frame;
+    frame.resize(600, 400);
+    frame.show();
+    constexpr int kPages = 2000;
+    folio::test::editText(frame.view(), rowsForPages(kPages));
+    frame.document()->setModifiedFlag(false);
+    MessageRecorder messages;
+    QSignalSpy quit(&frame.makeBookCommand(), &folio::MakeBookCommand::quitRequested);
+    bool asked = false;
+    bool buttonShown = false;
+    connect(frame.document(), &folio::CFolioDoc::titleChanged, [&](const QString& title) {
+      if (asked || !title.startsWith(QStringLiteral("已经生成图片"))) return;
+      asked = true;
+      auto* stop = frame.statusBar()->findChild<QPushButton*>(QStringLiteral("32790"));
+      buttonShown = stop && stop->isVisible() && stop->text() == QStringLiteral("停止");
+      if (way == "button") QTest::mouseClick(stop, Qt::LeftButton);
+      if (way == "escape") QTest::keyClick(frame.view(), Qt::Key_Escape);
+      if (way == "signal") std::raise(SIGTERM);
+    });
+    StandardErrorCapture err;
+    ModalScript script{nextFromStep1(root.path()), press(1008), press(1008)};
+    frame.action(folio::kIdMakeBook)->trigger();
+    const QString errors = err.text();
+    QCOMPARE(script.left(), 0);
+    QVERIFY(asked);
+    QVERIFY(buttonShown);
+
+    const QString book = root.path() + QStringLiteral("/书");
+    const QStringList files = filesUnder(book);
+    QVERIFY2(!files.isEmpty() && files.size() < kPages, qPrintable(QString::number(files.size())));
+    QCOMPARE(files, pageNames(files.size()));
+    QVERIFY(allDecode(book, files));
+    const QString told =
+        QStringLiteral("已停止：写出 %1 张图片，放在“%2”。").arg(files.size()).arg(book);
+    if (way == "signal") {
+      QCOMPARE(messages.texts, QStringList());
+      QCOMPARE(errors, QStringLiteral("folio: ") + told + u'\n');
+      QCOMPARE(quit.size(), 1);
+      QCOMPARE(quit[0][0].toInt(), 128 + SIGTERM);
+    } else {
+      QCOMPARE(messages.texts, QStringList{told});
+      QCOMPARE(quit.size(), 0);
+    }
+    QVERIFY(!frame.statusBar()->findChild<QPushButton*>(QStringLiteral("32790")));
+  }
+
+  // The close box during a run asks; 是 stops the run and closes the
+  // window, 否 lets the run make the whole book and keeps it open.
+  void theCloseBoxDuringARunAsksToStopAndClose_data() {
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("是") << true;
+    QTest::newRow("否") << false;
+  }
+  void theCloseBoxDuringARunAsksToStopAndClose() {
+    QFETCH(bool, stop);
+    QTemporaryDir root;
+    auto* frame = new folio::CMainFrame;
+    frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    frame->resize(600, 400);
+    frame->show();
+    constexpr int kPages = 600;
+    folio::test::editText(frame->view(), rowsForPages(kPages));
+    frame->document()->setModifiedFlag(false);
+    MessageRecorder messages(stop ? QMessageBox::Yes : QMessageBox::No);
+    bool closedAtOnce = true;
+    bool asked = false;
+    connect(frame->document(), &folio::CFolioDoc::titleChanged, [&](const QString& title) {
+      if (asked || !title.startsWith(QStringLiteral("已经生成图片"))) return;
+      asked = true;
+      closedAtOnce = frame->close();
+    });
+    StandardErrorCapture err;
+    ModalScript script{nextFromStep1(root.path()), press(1008), press(1008)};
+    frame->action(folio::kIdMakeBook)->trigger();
+    const QString errors = err.text();
+    QCOMPARE(script.left(), 0);
+    QVERIFY(asked);
+    QVERIFY(!closedAtOnce);
+    const QString question = QStringLiteral(
+        "正在制作书籍。要停止制作并关闭窗口吗？\n\n已做好的图片保留在书籍文件夹里。");
+    const QString book = root.path() + QStringLiteral("/书");
+    const QStringList files = filesUnder(book);
+    if (stop) {
+      QCOMPARE(messages.texts, QStringList{question});
+      QTRY_VERIFY(!frame->isVisible());
+      QVERIFY(files.size() < kPages);
+      QCOMPARE(errors, QStringLiteral("folio: 已停止：写出 %1 张图片，放在“%2”。\n")
+                           .arg(files.size())
+                           .arg(book));
+    } else {
+      QCOMPARE(messages.texts, (QStringList{question, QStringLiteral("制作完毕")}));
+      QTest::qWait(20);
+      QVERIFY(frame->isVisible());
+      QCOMPARE(files.size(), kPages + 1);
+    }
+    QCOMPARE(files, pageNames(files.size()));
+    QVERIFY(allDecode(book, files));
+    delete frame;
+  }
+
+  // Step 3 says how many pages the book will have, as the settings change;
+  // the run then makes that many.
+  void stepThreeCountsThePagesTheRunMakes_data() {
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<bool>("pageNumbers");
+    QTest::addColumn<bool>("paragraphs");
+    QTest::newRow("defaults") << ""
+                              << ""
+                              << "" << true << false;
+    QTest::newRow("phone") << ""
+                           << "手机 320×480"
+                           << "" << true << false;
+    QTest::newRow("narrow, no page numbers") << ""
+                                             << ""
+                                             << "100" << false << false;
+    QTest::newRow("paragraphs") << ""
+                                << ""
+                                << "" << true << true;
+    QTest::newRow("paragraphs, phone") << ""
+                                       << "手机 320×480"
+                                       << "" << false << true;
+    QTest::newRow("a deletion rule") << "甲"
+                                     << ""
+                                     << "" << true << false;
+    QTest::newRow("a rule, paragraphs") << "甲"
+                                        << ""
+                                        << "300" << true << true;
+  }
+  void stepThreeCountsThePagesTheRunMakes() {
+    QFETCH(QString, rule);
+    QFETCH(QString, device);
+    QFETCH(QString, width);
+    QFETCH(bool, pageNumbers);
+    QFETCH(bool, paragraphs);
+    QTemporaryDir root;
+    folio::CMainFrame frame;
+    frame.resize(1200, 400);
+    frame.show();
+    QStringList lines;
+    for (int i = 0; i < 400; ++i) {
+      lines << QStringLiteral("第%1回").arg(i) + QStringLiteral("满纸荒唐言，").repeated(i % 4) +
+                   (i % 3 == 0 ? QStringLiteral(" ab") : QString()) +
+                   (i % 5 == 0 ? QStringLiteral("甲") : QString());
+    }
+    folio::test::editText(frame.view(), lines.join(u'\n'));
+    frame.document()->setModifiedFlag(false);
+    MessageRecorder messages;
+    QString counted;
+    ModalScript script{nextFromStep1(root.path()),
+                       rule.isEmpty() ? press(1008) : addRuleAndGoOn(rule), [&](QWidget* step) {
+                         if (!device.isEmpty()) folio::test::choose(step, 1020, device);
+                         if (!width.isEmpty()) setText(step, 1000, width);
+                         folio::test::byId<QCheckBox>(step, 1013)->setChecked(pageNumbers);
+                         folio::test::byId<QCheckBox>(step, 1017)->setChecked(paragraphs);
+                         QTest::qWait(100);
+                         counted = folio::test::byId<QLabel>(step, 1021)->text();
+                         click(step, 1008);
+                       }};
+    frame.action(folio::kIdMakeBook)->trigger();
+    QCOMPARE(script.left(), 0);
+    QCOMPARE(messages.texts, QStringList{"制作完毕"});
+    const qsizetype made = filesUnder(root.path() + QStringLiteral("/书")).size();
+    QVERIFY(made > 1);
+    QCOMPARE(counted, QStringLiteral("约 %1 页").arg(made));
   }
 
   // The status bar's pane says 就绪 only when no run works.

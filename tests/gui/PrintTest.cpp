@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/CFolioDoc.h"
 #include "app/CFolioView.h"
 #include "app/CMainFrame.h"
 #include "app/EditorPrinting.h"
@@ -91,6 +92,31 @@ class PrintTest : public QObject {
     QVERIFY(!frame.printing().printTo(printer));
     QCOMPARE(messages.texts.size(), 1);
     QVERIFY(messages.texts[0].contains(printer.outputFileName()));
+  }
+
+  // The preview's caption names the document, the first time as after a
+  // print.
+  void thePreviewHasOneCaptionBeforeAndAfterAPrint() {
+    folio::CMainFrame frame;
+    frame.view()->setPlainText(QStringLiteral("text"));
+    const auto previewCaption = [&frame] {
+      QString caption;
+      QTimer::singleShot(0, [&caption] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        caption = dialog->windowTitle();
+        dialog->close();
+      });
+      frame.printing().preview();
+      return caption;
+    };
+    const QString first = previewCaption();
+    QVERIFY2(first.contains(frame.document()->title()), qPrintable(first));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir_.filePath(QStringLiteral("out.pdf")));
+    QVERIFY(frame.printing().printTo(printer));
+    QCOMPARE(previewCaption(), first);
   }
 
   // Printing some pages leaves them chosen in the printer, for the print

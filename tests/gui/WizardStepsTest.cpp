@@ -191,7 +191,9 @@ class WizardStepsTest : public QObject {
     QCOMPARE(step.windowTitle(), QStringLiteral("第三步——图像设置"));
     QCOMPARE(labels(step),
              (QStringList{"背景颜色", "文字颜色", "字体设置", "图片尺寸: X ", "Y", "设备",
-                          "文字偏移: X ", "Y", "图片存储格式", "张", "第一页预览"}));
+                          "文字偏移: X ", "Y", "图片存储格式", "张", "第一页预览",
+                          // Without a text there is no page count.
+                          ""}));
     QCOMPARE(buttons(step),
              (QStringList{"1003 设置", "1004 设置", "1005 设置", "1040 排版…", "1007 上一步",
                           "1008 开始制作", "1009 取消", "1016 字体文件…"}));
@@ -403,13 +405,42 @@ class WizardStepsTest : public QObject {
     if (isNumber) QCOMPARE(*read, value);
   }
 
+  // The offsets go below zero, so their fields take a minus in front; the
+  // others take digits alone.
+  void numberFieldsTakeOnlyDigitsFromTheKeyboard_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("width") << 1000 << "-1a2 "
+                           << "12";
+    QTest::newRow("per folder") << 1015 << "-20"
+                                << "20";
+    QTest::newRow("offset X") << 1011 << "-1a2 "
+                              << "-12";
+    QTest::newRow("offset Y") << 1012 << "-20"
+                              << "-20";
+    QTest::newRow("offset minus inside") << 1011 << "2-0"
+                                         << "20";
+    QTest::newRow("offset minus twice") << 1012 << "--5"
+                                        << "-5";
+  }
+
   void numberFieldsTakeOnlyDigitsFromTheKeyboard() {
+    QFETCH(int, id);
+    QFETCH(QString, typed);
+    QFETCH(QString, taken);
+    folio::PictureStep step;
+    step.showFields();
+    auto* field = byId<QLineEdit>(&step, id);
+    field->clear();
+    QTest::keyClicks(field, typed);
+    QCOMPARE(field->text(), taken);
+  }
+
+  void aMinusPastedInFrontOfDigitsIsTaken() {
     folio::PictureStep step;
     step.showFields();
     auto* offset = byId<QLineEdit>(&step, 1011);
-    offset->clear();
-    QTest::keyClicks(offset, "-1a2 ");
-    QCOMPARE(offset->text(), QStringLiteral("12"));
     offset->clear();
     QApplication::clipboard()->setText(QStringLiteral("-100"));
     offset->paste();

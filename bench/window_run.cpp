@@ -1,0 +1,96 @@
+// The window's run of a whole novel, as the make-book command runs it after
+// the wizard: the display lines taken from the editor, then the run on its
+// worker threads with the caption, the bar and the stop button. Prints the
+// seconds from the command to the end and the process's peak memory, for
+// bench/window-benchmark to hold against folio-make on the same text.
+//
+//   window_run NOVEL BOOKDIR [phone]
+//
+// "phone" is 手机 320×480, .Png, 每段另起一行 and a text colour; without it
+// the wizard's defaults. Runs offscreen; the window is 800 × 600.
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <chrono>
+#include <cstdio>
+
+#include "app/CFolioDoc.h"
+#include "app/CFolioView.h"
+#include "app/CMainFrame.h"
+#include "app/DisplayLineSource.h"
+#include "engine/settings/BookDefaults.h"
+#include "engine/settings/DevicePresets.h"
+#include "qtcommon/Cp936Text.h"
+#include "qtcommon/MessageBoxes.h"
+#include "wizard/RunInWindow.h"
+
+namespace {
+
+folio::BookSettings settingsFor(const QString& bookFolder, bool phone) {
+  folio::BookSettings settings = folio::DefaultBookSettings();
+  settings.bookFolder = folio::toCp936(bookFolder);
+  if (!phone) return settings;
+  for (const folio::DevicePreset& preset : folio::DevicePresets()) {
+    if (preset.width != 320 || preset.height != 480) continue;
+    settings.imageWidth = preset.width;
+    settings.imageHeight = preset.height;
+    settings.fontSpec.lfHeight = preset.fontHeight;
+    settings.textOffsetX = preset.offsetX;
+    settings.textOffsetY = preset.offsetY;
+  }
+  settings.imageFormat = ".Png";
+  settings.keepParagraphs = true;
+  settings.textColor = folio::Rgb(0x80, 0x20, 0x20);
+  return settings;
+}
+
+long peakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() < 3) {
+    std::fprintf(stderr, "usage: window_run NOVEL BOOKDIR [phone]\n");
+    return 2;
+  }
+  folio::CMainFrame frame;
+  frame.resize(800, 600);
+  frame.show();
+  if (!frame.document()->onOpenDocument(args[1])) return 1;
+  QApplication::processEvents();
+  const folio::BookSettings settings = settingsFor(args[2], args.size() > 3 && args[3] == "phone");
+  QString message;
+  folio::setMessageHookForTests([&message](const QString& text) {
+    message = text;
+    return QMessageBox::Ok;
+  });
+
+  const auto start = std::chrono::steady_clock::now();
+  const folio::Result<folio::Font> font = folio::MakeFont(settings.fontSpec, settings.fontFile);
+  const std::unique_ptr<folio::DisplayLineSource> lines = frame.view()->makeLineSource();
+  const auto linesTaken = std::chrono::steady_clock::now();
+  const long peakBeforeRun = peakKilobytes();
+  const folio::RunWindow window{
+      &frame,
+      [&frame](const QString& title) { frame.document()->setTitle(title); },
+      frame.statusBar(),
+      {}};
+  folio::runBookInWindow(window, *lines, settings, font);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf(
+      "seconds %.3f\nlines_seconds %.3f\npeak_kb %ld\npeak_kb_before_run %ld\n"
+      "message %s\n",
+      seconds, std::chrono::duration<double>(linesTaken - start).count(), peakKilobytes(),
+      peakBeforeRun, qPrintable(message));
+  return 0;
+}
