@@ -22,22 +22,21 @@ qreal editorLineWidth(const QPlainTextEdit& editor) {
   return first.layout()->lineCount() > 0 ? first.layout()->lineAt(0).width() : qreal(INT_MAX);
 }
 
+// The most bytes `text` takes in code page 936.
+std::size_t mostCp936Bytes(QStringView text) {
+  std::size_t bytes = 0;
+  for (const QChar c : text) bytes += c.unicode() < 0x80 ? 1 : 2;
+  return bytes;
+}
+
 }  // namespace
 
-DisplayLineSource::DisplayLineSource(const QPlainTextEdit& editor, std::int32_t maxLines) {
-  const QTextDocument& document = *editor.document();
-  const QFont font = document.defaultFont();
-  const QTextOption option = document.defaultTextOption();
+DisplayLineSource::DisplayLineSource(const QPlainTextEdit& editor, std::int32_t maxLines)
+    : document_(*editor.document()) {
+  const QFont font = document_.defaultFont();
+  const QTextOption option = document_.defaultTextOption();
   const qreal lineWidth = editorLineWidth(editor);
-  // Room for the whole text at once, as code page 936 takes at most two
-  // bytes for a UTF-16 unit: grown by doubling, a novel's lines would be
-  // copied again and again, and held twice for a moment. Room never written
-  // takes no memory.
-  if (maxLines == std::numeric_limits<std::int32_t>::max()) {
-    text_.reserve(2 * std::size_t(document.characterCount()));
-  }
-  starts_.push_back(0);
-  for (QTextBlock block = document.begin(); block.isValid() && LineCount() < maxLines;
+  for (QTextBlock block = document_.begin(); block.isValid() && LineCount() < maxLines;
        block = block.next()) {
     addBlockLines(block, font, option, lineWidth, maxLines);
   }
@@ -61,8 +60,9 @@ void DisplayLineSource::addBlockLines(const QTextBlock& block, const QFont& font
     line.setLineWidth(lineWidth);
     whole = whole && line.textStart() == end;
     end = line.textStart() + line.textLength();
-    text_ += toCp936(QStringView(text).mid(line.textStart(), line.textLength()));
-    starts_.push_back(text_.size());
+    starts_.push_back(block.position() + line.textStart());
+    lengths_.push_back(line.textLength());
+    heldBytes_ += mostCp936Bytes(QStringView(text).mid(line.textStart(), line.textLength())) + 1;
     endsParagraph_.push_back(false);
   }
   layout.endLayout();
@@ -78,7 +78,7 @@ void DisplayLineSource::addBlockLines(const QTextBlock& block, const QFont& font
 }
 
 std::int32_t DisplayLineSource::LineCount() const {
-  return static_cast<std::int32_t>(starts_.size() - 1);
+  return static_cast<std::int32_t>(starts_.size());
 }
 
 bool DisplayLineSource::EndsParagraph(std::int32_t i) const {
@@ -90,13 +90,25 @@ std::string DisplayLineSource::Line(std::int32_t i) const {
   return std::string(Read(i, buffer));
 }
 
-std::string_view DisplayLineSource::Read(std::int32_t i, std::string&) const {
+std::string_view DisplayLineSource::Read(std::int32_t i, std::string& buffer) const {
   const auto index = static_cast<std::size_t>(i);
-  return std::string_view(text_).substr(starts_.at(index),
-                                        starts_.at(index + 1) - starts_.at(index));
+  const int start = starts_.at(index);
+  buffer = toCp936(blockText(start).mid(start - blockStart_, lengths_[index]));
+  return buffer;
+}
+
+QStringView DisplayLineSource::blockText(int position) const {
+  // A line of a block starts at most at its end: the next block's lines
+  // start after the block's separator.
+  if (blockStart_ < 0 || position < blockStart_ || position > blockStart_ + blockText_.size()) {
+    const QTextBlock block = document_.findBlock(position);
+    blockStart_ = block.position();
+    blockText_ = block.text();
+  }
+  return blockText_;
 }
 
 // As a file of these lines would hold them, one break byte after each.
-std::size_t DisplayLineSource::HeldBytes() const { return text_.size() + starts_.size() - 1; }
+std::size_t DisplayLineSource::HeldBytes() const { return heldBytes_; }
 
 }  // namespace folio

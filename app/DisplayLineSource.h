@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QString>
 #include <QTextBlock>
 #include <limits>
 #include <optional>
@@ -12,9 +13,12 @@
 namespace folio {
 
 // The editor's display lines, as the editor wraps them at its current width,
-// each in code page 936: what a book-making run reads. Taken once, when the
-// source is made, so that a run on another thread reads a text that does not
-// change under it.
+// each in code page 936: what a book-making run reads. Where the lines break
+// is taken once, when the source is made; their text is read from the
+// editor's document as the lines are read, so that a novel is not held a
+// second time in another encoding beside the document. The document must
+// not change while the source is read (a run takes no input), and one
+// thread at a time reads it.
 class DisplayLineSource : public LineSource {
  public:
   // At most `maxLines` of them, from the first: enough for a page's preview
@@ -24,10 +28,10 @@ class DisplayLineSource : public LineSource {
 
   std::int32_t LineCount() const override;
   std::string Line(std::int32_t i) const override;
-  // A view into the lines taken: the run reads every line without a copy.
   std::string_view Read(std::int32_t i, std::string& buffer) const override;
   // Known without reading, so that the run makes room for its book text
-  // once instead of growing it by copies.
+  // once instead of growing it by copies: two bytes for each character
+  // beyond ASCII, as code page 936 gives them, one for the others.
   std::size_t HeldBytes() const override;
   // The last line of each of the editor's lines, but for a piece of a long
   // line that goes on in the next block.
@@ -49,10 +53,18 @@ class DisplayLineSource : public LineSource {
   void addBlockLines(const QTextBlock& block, const QFont& font, const QTextOption& option,
                      qreal lineWidth, std::int32_t maxLines);
 
-  std::string text_;                 // every line's bytes, one after the other
-  std::vector<std::size_t> starts_;  // where each line starts in text_, and the end
-  std::vector<bool> endsParagraph_;  // for each line
+  // The text of the block that holds `position`, from the one read last.
+  QStringView blockText(int position) const;
+
+  const QTextDocument& document_;
+  std::vector<int> starts_;   // where each line starts in the document
+  std::vector<int> lengths_;  // in UTF-16 units
+  std::vector<bool> endsParagraph_;
+  std::size_t heldBytes_ = 0;
   std::optional<Gap> firstGap_;
+  // The block read last, as the lines are read in order.
+  mutable int blockStart_ = -1;
+  mutable QString blockText_;
 };
 
 }  // namespace folio
