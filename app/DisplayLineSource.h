@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QString>
 #include <QTextBlock>
+#include <QTextOption>
 #include <limits>
 #include <optional>
 #include <string>
@@ -47,21 +48,37 @@ class DisplayLineSource : public LineSource {
   };
   // The first such block of those the lines were taken from; none when the
   // lines hold every character of them, in order.
-  std::optional<Gap> firstGap() const { return firstGap_; }
+  std::optional<Gap> firstGap() const { return lines_.firstGap; }
 
  private:
-  void addBlockLines(const QTextBlock& block, const QFont& font, const QTextOption& option,
-                     qreal lineWidth, std::int32_t maxLines);
+  // The lines of a run of blocks, as one thread lays them out.
+  struct Lines {
+    std::vector<int> starts;   // where each line starts in the document
+    std::vector<int> lengths;  // in UTF-16 units
+    std::vector<bool> endsParagraph;
+    std::size_t heldBytes = 0;
+    std::optional<Gap> firstGap;
 
+    std::int32_t count() const { return static_cast<std::int32_t>(starts.size()); }
+    void append(Lines&& later);
+  };
+  // How one thread lays out blocks: at the editor's width, in its font.
+  struct Wrapping {
+    QFont font;
+    QTextOption option;
+    qreal lineWidth = 0;
+  };
+
+  static void addBlockLines(const QTextBlock& block, const Wrapping& wrapping,
+                            std::int32_t maxLines, Lines& into);
+  static Lines layOut(QTextBlock first, int blockCount, const Wrapping& wrapping,
+                      std::int32_t maxLines);
+  void layOutInParallel(const Wrapping& wrapping, int threads);
   // The text of the block that holds `position`, from the one read last.
   QStringView blockText(int position) const;
 
   const QTextDocument& document_;
-  std::vector<int> starts_;   // where each line starts in the document
-  std::vector<int> lengths_;  // in UTF-16 units
-  std::vector<bool> endsParagraph_;
-  std::size_t heldBytes_ = 0;
-  std::optional<Gap> firstGap_;
+  Lines lines_;
   // The block read last, as the lines are read in order.
   mutable int blockStart_ = -1;
   mutable QString blockText_;

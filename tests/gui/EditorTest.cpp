@@ -215,6 +215,39 @@ class EditorTest : public QObject {
     QVERIFY(source->LineCount() > 4);
   }
 
+  // A novel's lines are laid out on several threads and read from the
+  // document as the run asks for them, in order or not: still the lines
+  // shown, each paragraph's end where the editor's line ends.
+  void aLongTextsLinesAreThoseShownReadInAnyOrder() {
+    folio::CFolioDoc document;
+    folio::CFolioView view(&document);
+    view.resize(300, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QStringList paragraphs{
+        QStringLiteral("满纸荒唐言，一把辛酸泪！都云作者痴，谁解其中味？").repeated(3), QString(),
+        QStringLiteral("short line"),
+        QStringLiteral("words that wrap at spaces ") + QStringLiteral("more ").repeated(12),
+        QStringLiteral("第一回　甄士隐梦幻识通灵")};
+    QStringList text;
+    for (int i = 0; i < 10000; ++i) text << paragraphs[i % paragraphs.size()];
+    view.setPlainText(text.join(QLatin1Char('\n')));
+    const auto source = view.makeLineSource();
+    const QStringList lines = sourceLines(*source);
+    QCOMPARE(lines, shownLines(view));
+    QStringList backwards;
+    for (int i = source->LineCount() - 1; i >= 0; --i) {
+      const std::u16string line = folio::Cp936ToUtf16(source->Line(i));
+      backwards.prepend(
+          QString(reinterpret_cast<const QChar*>(line.data()), qsizetype(line.size())));
+    }
+    QCOMPARE(backwards, lines);
+    int ends = 0;
+    for (int i = 0; i < source->LineCount(); ++i) ends += source->EndsParagraph(i) ? 1 : 0;
+    QCOMPARE(ends, view.document()->blockCount());
+    QVERIFY(!source->firstGap());
+  }
+
   // Paragraphs kept in a book are the editor's lines, not the lines it
   // wraps them into, nor the pieces it holds a long line in.
   void onlyTheLastShownLineOfAnEditorsLineEndsAParagraph() {
