@@ -46,6 +46,15 @@ folio::BookSettings settingsFor(const QString& bookFolder, bool phone) {
   return settings;
 }
 
+// The processor time of all the process's threads so far: on a busy
+// machine a steadier measure of work than the clock.
+double processorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 long peakKilobytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -75,9 +84,11 @@ int main(int argc, char** argv) {
   });
 
   const auto start = std::chrono::steady_clock::now();
+  const double processorAtStart = processorSeconds();
   const folio::Result<folio::Font> font = folio::MakeFont(settings.fontSpec, settings.fontFile);
   const std::unique_ptr<folio::DisplayLineSource> lines = frame.view()->makeLineSource();
   const auto linesTaken = std::chrono::steady_clock::now();
+  const double linesProcessor = processorSeconds() - processorAtStart;
   const long peakBeforeRun = peakKilobytes();
   const folio::RunWindow window{
       &frame,
@@ -88,9 +99,9 @@ int main(int argc, char** argv) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf(
-      "seconds %.3f\nlines_seconds %.3f\npeak_kb %ld\npeak_kb_before_run %ld\n"
-      "message %s\n",
-      seconds, std::chrono::duration<double>(linesTaken - start).count(), peakKilobytes(),
-      peakBeforeRun, qPrintable(message));
+      "seconds %.3f\nlines_seconds %.3f\nlines_processor_seconds %.3f\n"
+      "processor_seconds %.3f\npeak_kb %ld\npeak_kb_before_run %ld\nmessage %s\n",
+      seconds, std::chrono::duration<double>(linesTaken - start).count(), linesProcessor,
+      processorSeconds() - processorAtStart, peakKilobytes(), peakBeforeRun, qPrintable(message));
   return 0;
 }
