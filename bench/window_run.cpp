@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   frame.show();
   if (!frame.document()->onOpenDocument(args[1])) return 1;
   QApplication::processEvents();
+  const long peakAfterOpen = peakKilobytes();
   const folio::BookSettings settings = settingsFor(args[2], args.size() > 3 && args[3] == "phone");
   QString message;
   folio::setMessageHookForTests([&message](const QString& text) {
@@ -100,8 +101,9 @@ int main(int argc, char** argv) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf(
       "seconds %.3f\nlines_seconds %.3f\nlines_processor_seconds %.3f\n"
-      "processor_seconds %.3f\npeak_kb %ld\npeak_kb_before_run %ld\nmessage %s\n",
+      "processor_seconds %.3f\npeak_kb %ld\npeak_kb_after_open %ld\npeak_kb_before_run %ld\n"
+      "message %s\n",
       seconds, std::chrono::duration<double>(linesTaken - start).count(), linesProcessor,
-      processorSeconds() - processorAtStart, peakKilobytes(), peakBeforeRun, qPrintable(message));
+      processorSeconds() - processorAtStart, peakKilobytes(), peakAfterOpen, peakBeforeRun, qPrintable(message));
   return 0;
 }
