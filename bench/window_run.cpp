@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
       "processor_seconds %.3f\npeak_kb %ld\npeak_kb_after_open %ld\npeak_kb_before_run %ld\n"
       "message %s\n",
       seconds, std::chrono::duration<double>(linesTaken - start).count(), linesProcessor,
-      processorSeconds() - processorAtStart, peakKilobytes(), peakAfterOpen, peakBeforeRun, qPrintable(message));
+      processorSeconds() - processorAtStart, peakKilobytes(), peakAfterOpen, peakBeforeRun,
+      qPrintable(message));
   return 0;
 }
