@@ -43,10 +43,11 @@ Result<RunReport> RunBook(std::string cp936, const OneBookRun& run) {
   ProgressSink progress;
   if (run.bar) progress = [bar = run.bar](const ProgressStep& step) { bar->Show(step); };
   StopOnSignals();
-  const Result<RunReport> report = MakeBook(
-      lines, run.settings, run.font, progress, {},
-      RunOptions{
-          .jobs = run.options.jobs, .stop = &StopRequested(), .cleanOldPages = run.options.clean});
+  const Result<RunReport> report = MakeBook(lines, run.settings, run.font, progress, {},
+                                            RunOptions{.jobs = run.options.jobs,
+                                                       .stop = &StopRequested(),
+                                                       .cleanOldPages = run.options.clean,
+                                                       .syncToDisk = run.options.sync});
   if (run.bar) {
     if (report) run.bar->ShowPagesMade(report->pagesMade);
     run.bar->Finish();

@@ -91,6 +91,7 @@ TEST(CliOptions, EachOptionReachesItsSetting) {
       {{"--jobs", "256"}, [](CliOptions& o) { o.jobs = 256; }},
       {{"-q"}, [](CliOptions& o) { o.quiet = true; }},
       {{"--clean"}, [](CliOptions& o) { o.clean = true; }},
+      {{"--no-sync"}, [](CliOptions& o) { o.sync = false; }},
       {{"--cbz"}, [](CliOptions& o) { o.settings.cbz = true; }},
       {{"--font-file", "字体.ttf"}, [](CliOptions& o) { o.settings.fontFile = "字体.ttf"; }},
       {{"-o", "书籍/红楼梦"},
