@@ -11,6 +11,7 @@
 #include "app/FileChooser.h"
 #include "app/PipeWaitDialog.h"
 #include "engine/layout/PageLayout.h"
+#include "engine/settings/BookDefaults.h"
 #include "qtcommon/Cp936Text.h"
 #include "qtcommon/MessageBoxes.h"
 
@@ -32,7 +33,7 @@ QString fileNameFromTitle(const QString& title) {
 // from, against which a text is short.
 std::size_t defaultPageBytes() {
   static const std::size_t bytes = [] {
-    const Result<PageLayout> layout = ComputePageLayout(BookSettings{});
+    const Result<PageLayout> layout = ComputePageLayout(DefaultBookSettings());
     return layout ? static_cast<std::size_t>(layout->pageBytes) : 0;
   }();
   return bytes;

@@ -18,7 +18,7 @@ struct DecodedDocument {
   // part of the text, and is written back before it.
   bool markBeforeOtherText = false;
   // What the bytes told of their encoding, and how surely.
-  EncodingDetection detection;
+  EncodingDetection detection{};
 };
 
 // Reads bytes as the file's own encoding, as DetectEncodingOf tells it. Bytes

@@ -80,10 +80,10 @@ std::optional<std::string> ReplacementNotice(const ReadingFacts& reading) {
   const std::size_t lacking = reading.unmappable - reading.invalid;
   const std::string invalid = "有 " + std::to_string(reading.invalid) + " 处字节不是有效的 " +
                               Name(reading) + "，已换成“?”";
+  if (lacking == 0) return "注意：" + invalid + "。";
   const std::string missing = "有 " + std::to_string(lacking) + " 个字符" +
                               ShareOfCharacters(lacking, reading) + "GBK 中没有，已换成“?”，例如" +
                               Quoted(reading.lacking);
-  if (lacking == 0) return "注意：" + invalid + "。";
   if (reading.invalid == 0) return "注意：" + missing + "。";
   return "注意：" + invalid + "；另" + missing + "。";
 }

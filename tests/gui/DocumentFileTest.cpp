@@ -174,6 +174,7 @@ class DocumentFileTest : public QObject {
     writeFile(pathOf("in.txt"), bytes);
     folio::CMainFrame frame;
     folio::CFolioDoc& document = *frame.document();
+    const MessageRecorder opening;  // what the bytes were, told on opening
     QVERIFY(document.onOpenDocument(pathOf("in.txt")));
     QVERIFY(!document.isModified());
     QVERIFY(document.onSaveDocument(pathOf("out.txt")));
@@ -183,6 +184,7 @@ class DocumentFileTest : public QObject {
   void openShowsTheTextAndTheFileName() {
     writeFile(pathOf("红楼梦.txt"), bytes(Hex("BA EC C2 A5 C3 CE 0D 0A 61")));
     folio::CMainFrame frame;
+    const MessageRecorder opening;  // what the bytes were, told on opening
     QVERIFY(frame.document()->onOpenDocument(pathOf("红楼梦.txt")));
     QCOMPARE(frame.view()->toPlainText(), QStringLiteral("红楼梦\na"));
     QCOMPARE(frame.document()->title(), QStringLiteral("红楼梦.txt"));
@@ -223,6 +225,7 @@ class DocumentFileTest : public QObject {
     QFETCH(folio::TextEncoding, encoding);
     writeFile(pathOf("encoded.txt"), bytes);
     folio::CMainFrame frame;
+    const MessageRecorder opening;  // what the bytes were, told on opening
     QVERIFY(frame.document()->onOpenDocument(pathOf("encoded.txt")));
     QCOMPARE(frame.view()->toPlainText(), text);
     QCOMPARE(frame.document()->encoding(), encoding);
@@ -248,8 +251,7 @@ class DocumentFileTest : public QObject {
         << bytes(Hex("BA EC 3F"));
     QTest::newRow("UTF-8 with bytes that are no UTF-8")
         << utf8NovelWithBadBytes() << folio::TextEncoding::kUtf8
-        << hardGuess(QStringLiteral("UTF-8"), QStringLiteral("文字不到一页")) + "\n" +
-               badBytes(3, QStringLiteral("UTF-8"))
+        << badBytes(3, QStringLiteral("UTF-8"))
         << QByteArray("?") + bytes(Hex("B5 DA D2 BB BB D8"));
     QTest::newRow("UTF-8 mark, a byte that is no UTF-8")
         << QByteArray("\xEF\xBB\xBF") + novel + "\xFF" << folio::TextEncoding::kUtf8WithBom
@@ -321,7 +323,8 @@ class DocumentFileTest : public QObject {
     QCOMPARE(frame.view()->toPlainText(), QStringLiteral("红楼梦"));
     QCOMPARE(told, QStringList{QStringLiteral(
                        "注意：小说开头是 UTF-8 的字节顺序标记，后面的文字却不是 UTF-8："
-                       "已跳过这个标记，其余的文字按 GBK 编码读取。")});
+                       "已跳过这个标记，其余的文字按 GBK 编码读取。\n") +
+                   hardGuess(QStringLiteral("GBK"), QStringLiteral("文字不到一页"))});
     QVERIFY(frame.document()->onSaveDocument(pathOf("out.txt")));
     QCOMPARE(readFile(pathOf("out.txt")), mixed);
   }
@@ -339,6 +342,7 @@ class DocumentFileTest : public QObject {
     QFETCH(QByteArray, bytes);
     writeFile(pathOf("big5.txt"), bigFiveFirstLine());
     folio::CMainFrame frame;
+    const MessageRecorder opening;  // what the bytes were, told on opening
     QVERIFY(frame.document()->onOpenDocument(pathOf("big5.txt")));
     QCOMPARE(frame.document()->encoding(), folio::TextEncoding::kBig5);
     frame.view()->moveCursor(QTextCursor::End);
@@ -441,7 +445,8 @@ class DocumentFileTest : public QObject {
     MessageRecorder messages;
     QCOMPARE(frame.document()->onOpenDocument(pipe.path), opens);
     if (opens) {
-      QVERIFY(messages.texts.isEmpty());
+      // Nothing but what the bytes were (a text shorter than a page).
+      QCOMPARE(messages.texts.join(QString()), frame.document()->readingNotice());
       QCOMPARE(frame.document()->rawText(), bytes);
       QCOMPARE(frame.document()->title(), QFileInfo(pipe.path).fileName());
       // Nothing to save back to, and nothing to open again later.
@@ -509,6 +514,7 @@ class DocumentFileTest : public QObject {
     const FilledPipe pipe(false, {}, "from the pipe");
     QVERIFY(pipe.ready());
     folio::CMainFrame frame;
+    const MessageRecorder opening;  // what the bytes were, told on opening
     QVERIFY(frame.document()->onOpenDocument(pipe.path));
     folio::test::editText(frame.view(), QStringLiteral("edited"));
     int asked = 0;
@@ -600,6 +606,7 @@ class DocumentFileTest : public QObject {
   void linesTypedIntoAFileTakeItsLineEnds() {
     writeFile(pathOf("lf.txt"), QByteArray("a\nb"));
     folio::CMainFrame frame;
+    const MessageRecorder opening;  // what the bytes were, told on opening
     QVERIFY(frame.document()->onOpenDocument(pathOf("lf.txt")));
     frame.view()->moveCursor(QTextCursor::End);
     frame.view()->insertPlainText(QStringLiteral("\nc"));
@@ -694,6 +701,7 @@ class DocumentFileTest : public QObject {
     QFETCH(bool, saved);
     writeFile(pathOf("prompt.fol"), QByteArray("old"));
     folio::CMainFrame frame;
+    const MessageRecorder opening;  // what the bytes were, told on opening
     QVERIFY(frame.document()->onOpenDocument(pathOf("prompt.fol")));
     folio::test::editText(frame.view(), QStringLiteral("new"));
     MessageRecorder messages(answer);
