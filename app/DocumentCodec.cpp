@@ -51,7 +51,9 @@ bool isEscapeAt(QStringView text, qsizetype i) {
   return unit >= kFirstEscape && unit <= kLastEscape && (i == 0 || !text[i - 1].isHighSurrogate());
 }
 
-char16_t escapeOf(char byte) { return char16_t(kFirstEscape + (static_cast<unsigned char>(byte) - 0x80)); }
+char16_t escapeOf(char byte) {
+  return char16_t(kFirstEscape + (static_cast<unsigned char>(byte) - 0x80));
+}
 
 char escapedByte(QChar escape) { return static_cast<char>(escape.unicode() - kFirstEscape + 0x80); }
 

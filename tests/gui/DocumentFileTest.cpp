@@ -55,14 +55,16 @@ QByteArray utf8NovelWithBadBytes() {
 
 // What the window says of a text whose encoding it could hardly tell.
 QString hardGuess(const QString& encoding, const QString& why) {
-  return QStringLiteral("按 %1 编码读取小说（%2，编码难以确定）。如果读错了，请先把文件转成 "
-                        "UTF-8 再打开，或用 folio-make 的 --encoding 指明编码来制作。")
+  return QStringLiteral(
+             "按 %1 编码读取小说（%2，编码难以确定）。如果读错了，请先把文件转成 "
+             "UTF-8 再打开，或用 folio-make 的 --encoding 指明编码来制作。")
       .arg(encoding, why);
 }
 
 QString badBytes(int count, const QString& encoding) {
-  return QStringLiteral("注意：有 %1 处字节不是有效的 %2，已换成“?”。编辑器里保留着这些字节，"
-                        "保存时（编辑过也一样）照原样写回。")
+  return QStringLiteral(
+             "注意：有 %1 处字节不是有效的 %2，已换成“?”。编辑器里保留着这些字节，"
+             "保存时（编辑过也一样）照原样写回。")
       .arg(count)
       .arg(encoding);
 }
@@ -257,9 +259,11 @@ class DocumentFileTest : public QObject {
         << QByteArray("\xEF\xBB\xBF") + novel + "\xFF" << folio::TextEncoding::kUtf8WithBom
         << badBytes(1, QStringLiteral("UTF-8")) << bytes(Hex("B5 DA D2 BB BB D8"));
     QTest::newRow("NUL in GBK") << bytes(Hex("BA EC 0D 0A 41 00 42")) << folio::TextEncoding::kCp936
-                                << hardGuess(QStringLiteral("GBK"), QStringLiteral("文字不到一页")) +
-                                       QStringLiteral("\n注意：小说中有 1 个 NUL 字节（0x00），"
-                                                      "它们不是文字，书中略去了。")
+                                << hardGuess(QStringLiteral("GBK"),
+                                             QStringLiteral("文字不到一页")) +
+                                       QStringLiteral(
+                                           "\n注意：小说中有 1 个 NUL 字节（0x00），"
+                                           "它们不是文字，书中略去了。")
                                 << bytes(Hex("BA EC"));
     QTest::newRow("GBK that is valid UTF-8 too")
         << bytes(Hex("C3 A9 CC A8")) << folio::TextEncoding::kCp936
@@ -322,9 +326,9 @@ class DocumentFileTest : public QObject {
     folio::setMessageHookForTests({});
     QCOMPARE(frame.view()->toPlainText(), QStringLiteral("红楼梦"));
     QCOMPARE(told, QStringList{QStringLiteral(
-                       "注意：小说开头是 UTF-8 的字节顺序标记，后面的文字却不是 UTF-8："
-                       "已跳过这个标记，其余的文字按 GBK 编码读取。\n") +
-                   hardGuess(QStringLiteral("GBK"), QStringLiteral("文字不到一页"))});
+                                   "注意：小说开头是 UTF-8 的字节顺序标记，后面的文字却不是 UTF-8："
+                                   "已跳过这个标记，其余的文字按 GBK 编码读取。\n") +
+                               hardGuess(QStringLiteral("GBK"), QStringLiteral("文字不到一页"))});
     QVERIFY(frame.document()->onSaveDocument(pathOf("out.txt")));
     QCOMPARE(readFile(pathOf("out.txt")), mixed);
   }
