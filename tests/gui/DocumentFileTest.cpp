@@ -641,6 +641,19 @@ class DocumentFileTest : public QObject {
     QCOMPARE(frame.document()->isModified(), !saved);
   }
 
+  // Saved in UTF-8 at the user's word, a GBK file keeps its stray byte.
+  void aStrayByteOutlivesTheChangeToUtf8() {
+    writeFile(pathOf("stray.txt"), bytes(Hex("D6 D0 FF")));
+    folio::CMainFrame frame;
+    MessageRecorder messages(QMessageBox::Yes);
+    QVERIFY(frame.document()->onOpenDocument(pathOf("stray.txt")));
+    frame.view()->moveCursor(QTextCursor::End);
+    frame.view()->insertPlainText(QStringLiteral("😀"));
+    QVERIFY(frame.document()->onSaveDocument(pathOf("stray.txt")));
+    QCOMPARE(frame.document()->encoding(), folio::TextEncoding::kUtf8);
+    QCOMPARE(readFile(pathOf("stray.txt")), QByteArray("中\xFF😀"));
+  }
+
   void saveAsAddsTheDocumentExtension_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
