@@ -120,18 +120,8 @@ DecodedDocument decodeAs(std::string_view bytes, TextEncoding encoding) {
   }
 }
 
-}  // namespace
-
-DecodedDocument decodeDocument(const QByteArray& bytes) {
-  std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  const EncodingDetection detection = DetectEncodingOf(view);
-  if (detection.markBeforeOtherText) view.remove_prefix(kUtf8Bom.size());
-  DecodedDocument document = decodeAs(view, detection.encoding);
-  document.markBeforeOtherText = detection.markBeforeOtherText;
-  document.detection = detection;
-  return document;
-}
-
+// What reading the document found: its escaped bytes (the book draws each
+// as "?") and NUL bytes, counted in the text as the editor holds it.
 ReadingFacts readingFacts(const DecodedDocument& document) {
   ReadingFacts facts;
   facts.encoding = document.encoding;
@@ -146,6 +136,18 @@ ReadingFacts readingFacts(const DecodedDocument& document) {
   }
   facts.unmappable = facts.invalid;
   return facts;
+}
+
+}  // namespace
+
+DecodedDocument decodeDocument(const QByteArray& bytes) {
+  std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  const EncodingDetection detection = DetectEncodingOf(view);
+  if (detection.markBeforeOtherText) view.remove_prefix(kUtf8Bom.size());
+  DecodedDocument document = decodeAs(view, detection.encoding);
+  document.markBeforeOtherText = detection.markBeforeOtherText;
+  document.detection = detection;
+  return document;
 }
 
 QString readingNotice(const DecodedDocument& document, bool shortText) {

@@ -4,7 +4,6 @@
 #include <QString>
 #include <cstddef>
 
-#include "engine/text/ReadingFacts.h"
 #include "engine/text/TextEncoding.h"
 
 namespace folio {
@@ -27,10 +26,6 @@ struct DecodedDocument {
 // file that would not be written back as the same bytes in its encoding is
 // read as code page 936, which keeps every byte so.
 DecodedDocument decodeDocument(const QByteArray& bytes);
-
-// What reading the document found: its escaped bytes (the book draws each
-// as "?") and NUL bytes, counted in the text as the editor holds it.
-ReadingFacts readingFacts(const DecodedDocument& document);
 
 // What the window tells on opening a file whose bytes were not all text, or
 // whose encoding was hard to tell (`shortText`: less than a page): the same
