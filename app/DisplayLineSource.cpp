@@ -61,7 +61,7 @@ void DisplayLineSource::addBlockLines(const QTextBlock& block, const QFont& font
     line.setLineWidth(lineWidth);
     whole = whole && line.textStart() == end;
     end = line.textStart() + line.textLength();
-    text_ += toCp936(QStringView(text).mid(line.textStart(), line.textLength()));
+    text_ += toBookCp936(QStringView(text).mid(line.textStart(), line.textLength()));
     starts_.push_back(text_.size());
     endsParagraph_.push_back(false);
   }

@@ -29,7 +29,8 @@ std::size_t PageBytes(const BookSettings& settings) {
 void TellReading(const InputText& input, const OneBookRun& run) {
   const std::optional<std::string> notices[] = {
       MixedFileNotice(input),
-      GuessNotice(input, PageBytes(run.settings), ErrorIsWatched(run.options.quiet)),
+      GuessNotice(input, input.cp936.size() < PageBytes(run.settings),
+                  ErrorIsWatched(run.options.quiet), kChooseEncoding),
       NulNotice(input),
       ReplacementNotice(input),
   };

@@ -264,8 +264,13 @@ class StartUpTest : public QObject {
   void aNamedFileIsOpened() {
     const QString path = files_.filePath(QStringLiteral("红楼梦.txt"));
     folio::test::writeFile(path, folio::test::bytes(folio::test::Hex("BA EC C2 A5 C3 CE")));
+    MessageRecorder messages;
     Start start({path});
     QVERIFY(!start.status);
+    // Three characters say little of their encoding.
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts[0].startsWith(QStringLiteral("按 GBK 编码读取小说（文字不到一页")),
+             qPrintable(messages.texts[0]));
     QCOMPARE(start.app.mainFrame()->view()->toPlainText(), QStringLiteral("红楼梦"));
     QCOMPARE(start.app.mainFrame()->windowTitle(), QStringLiteral("红楼梦.txt - Folio生成器"));
   }
