@@ -10,8 +10,6 @@
 #include "app/DocumentFile.h"
 #include "app/FileChooser.h"
 #include "app/PipeWaitDialog.h"
-#include "engine/layout/PageLayout.h"
-#include "engine/settings/BookDefaults.h"
 #include "qtcommon/Cp936Text.h"
 #include "qtcommon/MessageBoxes.h"
 
@@ -27,25 +25,6 @@ QString fileNameFromTitle(const QString& title) {
   static const QRegularExpression kNotInAName(QStringLiteral("[:/\\\\]"));
   const qsizetype end = title.indexOf(kNotInAName);
   return title.left(end).trimmed();
-}
-
-// The book text of a page made with the settings a make-book command starts
-// from, against which a text is short.
-std::size_t defaultPageBytes() {
-  static const std::size_t bytes = [] {
-    const Result<PageLayout> layout = ComputePageLayout(DefaultBookSettings());
-    return layout ? static_cast<std::size_t>(layout->pageBytes) : 0;
-  }();
-  return bytes;
-}
-
-// A text of less than a page has little to tell its encoding by. Code page
-// 936 takes at least a byte for two UTF-16 units, so only a short text is
-// converted to be measured.
-bool shorterThanAPage(const QString& text) {
-  const std::size_t page = defaultPageBytes();
-  if (static_cast<std::size_t>(text.size()) >= 2 * page) return false;
-  return toCp936(text).size() < page;
 }
 
 }  // namespace
@@ -65,7 +44,7 @@ void CFolioDoc::setRawText(const QByteArray& bytes) {
   const DecodedDocument decoded = decodeDocument(bytes);
   encoding_ = decoded.encoding;
   markBeforeOtherText_ = decoded.markBeforeOtherText;
-  readingNotice_ = folio::readingNotice(decoded, shorterThanAPage(decoded.text));
+  readingNotice_ = folio::readingNotice(decoded);
   typedBreak_ = setEditorText(*text_, decoded.text, LineBreak::kCrLf);
   emit textReplaced();
 }

@@ -150,7 +150,7 @@ DecodedDocument decodeDocument(const QByteArray& bytes) {
   return document;
 }
 
-QString readingNotice(const DecodedDocument& document, bool shortText) {
+QString readingNotice(const DecodedDocument& document) {
   // The window has no choice of encoding: the way out is a file in UTF-8,
   // or folio-make, which has one.
   constexpr std::string_view kRemedy =
@@ -158,7 +158,9 @@ QString readingNotice(const DecodedDocument& document, bool shortText) {
   const ReadingFacts facts = readingFacts(document);
   const std::optional<std::string> notices[] = {
       MixedFileNotice(facts),
-      GuessNotice(facts, shortText, false, kRemedy),
+      // The editor shows a short text at once, so only a close guess is worth
+      // a box of its own.
+      GuessNotice(facts, false, false, kRemedy),
       NulNotice(facts),
       ReplacementNotice(facts),
   };

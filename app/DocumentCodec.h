@@ -31,7 +31,7 @@ DecodedDocument decodeDocument(const QByteArray& bytes);
 // whose encoding was hard to tell (`shortText`: less than a page): the same
 // words as folio-make's notices, one to a line. Empty when there is nothing
 // to tell.
-QString readingNotice(const DecodedDocument& document, bool shortText);
+QString readingNotice(const DecodedDocument& document);
 
 // The bytes of `text` in `encoding`, its byte-order mark first. Characters
 // that the encoding lacks become "?"; their number is added to *unmappable

@@ -243,14 +243,10 @@ class DocumentFileTest : public QObject {
     const QByteArray novel = utf8Novel();
     QTest::newRow("GBK with a stray byte")
         << bytes(Hex("BA EC C2 A5 C3 CE FF 0D 0A 61")) << folio::TextEncoding::kCp936
-        << hardGuess(QStringLiteral("GBK"), QStringLiteral("文字不到一页")) + "\n" +
-               badBytes(1, QStringLiteral("GBK"))
-        << bytes(Hex("BA EC C2 A5 C3 CE 3F"));
+        << badBytes(1, QStringLiteral("GBK")) << bytes(Hex("BA EC C2 A5 C3 CE 3F"));
     QTest::newRow("GBK with a stray lead byte before a trail byte")
         << bytes(Hex("BA EC 81 0D 0A")) << folio::TextEncoding::kCp936
-        << hardGuess(QStringLiteral("GBK"), QStringLiteral("文字不到一页")) + "\n" +
-               badBytes(1, QStringLiteral("GBK"))
-        << bytes(Hex("BA EC 3F"));
+        << badBytes(1, QStringLiteral("GBK")) << bytes(Hex("BA EC 3F"));
     QTest::newRow("UTF-8 with bytes that are no UTF-8")
         << utf8NovelWithBadBytes() << folio::TextEncoding::kUtf8
         << badBytes(3, QStringLiteral("UTF-8"))
@@ -259,15 +255,13 @@ class DocumentFileTest : public QObject {
         << QByteArray("\xEF\xBB\xBF") + novel + "\xFF" << folio::TextEncoding::kUtf8WithBom
         << badBytes(1, QStringLiteral("UTF-8")) << bytes(Hex("B5 DA D2 BB BB D8"));
     QTest::newRow("NUL in GBK") << bytes(Hex("BA EC 0D 0A 41 00 42")) << folio::TextEncoding::kCp936
-                                << hardGuess(QStringLiteral("GBK"),
-                                             QStringLiteral("文字不到一页")) +
-                                       QStringLiteral(
-                                           "\n注意：小说中有 1 个 NUL 字节（0x00），"
-                                           "它们不是文字，书中略去了。")
+                                << QStringLiteral(
+                                       "注意：小说中有 1 个 NUL 字节（0x00），"
+                                       "它们不是文字，书中略去了。")
                                 << bytes(Hex("BA EC"));
     QTest::newRow("GBK that is valid UTF-8 too")
         << bytes(Hex("C3 A9 CC A8")) << folio::TextEncoding::kCp936
-        << hardGuess(QStringLiteral("GBK"), QStringLiteral("文字不到一页，它也能读作 UTF-8"))
+        << hardGuess(QStringLiteral("GBK"), QStringLiteral("它也能读作 UTF-8"))
         << bytes(Hex("C3 A9 CC A8"));
     QTest::newRow("ASCII: nothing to tell")
         << QByteArray("Chapter 1\r\n") << folio::TextEncoding::kCp936 << QString()
@@ -326,9 +320,8 @@ class DocumentFileTest : public QObject {
     folio::setMessageHookForTests({});
     QCOMPARE(frame.view()->toPlainText(), QStringLiteral("红楼梦"));
     QCOMPARE(told, QStringList{QStringLiteral(
-                                   "注意：小说开头是 UTF-8 的字节顺序标记，后面的文字却不是 UTF-8："
-                                   "已跳过这个标记，其余的文字按 GBK 编码读取。\n") +
-                               hardGuess(QStringLiteral("GBK"), QStringLiteral("文字不到一页"))});
+                       "注意：小说开头是 UTF-8 的字节顺序标记，后面的文字却不是 UTF-8："
+                       "已跳过这个标记，其余的文字按 GBK 编码读取。")});
     QVERIFY(frame.document()->onSaveDocument(pathOf("out.txt")));
     QCOMPARE(readFile(pathOf("out.txt")), mixed);
   }

@@ -267,10 +267,8 @@ class StartUpTest : public QObject {
     MessageRecorder messages;
     Start start({path});
     QVERIFY(!start.status);
-    // Three characters say little of their encoding.
-    QCOMPARE(messages.texts.size(), 1);
-    QVERIFY2(messages.texts[0].startsWith(QStringLiteral("按 GBK 编码读取小说（文字不到一页")),
-             qPrintable(messages.texts[0]));
+    // The editor shows a short text at once: its guessed encoding needs no box.
+    QCOMPARE(messages.texts, QStringList());
     QCOMPARE(start.app.mainFrame()->view()->toPlainText(), QStringLiteral("红楼梦"));
     QCOMPARE(start.app.mainFrame()->windowTitle(), QStringLiteral("红楼梦.txt - Folio生成器"));
   }
