@@ -10,6 +10,7 @@
 #include "app/DocumentFile.h"
 #include "app/FileChooser.h"
 #include "app/PipeWaitDialog.h"
+#include "qtcommon/Cp936Text.h"
 #include "qtcommon/MessageBoxes.h"
 
 namespace folio {

@@ -16,22 +16,26 @@ struct DecodedDocument {
   // A UTF-8 byte-order mark stood before text in another encoding: it is no
   // part of the text, and is written back before it.
   bool markBeforeOtherText = false;
+  // What the bytes told of their encoding, and how surely.
+  EncodingDetection detection{};
 };
 
-// Reads bytes as the file's own encoding, as DetectEncodingOf tells it. A file
-// that would not be written back as the same bytes in that encoding is read
-// as code page 936, where bytes that are no character (and NUL bytes) become
-// escapes that encodeDocument turns back into the same bytes, and so is a
-// UTF-8 text with bytes that are no UTF-8 in it.
+// Reads bytes as the file's own encoding, as DetectEncodingOf tells it. Bytes
+// that are no character of code page 936, GB18030 or UTF-8 become escapes
+// (see Cp936Codec.h) that encodeDocument turns back into the same bytes. A
+// file that would not be written back as the same bytes in its encoding is
+// read as code page 936, which keeps every byte so.
 DecodedDocument decodeDocument(const QByteArray& bytes);
 
-// What the window tells on opening a file whose bytes were not all text:
-// the same words as folio-make's notices. Empty when there is nothing to tell.
+// What the window tells on opening a file whose bytes were not all text, or
+// whose encoding was hard to tell (`shortText`: less than a page): the same
+// words as folio-make's notices, one to a line. Empty when there is nothing
+// to tell.
 QString readingNotice(const DecodedDocument& document);
 
 // The bytes of `text` in `encoding`, its byte-order mark first. Characters
 // that the encoding lacks become "?"; their number is added to *unmappable
-// when it is given.
+// when it is given. Escaped bytes become those bytes again.
 QByteArray encodeDocument(QStringView text, TextEncoding encoding,
                           std::size_t* unmappable = nullptr);
 

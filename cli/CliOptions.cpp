@@ -284,6 +284,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   app.add_flag("--clean", options.clean,
                "整本书写完后，删除书籍文件夹和它的编号子文件夹里旧的图片文件（六位数字加这次的"
                "扩展名）；别的文件和文件夹不动");
+  bool noSync = false;
+  app.add_flag("--no-sync", noSync,
+               "写完后不等书存到磁盘上就结束（快些，但马上拔出存储卡或阅读器时书可能不完整）");
   std::string device;
   const CLI::Option* deviceOption = app.add_option("--device", device, DeviceHelp())
                                         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
@@ -319,6 +322,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     return parsed;
   }
   options.encoding = EncodingNamed(encoding);
+  options.sync = !noSync;
   style.ApplyTo(font);
   settings.showPageNumbers = !noPageNumbers;
   settings.useSubfolders = !noSubfolders;

@@ -19,6 +19,7 @@ struct CliOptions {
   std::int32_t jobs = 0;                 // 0: one thread for each core
   bool quiet = false;                    // no progress bar even on a terminal
   bool clean = false;                    // the earlier book's pages removed first
+  bool sync = true;                      // the book put on the disk before the run ends
   BookSettings settings;                 // the wizard's defaults with the options applied
 
   bool operator==(const CliOptions&) const = default;

@@ -29,7 +29,8 @@ std::size_t PageBytes(const BookSettings& settings) {
 void TellReading(const InputText& input, const OneBookRun& run) {
   const std::optional<std::string> notices[] = {
       MixedFileNotice(input),
-      GuessNotice(input, PageBytes(run.settings), ErrorIsWatched(run.options.quiet)),
+      GuessNotice(input, input.cp936.size() < PageBytes(run.settings),
+                  ErrorIsWatched(run.options.quiet), kChooseEncoding),
       NulNotice(input),
       ReplacementNotice(input),
   };
@@ -43,10 +44,11 @@ Result<RunReport> RunBook(std::string cp936, const OneBookRun& run) {
   ProgressSink progress;
   if (run.bar) progress = [bar = run.bar](const ProgressStep& step) { bar->Show(step); };
   StopOnSignals();
-  const Result<RunReport> report = MakeBook(
-      lines, run.settings, run.font, progress, {},
-      RunOptions{
-          .jobs = run.options.jobs, .stop = &StopRequested(), .cleanOldPages = run.options.clean});
+  const Result<RunReport> report = MakeBook(lines, run.settings, run.font, progress, {},
+                                            RunOptions{.jobs = run.options.jobs,
+                                                       .stop = &StopRequested(),
+                                                       .cleanOldPages = run.options.clean,
+                                                       .syncToDisk = run.options.sync});
   if (run.bar) {
     if (report) run.bar->ShowPagesMade(report->pagesMade);
     run.bar->Finish();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <clocale>
 #include <filesystem>
 #include <future>
@@ -14,6 +15,7 @@
 #include "cli/ProgressBar.h"
 #include "cli/SettingsNotices.h"
 #include "cli/StandardStreams.h"
+#include "cli/StopSignals.h"
 #include "engine/run/MakeBook.h"
 #include "engine/run/WriteSignals.h"
 
@@ -74,6 +76,10 @@ int main(int argc, char** argv) {
 
   const cli::ParsedCommandLine parsed = cli::ParseCommandLine(argc, argv);
   if (parsed.exitStatus) return *parsed.exitStatus;
-  if (parsed.options.novels.size() > 1) return cli::MakeManyBooks(parsed.options, missing);
-  return MakeTheOnlyBook(parsed.options, missing);
+  const int status = parsed.options.novels.size() > 1 ? cli::MakeManyBooks(parsed.options, missing)
+                                                      : MakeTheOnlyBook(parsed.options, missing);
+  // A stop that came after the last page (while a book was closed or put
+  // on the disk) still ends the run as stopped: a script must not take a
+  // run the user broke off for a finished one.
+  return cli::StopRequested() ? std::max(status, cli::kStopped) : status;
 }

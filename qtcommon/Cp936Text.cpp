@@ -1,5 +1,7 @@
 #include "qtcommon/Cp936Text.h"
 
+#include <algorithm>
+
 #include "engine/text/Cp936Codec.h"
 
 namespace folio {
@@ -8,6 +10,18 @@ std::string toCp936(QStringView text, std::size_t* unmappable) {
   return Utf16ToCp936(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                           static_cast<std::size_t>(text.size())),
                       unmappable);
+}
+
+std::string toBookCp936(QStringView text) {
+  const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()),
+                                  static_cast<std::size_t>(text.size()));
+  const bool escaped = std::any_of(units.begin(), units.end(), [](char16_t unit) {
+    return unit >= kFirstEscape && unit <= kLastEscape;
+  });
+  if (!escaped) return Utf16ToCp936(units);
+  std::u16string replaced(units);
+  ReplaceEscapes(replaced);
+  return Utf16ToCp936(replaced);
 }
 
 QString fromCp936(std::string_view bytes) {

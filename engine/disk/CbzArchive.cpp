@@ -1,43 +1,27 @@
 #include "engine/disk/CbzArchive.h"
 
-#include <zip.h>
+#include <archive.h>
+#include <archive_entry.h>
+#include <sys/stat.h>
 
-#include <cerrno>
-#include <cstdio>
+#include <ctime>
+#include <utility>
 
+#include "engine/disk/BookFileName.h"
+#include "engine/disk/ComicInfo.h"
 #include "engine/disk/DisplayPath.h"
-#include "engine/disk/StagingName.h"
-#include "engine/disk/SystemReason.h"
 #include "engine/text/Cp936Codec.h"
 
 namespace folio {
 namespace {
 
-std::string XmlEscaped(std::string_view text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      case '\'':
-        escaped += "&apos;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
+// Whole blocks reach the disk, not each header and page on its own, and
+// the last one is not padded out (ZIP readers take nothing after the end).
+constexpr int kBlockBytes = 1 << 20;
+
+// Every entry is a plain file that anyone may read, as the page files a
+// folder book holds are.
+constexpr mode_t kEntryMode = 0644;
 
 // The entry of a page: its file name, without the sub-folder it would have
 // gone to.
@@ -45,123 +29,151 @@ std::string EntryName(const std::string& pagePath) {
   return Cp936ToUtf8(pagePath.substr(pagePath.find_last_of('/') + 1));
 }
 
-// A failing write or rename is the system's, said as a page's would be;
-// libzip's own words are English.
-std::string LibzipReason(zip_error_t* error) {
-  if (zip_error_system_type(error) == ZIP_ET_SYS) return SystemReason(zip_error_code_system(error));
-  return zip_error_strerror(error);
-}
-
 }  // namespace
 
-std::string BookName(const std::string& bookFolder) {
-  std::string_view name = bookFolder;
-  while (name.size() > 1 && name.back() == '/') name.remove_suffix(1);
-  return std::string(name.substr(name.find_last_of('/') + 1));
-}
-
-std::string ComicInfoXml(const std::string& title, std::int32_t pageCount) {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-         "<ComicInfo xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-         "  <Title>" +
-         XmlEscaped(Cp936ToUtf8(title)) + "</Title>\n  <PageCount>" + std::to_string(pageCount) +
-         "</PageCount>\n  <LanguageISO>zh</LanguageISO>\n</ComicInfo>\n";
-}
-
 CbzArchive::CbzArchive(FileSystem& files, const BookSettings& settings)
-    : files_(files),
-      bookFolder_(settings.bookFolder),
+    : ForwardingFileSystem(files),
       title_(BookName(settings.bookFolder)),
-      path_(settings.bookFolder + "//" + title_ + ".cbz") {
-  // Hidden, and named as staged pages are, so that what a killed run left
-  // of it goes with them.
-  writing_ = StagingNameFor(NativePath(settings.bookFolder), NativePath(path_)).string();
-  int code = 0;
-  archive_ = zip_open(writing_.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-  if (!archive_) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    openError_ = LibzipReason(&error);
-    zip_error_fini(&error);
+      path_(BookFilePath(settings.bookFolder)) {
+  Result<std::unique_ptr<StreamedFile>> file = files.BeginStreamedFile(path_);
+  if (!file) {
+    beginFailure_ = failure_ = file.GetError();
+    return;
+  }
+  file_ = std::move(file.Value());
+  writer_ = archive_write_new();
+  entry_ = archive_entry_new();
+  if (!writer_ || !entry_) {
+    failure_ = Error{"无法写入书籍文件“" + DisplayPath(path_) + "”：内存不足"};
+    return;
+  }
+  const auto writeOut = [](archive*, void* self, const void* bytes, std::size_t size) {
+    const bool sent = static_cast<CbzArchive*>(self)->Send(
+        std::span(static_cast<const std::uint8_t*>(bytes), size));
+    return sent ? la_ssize_t(size) : la_ssize_t(-1);
+  };
+  if (archive_write_set_format_zip(writer_) != ARCHIVE_OK ||
+      archive_write_set_options(writer_, "zip:compression=store,zip:hdrcharset=UTF-8") !=
+          ARCHIVE_OK ||
+      archive_write_set_bytes_per_block(writer_, kBlockBytes) != ARCHIVE_OK ||
+      archive_write_set_bytes_in_last_block(writer_, 1) != ARCHIVE_OK ||
+      archive_write_open2(writer_, this, nullptr, writeOut, nullptr, nullptr) != ARCHIVE_OK) {
+    Fail(ArchiveError());
   }
 }
 
 CbzArchive::~CbzArchive() { Discard(); }
 
-Error CbzArchive::ArchiveError(const std::string& reason) const {
-  return Error{"无法写入书籍文件“" + DisplayPath(path_) + "”：" + reason};
+bool CbzArchive::Send(std::span<const std::uint8_t> bytes) {
+  const Status appended = file_->Append(bytes);
+  if (appended) return true;
+  writeFailure_ = appended.GetError();
+  return false;
+}
+
+// The disk's own words when it refused the bytes; libarchive's (English,
+// and rare: memory) otherwise.
+Error CbzArchive::ArchiveError() const {
+  if (writeFailure_) return *writeFailure_;
+  const char* reason = writer_ ? archive_error_string(writer_) : nullptr;
+  return Error{"无法写入书籍文件“" + DisplayPath(path_) + "”：" + (reason ? reason : "未知错误")};
+}
+
+void CbzArchive::Fail(Error error) {
+  if (!failure_) failure_ = std::move(error);
+}
+
+Status CbzArchive::AddEntry(const std::string& name, std::span<const std::uint8_t> bytes) {
+  if (failure_) return *failure_;
+  archive_entry_clear(entry_);
+  archive_entry_set_pathname_utf8(entry_, name.c_str());
+  archive_entry_set_filetype(entry_, AE_IFREG);
+  archive_entry_set_perm(entry_, kEntryMode);
+  archive_entry_set_size(entry_, la_int64_t(bytes.size()));
+  archive_entry_set_mtime(entry_, std::time(nullptr), 0);
+  if (archive_write_header(writer_, entry_) != ARCHIVE_OK ||
+      archive_write_data(writer_, bytes.data(), bytes.size()) != la_ssize_t(bytes.size()) ||
+      archive_write_finish_entry(writer_) != ARCHIVE_OK) {
+    Fail(ArchiveError());
+    return *failure_;
+  }
+  return Ok();
 }
 
 Status CbzArchive::WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  Result<std::string> staged = files_.StageFile(bookFolder_, path, bytes);
-  if (!staged) return staged.GetError();
-  return PlaceFile(*staged, path);
+  (void)AddEntry(EntryName(path), bytes);
+  return Ok();
 }
 
-// In page order, from the run's one placing thread.
+// Held in memory until its turn: the run has only so many pages in flight.
+Result<std::string> CbzArchive::StageFile(const std::string&, const std::string&,
+                                          std::span<const std::uint8_t> bytes) {
+  const std::lock_guard lock(waitingMutex_);
+  std::string name = std::to_string(++stagedCount_);
+  waiting_.emplace(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  return name;
+}
+
 Status CbzArchive::PlaceFile(const std::string& staged, const std::string& path) {
-  if (!archive_) {
-    files_.DropFile(staged);
-    return ArchiveError(openError_);
+  std::vector<std::uint8_t> page;
+  {
+    const std::lock_guard lock(waitingMutex_);
+    auto waiting = waiting_.extract(staged);
+    if (waiting.empty()) return Error{"无法写入书籍文件“" + DisplayPath(path_) + "”：页面丢失"};
+    page = std::move(waiting.mapped());
   }
-  zip_source_t* page = zip_source_file(archive_, staged.c_str(), 0, -1);
-  if (!page) {
-    files_.DropFile(staged);
-    return ArchiveError(LibzipReason(zip_get_error(archive_)));
+  (void)AddEntry(EntryName(path), page);
+  return Ok();
+}
+
+void CbzArchive::DropFile(const std::string& staged) {
+  const std::lock_guard lock(waitingMutex_);
+  waiting_.erase(staged);
+}
+
+Status CbzArchive::Close(std::int32_t pageCount, bool flush) {
+  const std::string info = ComicInfoXml(title_, pageCount);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(info.data());
+  if (const Status added = AddEntry("ComicInfo.xml", std::span(bytes, info.size())); !added) {
+    return added;
   }
-  const zip_int64_t entry = zip_file_add(archive_, EntryName(path).c_str(), page, ZIP_FL_ENC_UTF_8);
-  if (entry < 0) {
-    zip_source_free(page);
-    files_.DropFile(staged);
-    return ArchiveError(LibzipReason(zip_get_error(archive_)));
+  closed_ = true;
+  if (archive_write_close(writer_) != ARCHIVE_OK) {
+    Fail(ArchiveError());
+    return *failure_;
   }
-  placed_.push_back(staged);
-  if (zip_set_file_compression(archive_, zip_uint64_t(entry), ZIP_CM_STORE, 0) != 0) {
-    return ArchiveError(LibzipReason(zip_get_error(archive_)));
+  if (flush) {
+    if (const Status flushed = file_->Flush(); !flushed) {
+      Fail(flushed.GetError());
+      return *failure_;
+    }
   }
   return Ok();
 }
 
-Status CbzArchive::Finish(std::int32_t pageCount) {
-  if (!archive_) return ArchiveError(openError_);
-  comicInfo_ = ComicInfoXml(title_, pageCount);
-  zip_source_t* info = zip_source_buffer(archive_, comicInfo_.data(), comicInfo_.size(), 0);
-  const zip_int64_t entry = info ? zip_file_add(archive_, "ComicInfo.xml", info, 0) : -1;
-  if (entry < 0) {
-    if (info) zip_source_free(info);
-    const Error failed = ArchiveError(LibzipReason(zip_get_error(archive_)));
-    Discard();
-    return failed;
-  }
-  if (zip_close(archive_) != 0) {
-    const Error failed = ArchiveError(LibzipReason(zip_get_error(archive_)));
-    Discard();
-    return failed;
-  }
-  archive_ = nullptr;
-  DropPlacedPages();
-  // The archive takes its name only now that it is whole.
-  if (std::rename(writing_.c_str(), NativePath(path_).c_str()) != 0) {
-    const Error failed = ArchiveError(SystemReason(errno));
-    std::remove(writing_.c_str());
-    return failed;
-  }
-  return Ok();
+Status CbzArchive::Place() {
+  if (failure_) return *failure_;
+  const Status placed = file_->Place();
+  if (!placed) Fail(placed.GetError());
+  file_.reset();
+  return placed;
 }
 
+// Dropping the staged file removes it; libarchive is told nothing more, so
+// it writes no end to an archive that is not whole.
 void CbzArchive::Discard() {
-  if (archive_) {
-    zip_discard(archive_);
-    archive_ = nullptr;
+  if (writer_) {
+    if (!closed_) archive_write_fail(writer_);
+    archive_write_free(writer_);
+    writer_ = nullptr;
   }
-  DropPlacedPages();
-  std::remove(writing_.c_str());
-}
-
-void CbzArchive::DropPlacedPages() {
-  for (const std::string& staged : placed_) files_.DropFile(staged);
-  placed_.clear();
+  if (entry_) {
+    archive_entry_free(entry_);
+    entry_ = nullptr;
+  }
+  file_.reset();
+  const std::lock_guard lock(waitingMutex_);
+  waiting_.clear();
 }
 
 }  // namespace folio

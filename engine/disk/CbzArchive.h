@@ -1,28 +1,37 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "engine/disk/FileSystem.h"
+#include "engine/disk/ForwardingFileSystem.h"
+#include "engine/disk/StreamedFile.h"
 #include "engine/settings/BookSettings.h"
 
-struct zip;
+struct archive;
+struct archive_entry;
 
 namespace folio {
 
-// The book as one comic-book archive, BOOKDIR/<book name>.cbz, in place of
-// page files: the run stages its pages as always, and placing a page adds
-// it to the archive under its bare file name, stored as it is (the images
-// are compressed already). Everything else goes to `files`.
+// The book as one comic-book archive, BOOKDIR/<book name>.cbz (see
+// BookFilePath), in place of page files. Pages staged by the run's threads
+// wait here in memory; placing a page appends it to the archive under its
+// bare file name, stored as it is (the images are compressed already), so
+// the archive is written once, from start to end, as the pages come in
+// order, and memory holds only the pages in flight. Everything else goes
+// to `files`, through which the archive is written too.
 //
-// libzip writes the archive only when it is closed; until then each entry
-// reads its page from the staged file, so memory does not grow with the
-// book. The archive is written under a hidden name and takes its own only
-// once closed: a run that is stopped or fails leaves no finished-looking
-// archive, and whatever is dropped takes its staged pages with it.
-class CbzArchive : public FileSystem {
+// The archive is a ZIP written as a stream: sizes and checksums follow each
+// entry, and ZIP64 records come in where the book outgrows the plain ZIP's
+// 4 GiB. It waits under a hidden staged name and takes its own only once
+// closed and placed: a run that is stopped or fails leaves no
+// finished-looking archive.
+class CbzArchive : public ForwardingFileSystem {
  public:
   CbzArchive(FileSystem& files, const BookSettings& settings);
   CbzArchive(const CbzArchive&) = delete;
@@ -32,59 +41,51 @@ class CbzArchive : public FileSystem {
   // The archive's path (code page 936).
   const std::string& Path() const { return path_; }
 
-  // Adds ComicInfo.xml (title, pageCount, language) and closes the archive
-  // under its own name. The message names the archive and the reason.
-  Status Finish(std::int32_t pageCount);
+  // Why the archive could not even be begun (its hidden file refused), if
+  // so: no page would reach it.
+  const std::optional<Error>& BeginFailure() const { return beginFailure_; }
+
+  // Ends the archive with ComicInfo.xml (title, pageCount, language) and
+  // its table of contents, and when asked puts it on the disk itself. The
+  // first failure since the archive was begun, if any, naming the archive
+  // and the reason; the archive is then good only to be discarded.
+  Status Close(std::int32_t pageCount, bool flush);
+
+  // Gives the closed archive its own name.
+  Status Place();
 
   // Gives the archive up: no file is left of it.
   void Discard();
 
   // There are no sub-folders in the archive.
   Status CreateFolder(const std::string&) override { return Ok(); }
-  bool FolderExists(const std::string& path) const override { return files_.FolderExists(path); }
   Status WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) override;
   Result<std::string> StageFile(const std::string& stagingFolder, const std::string& path,
-                                std::span<const std::uint8_t> bytes) override {
-    return files_.StageFile(stagingFolder, path, bytes);
-  }
+                                std::span<const std::uint8_t> bytes) override;
+  // In page order, from one thread at a time. Once the archive has failed,
+  // pages are let go unwritten: the failure is the archive's, told by
+  // Close, not each page's.
   Status PlaceFile(const std::string& staged, const std::string& path) override;
-  void DropFile(const std::string& staged) override { files_.DropFile(staged); }
-  Result<FolderLock> LockFolder(const std::string& folder) override {
-    return files_.LockFolder(folder);
-  }
-  void RemoveLeftovers(const std::string& folder) override { files_.RemoveLeftovers(folder); }
-  std::vector<PageOnDisk> FindPages(const std::string& folder,
-                                    const std::string& imageFormat) const override {
-    return files_.FindPages(folder, imageFormat);
-  }
-  Status CheckRemovable(const std::string& path) const override {
-    return files_.CheckRemovable(path);
-  }
-  Status RemoveFile(const std::string& path) override { return files_.RemoveFile(path); }
-  Status RemoveFolderIfEmpty(const std::string& path) override {
-    return files_.RemoveFolderIfEmpty(path);
-  }
+  void DropFile(const std::string& staged) override;
 
  private:
-  Error ArchiveError(const std::string& reason) const;
-  void DropPlacedPages();
+  bool Send(std::span<const std::uint8_t> bytes);
+  Status AddEntry(const std::string& name, std::span<const std::uint8_t> bytes);
+  void Fail(Error error);
+  Error ArchiveError() const;
 
-  FileSystem& files_;
-  std::string bookFolder_;  // code page 936
-  std::string title_;       // code page 936
-  std::string path_;        // code page 936
-  std::string writing_;     // the hidden name it is written under (native)
-  zip* archive_ = nullptr;
-  std::string openError_;            // why the archive could not be begun (UTF-8)
-  std::vector<std::string> placed_;  // staged pages the archive reads at its close
-  std::string comicInfo_;            // kept until the close, which reads it
+  std::string title_;  // code page 936
+  std::string path_;   // code page 936
+  std::unique_ptr<StreamedFile> file_;
+  archive* writer_ = nullptr;
+  archive_entry* entry_ = nullptr;
+  std::optional<Error> beginFailure_;
+  std::optional<Error> failure_;       // the first, which ends the archive
+  std::optional<Error> writeFailure_;  // why the disk took no more, in the seam's words
+  std::mutex waitingMutex_;            // pages are staged from every thread
+  std::map<std::string, std::vector<std::uint8_t>> waiting_;
+  unsigned stagedCount_ = 0;
+  bool closed_ = false;
 };
-
-// ComicInfo.xml for a book: its title (code page 936), page count and
-// language.
-std::string ComicInfoXml(const std::string& title, std::int32_t pageCount);
-
-// The book's name: the last part of its folder.
-std::string BookName(const std::string& bookFolder);
 
 }  // namespace folio

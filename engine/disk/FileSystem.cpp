@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
+#include <utility>
 
 #include "engine/disk/DisplayPath.h"
 #include "engine/disk/LeftoverStaging.h"
@@ -17,8 +19,9 @@
 namespace folio {
 namespace {
 
-Error FileError(const char* what, std::string_view path, int error) {
-  return Error{std::string(what) + "“" + DisplayPath(path) + "”：" + SystemReason(error)};
+Error FileError(const char* what, std::string_view path, int error, const char* after = "") {
+  return Error{std::string(what) + "“" + DisplayPath(path) + "”" + after + "：" +
+               SystemReason(error)};
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -45,6 +48,47 @@ int RemovalRefusal(const std::filesystem::path& folder, const struct stat& file)
   if ((info.st_mode & S_ISVTX) && me != 0 && file.st_uid != me && info.st_uid != me) return EPERM;
   return 0;
 }
+
+// The book file's hidden stand-in, open from its first byte to its rename.
+class LocalStreamedFile final : public StreamedFile {
+ public:
+  LocalStreamedFile(int fd, std::string staged, std::string path)
+      : fd_(fd), staged_(std::move(staged)), path_(std::move(path)) {}
+  LocalStreamedFile(const LocalStreamedFile&) = delete;
+  LocalStreamedFile& operator=(const LocalStreamedFile&) = delete;
+  ~LocalStreamedFile() override {
+    if (fd_ >= 0) ::close(fd_);
+    if (!placed_) ::unlink(staged_.c_str());
+  }
+
+  Status Append(std::span<const std::uint8_t> bytes) override {
+    if (WriteAll(fd_, bytes)) return Ok();
+    return FileError("无法写入书籍文件", path_, errno);
+  }
+
+  Status Flush() override {
+    if (::fdatasync(fd_) == 0) return Ok();
+    return FileError("无法把书籍文件", path_, errno, "存到磁盘上");
+  }
+
+  // Closed first: a disk that reports a lost write only at the close (as
+  // network disks may) fails the book before it takes its name.
+  Status Place() override {
+    const int closed = ::close(std::exchange(fd_, -1));
+    if (closed != 0 && errno != EINTR) return FileError("无法写入书籍文件", path_, errno);
+    if (::rename(staged_.c_str(), NativePath(path_).c_str()) != 0) {
+      return FileError("无法写入书籍文件", path_, errno);
+    }
+    placed_ = true;
+    return Ok();
+  }
+
+ private:
+  int fd_;
+  std::string staged_;  // native
+  std::string path_;    // code page 936
+  bool placed_ = false;
+};
 
 class LocalFiles final : public FileSystem {
  public:
@@ -82,6 +126,27 @@ class LocalFiles final : public FileSystem {
   }
 
   void DropFile(const std::string& staged) override { ::unlink(staged.c_str()); }
+
+  Result<std::unique_ptr<StreamedFile>> BeginStreamedFile(const std::string& path) override {
+    const std::filesystem::path native = NativePath(path);
+    std::string staged = StagingNameFor(native.parent_path(), native);
+    const int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return FileError("无法写入书籍文件", path, errno);
+    return std::unique_ptr<StreamedFile>(
+        std::make_unique<LocalStreamedFile>(fd, std::move(staged), path));
+  }
+
+  Status SyncFolder(const std::string& folder) override {
+    const std::filesystem::path native = NativePath(folder);
+    const int fd =
+        ::open(native.empty() ? "." : native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return FileError("无法把书籍文件夹", folder, errno, "里写出的文件存到磁盘上");
+    const int synced = ::syncfs(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0) return FileError("无法把书籍文件夹", folder, error, "里写出的文件存到磁盘上");
+    return Ok();
+  }
 
   Result<FolderLock> LockFolder(const std::string& folder) override {
     return LockLocalFolder(folder);

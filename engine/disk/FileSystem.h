@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/disk/FolderLock.h"
+#include "engine/disk/StreamedFile.h"
 #include "engine/settings/Result.h"
 
 namespace folio {
@@ -50,6 +52,17 @@ class FileSystem {
                                         std::span<const std::uint8_t> bytes) = 0;
   virtual Status PlaceFile(const std::string& staged, const std::string& path) = 0;
   virtual void DropFile(const std::string& staged) = 0;
+
+  // A file to write as a stream, for a one-file book that is too large to
+  // hold: it waits under a hidden staged name beside `path` (whose folder
+  // must exist) until StreamedFile::Place gives it its name. Messages name
+  // `path` as the book file.
+  virtual Result<std::unique_ptr<StreamedFile>> BeginStreamedFile(const std::string& path) = 0;
+
+  // Puts everything written into the file system that holds `folder` on
+  // the disk itself: the run's pages, the names it gave and removed. Once,
+  // at the end of a run, rather than once for each page.
+  virtual Status SyncFolder(const std::string& folder) = 0;
 
   // Takes the book folder `folder` for one run until the lock goes: while
   // it is held, a run into the same folder, from this program or another, is

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ class ForwardingFileSystem : public FileSystem {
     return next_.PlaceFile(staged, path);
   }
   void DropFile(const std::string& staged) override { next_.DropFile(staged); }
+  Result<std::unique_ptr<StreamedFile>> BeginStreamedFile(const std::string& path) override {
+    return next_.BeginStreamedFile(path);
+  }
+  Status SyncFolder(const std::string& folder) override { return next_.SyncFolder(folder); }
   Result<FolderLock> LockFolder(const std::string& folder) override {
     return next_.LockFolder(folder);
   }

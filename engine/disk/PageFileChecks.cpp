@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/disk/BookFileName.h"
 #include "engine/disk/DisplayPath.h"
 #include "engine/disk/FileSystem.h"
 #include "engine/layout/PageFilePath.h"
@@ -27,6 +28,36 @@ std::size_t LongestStagedName(std::size_t formatBytes) {
 }
 std::size_t LongestTail(std::size_t formatBytes) {
   return 2 + kNumberDigits + 2 + LongestStagedName(formatBytes);
+}
+
+// The one-file book's hidden name while it is written, as StagingNameFor
+// gives it: "." name ".part-" pid "-" counter.
+std::size_t LongestStagedArchiveName(std::size_t nameBytes) {
+  return 1 + nameBytes + std::string_view(".part-").size() + kNumberDigits + 1 + kNumberDigits;
+}
+
+// The archive's hidden name must fit a folder entry, and its path the
+// system's limit, or the whole book would be made to be lost at its end.
+std::optional<SettingsError> CheckArchiveLimits(const BookSettings& settings,
+                                                const std::string& folder) {
+  const std::string archive = NativePath(BookName(settings.bookFolder)).string() + ".cbz";
+  const std::size_t staged = LongestStagedArchiveName(archive.size());
+  if (staged > NAME_MAX) {
+    return SettingsError{BookField::kBookFolder,
+                         "书籍文件“" + archive + "”的名字太长：它写出时的临时文件名最多有 " +
+                             std::to_string(staged) + " 字节，超过了系统允许的 " +
+                             std::to_string(NAME_MAX) +
+                             " 字节（一个汉字占 3 个字节）。请给书籍文件夹取短一些的名字。"};
+  }
+  const std::size_t longest = folder.size() + 1 + staged;
+  if (longest >= PATH_MAX) {
+    return SettingsError{BookField::kBookFolder,
+                         "书籍文件夹的路径“" + DisplayPath(settings.bookFolder) + "”太长：它有 " +
+                             std::to_string(folder.size()) + " 字节，加上书籍文件“" + archive +
+                             "”写出时的临时文件名最多有 " + std::to_string(longest) +
+                             " 字节，超过了系统允许的 " + std::to_string(PATH_MAX - 1) + " 字节。"};
+  }
+  return std::nullopt;
 }
 
 std::string_view FirstLongPart(std::string_view path) {
@@ -81,6 +112,7 @@ std::optional<SettingsError> CheckBookFolderLimits(const BookSettings& settings)
                              " 字节，加上子文件夹和图片的文件名最多有 " + std::to_string(longest) +
                              " 字节，超过了系统允许的 " + std::to_string(PATH_MAX - 1) + " 字节。"};
   }
+  if (settings.cbz) return CheckArchiveLimits(settings, folder);
   return std::nullopt;
 }
 

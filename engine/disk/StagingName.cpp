@@ -18,8 +18,9 @@ namespace {
 constexpr std::string_view kPart = ".part-";
 constexpr std::size_t kPageNumberDigits = 6;
 constexpr std::string_view kArchiveExtension = ".cbz";
-// libzip writes an archive, when it closes it, to its name and a suffix of
-// six random letters and digits, and renames that over the name at the end.
+// Earlier versions wrote the archive through libzip, which, when it closes
+// an archive, writes it to its name and a suffix of six random letters and
+// digits: what a killed run of those left is swept all the same.
 constexpr std::size_t kLibzipSuffixLetters = 6;
 
 bool AllDigits(std::string_view text) {
@@ -52,7 +53,7 @@ bool IsArchiveName(std::string_view name) {
   return name.size() > kArchiveExtension.size() && name.ends_with(kArchiveExtension);
 }
 
-// "PID-N" of an archive, without the suffix libzip adds while closing it.
+// "PID-N" of an archive, without the suffix libzip added while closing it.
 std::string_view WithoutLibzipSuffix(std::string_view numbers) {
   const std::size_t dot = numbers.rfind('.');
   if (dot == std::string_view::npos) return numbers;

@@ -45,24 +45,46 @@ bool MakePages(const LineSource& lines, const BookSettings& settings, const Prog
   return true;
 }
 
-// A one-file book is kept only whole: a run that was stopped, broke off or
-// lost a page gives its archive up, and none of its pages stays written.
-void EndArchive(CbzArchive& archive, RunReport& report) {
-  if (report.stopped || report.brokenOff || report.pagesFailed != 0) {
+bool StopAsked(const std::atomic<bool>* stop) { return stop && stop->load(); }
+
+// A one-file book is kept only whole: a run that was stopped (even while
+// the archive was being closed), broke off or lost a page gives its archive
+// up, and none of its pages stays written.
+void EndArchive(CbzArchive& archive, RunReport& report, const RunOptions& options) {
+  const auto giveUp = [&] {
     archive.Discard();
     report.pagesWritten = 0;
-    if (!report.stopped && !report.brokenOff) {
-      report.bookFileFailure =
-          "书籍文件“" + DisplayPath(archive.Path()) + "”没有写出：有图片没能保存。";
-    }
+  };
+  if (StopAsked(options.stop)) report.stopped = true;
+  if (report.stopped || report.brokenOff) return giveUp();
+  if (report.pagesFailed != 0) {
+    giveUp();
+    report.bookFileFailure =
+        "书籍文件“" + DisplayPath(archive.Path()) + "”没有写出：有图片没能保存。";
     return;
   }
-  if (const Status finished = archive.Finish(report.pagesMade); !finished) {
-    report.pagesWritten = 0;
-    report.bookFileFailure = finished.GetError().message;
+  const Status closed = archive.Close(report.pagesMade, options.syncToDisk);
+  // A stop that came while the archive was closed is honoured all the same.
+  if (StopAsked(options.stop)) {
+    report.stopped = true;
+    return giveUp();
+  }
+  const Status placed = closed ? archive.Place() : closed;
+  if (!placed) {
+    giveUp();
+    report.bookFileFailure = placed.GetError().message;
     return;
   }
   report.bookFile = archive.Path();
+}
+
+// What the run wrote or removed reaches the disk before it is said to be
+// done; a run that touched nothing has nothing to put there.
+void SyncBook(FileSystem& files, const BookSettings& settings, RunReport& report) {
+  if (report.pagesWritten == 0 && report.oldPagesRemoved == 0) return;
+  if (const Status synced = files.SyncFolder(settings.bookFolder); !synced) {
+    report.syncFailure = synced.GetError().message;
+  }
 }
 
 // The earlier book's pages go only once the new book is whole: a run that
@@ -118,7 +140,10 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
 
   const std::size_t brokenGlyphsBefore = font ? font->Face()->BrokenGlyphCount() : 0;
   std::optional<CbzArchive> archive;
-  if (settings.cbz) archive.emplace(files, settings);
+  if (settings.cbz) {
+    archive.emplace(files, settings);
+    if (archive->BeginFailure()) return *archive->BeginFailure();
+  }
   PageWriter writer(settings, *layout, font, progress, archive ? *archive : files,
                     RunThreads(options), options.stop,
                     options.encoder ? options.encoder : PageEncoder(EncodeImage));
@@ -130,8 +155,9 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
   if (font) report.brokenGlyphs = font->Face()->BrokenGlyphsAfter(brokenGlyphsBefore);
   report.oneFileBook = settings.cbz;
   if (!lastPageMade && !shortage) report.stopped = true;
-  if (archive) EndArchive(*archive, report);
+  if (archive) EndArchive(*archive, report, options);
   TidyOldPages(files, settings, options.cleanOldPages, report);
+  if (options.syncToDisk) SyncBook(files, settings, report);
   if (end) end(report);
   return report;
 }

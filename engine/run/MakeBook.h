@@ -28,12 +28,19 @@ struct RunOptions {
   FileSystem* files = nullptr;  // nullptr: the machine's own
   // Set from any thread, or a signal handler, to end the run early: the
   // pages already begun are finished and stored, no page after them is made
-  // (not even the last), and the report says it was stopped.
+  // (not even the last), and the report says it was stopped. A one-file
+  // book stopped before it takes its name is given up whole.
   const std::atomic<bool>* stop = nullptr;
   // Remove the earlier book's page files from the book folder before
   // writing (see RemoveOldPages); off, they stay and are counted.
   bool cleanOldPages = false;
   PageEncoder encoder = {};  // empty: EncodeImage
+  // Put the book on the disk itself before the run ends (a one-file book
+  // before it takes its name, then once the whole book folder's file
+  // system), so that a book said to be written survives the card or reader
+  // being taken out; a book that cannot be is a failure. Off, the system
+  // writes it back in its own time.
+  bool syncToDisk = true;
 };
 
 // What a run needs that the wizard's limits do not ensure: a whole

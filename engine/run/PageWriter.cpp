@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/disk/BookFileName.h"
 #include "engine/disk/StagedFile.h"
 #include "engine/draw/PageDrawing.h"
 #include "engine/font/FontFace.h"
@@ -29,7 +30,8 @@ PageWriter::PageWriter(const BookSettings& settings, const PageLayout& layout, R
       files_(files),
       threads_(threads),
       stop_(stop),
-      encoder_(std::move(encoder)) {}
+      encoder_(std::move(encoder)),
+      bookFile_(settings.cbz ? BookFilePath(settings.bookFolder) : std::string()) {}
 
 std::int32_t PageWriter::WriteFullPages(std::int32_t firstPage, std::string_view bookText) {
   const auto count = static_cast<std::int32_t>(bookText.size() / std::size_t(layout_.pageBytes));
@@ -82,7 +84,7 @@ Result<ImageBytes> PageWriter::DrawFullPage(std::string_view pageText,
 Result<ImageBytes> PageWriter::DrawAndEncode(const std::vector<std::string_view>& rows,
                                              const FontFace& face, std::int32_t pageNumber) const {
   const PageFile file = PageFilePath(settings_, pageNumber);
-  return EncodePage(DrawPage(rows, settings_, layout_, face), file.path, encoder_);
+  return EncodePage(DrawPage(rows, settings_, layout_, face), file.path, encoder_, bookFile_);
 }
 
 // On any of the run's threads: the file waits under a hidden name in the

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -61,6 +62,7 @@ class PageWriter {
   int threads_;
   const std::atomic<bool>* stop_;
   PageEncoder encoder_;
+  std::string bookFile_;  // the one-file book the pages go into, if any
   RunReport report_;
 };
 

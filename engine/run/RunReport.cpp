@@ -16,7 +16,8 @@ void RunReport::Record(std::int32_t page, const std::string& path, const Status&
 }
 
 bool Failed(const RunReport& report) {
-  return report.pagesFailed != 0 || report.stopped || report.brokenOff || report.bookFileFailure;
+  return report.pagesFailed != 0 || report.stopped || report.brokenOff || report.bookFileFailure ||
+         report.syncFailure;
 }
 
 std::string EndMessage(const RunReport& report) {
@@ -37,6 +38,7 @@ std::string EndNotices(const RunReport& report) {
                std::to_string(report.firstFailure->page) + " 页：" + report.firstFailure->reason;
   }
   if (report.cleaningFailure) message += "\n\n" + *report.cleaningFailure;
+  if (report.syncFailure) message += "\n\n" + *report.syncFailure;
   if (report.brokenGlyphs.count != 0) message += "\n\n" + BrokenGlyphsNotice(report);
   if (report.oldPagesLeft != 0) message += "\n\n" + OldPagesNotice(report);
   return message;

@@ -23,7 +23,9 @@ struct RunReport {
   std::int32_t pagesWritten = 0;
   std::int32_t pagesFailed = 0;
   std::optional<PageFailure> firstFailure;
-  bool stopped = false;  // asked to stop before the last page was made
+  // Asked to stop before the last page was made, or before the one-file
+  // book took its name.
+  bool stopped = false;
   // Why the run ended before its last page without being asked to: the
   // machine ran out of memory or threads (UTF-8).
   std::optional<std::string> brokenOff;
@@ -40,6 +42,9 @@ struct RunReport {
   std::int32_t oldPagesRemoved = 0;
   std::optional<std::string> cleaningFailure;
   std::int32_t oldPagesLeft = 0;
+  // Why what the run wrote could not be put on the disk itself (UTF-8): the
+  // book may not survive the disk being taken away.
+  std::optional<std::string> syncFailure;
   // Characters drawn from another face than the one that has them, because
   // its file holds their glyphs damaged; found by this run.
   BrokenGlyphs brokenGlyphs;
@@ -48,7 +53,8 @@ struct RunReport {
 };
 
 // Whether the run fell short of the whole book it was asked for: stopped,
-// broken off, a page or the one-file book not written.
+// broken off, a page or the one-file book not written, or the book not put
+// on the disk.
 bool Failed(const RunReport& report);
 
 // What the user is told at the end of a run: "制作完毕" (or that it was

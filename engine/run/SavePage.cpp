@@ -35,12 +35,14 @@ Status CheckEncoder(const std::string& path) {
 }
 
 Result<ImageBytes> EncodePage(const Raster& raster, const std::string& path,
-                              const PageEncoder& encoder) {
+                              const PageEncoder& encoder, const std::string& bookFile) {
   const std::optional<ImageFormat> format = FindImageFormat(path);
   if (!format) return NoEncoder(path);
   Result<ImageBytes> bytes = encoder(raster, *format);
   if (!bytes) {
-    return Error{"无法写入文件“" + DisplayPath(path) + "”：" + bytes.GetError().message};
+    const std::string what = bookFile.empty() ? "无法写入文件“" : "无法写入书籍文件“";
+    return Error{what + DisplayPath(bookFile.empty() ? path : bookFile) + "”：" +
+                 bytes.GetError().message};
   }
   return bytes;
 }

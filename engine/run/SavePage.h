@@ -14,9 +14,12 @@ namespace folio {
 Status CheckEncoder(const std::string& path);
 
 // The page as the bytes of the file at `path`: SavePage without the write,
-// for runs that encode on several threads and write in order.
+// for runs that encode on several threads and write in order. A failure
+// names `path`, or the one-file book `bookFile` that the page goes into
+// instead when there is one.
 Result<ImageBytes> EncodePage(const Raster& raster, const std::string& path,
-                              const PageEncoder& encoder = EncodeImage);
+                              const PageEncoder& encoder = EncodeImage,
+                              const std::string& bookFile = {});
 
 // Writes the page's raster as an image file at `path` (code page 936), in
 // the format its extension names (see FindImageFormat). A file already there

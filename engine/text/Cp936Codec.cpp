@@ -264,9 +264,10 @@ std::size_t ReplaceStrayBytes(std::string& cp936) {
 
 std::size_t ReplaceEscapes(std::u16string& text) {
   std::size_t replaced = 0;
-  for (char16_t& unit : text) {
-    if (unit < kFirstEscape || unit > kLastEscape) continue;
-    unit = u'?';
+  // The second half of a character beyond the BMP may hold an escape's unit.
+  for (std::size_t i = 0; i < text.size(); i += CharacterUnits(text, i)) {
+    if (CharacterUnits(text, i) != 1 || text[i] < kFirstEscape || text[i] > kLastEscape) continue;
+    text[i] = u'?';
     ++replaced;
   }
   return replaced;

@@ -91,6 +91,7 @@ TEST(CliOptions, EachOptionReachesItsSetting) {
       {{"--jobs", "256"}, [](CliOptions& o) { o.jobs = 256; }},
       {{"-q"}, [](CliOptions& o) { o.quiet = true; }},
       {{"--clean"}, [](CliOptions& o) { o.clean = true; }},
+      {{"--no-sync"}, [](CliOptions& o) { o.sync = false; }},
       {{"--cbz"}, [](CliOptions& o) { o.settings.cbz = true; }},
       {{"--font-file", "字体.ttf"}, [](CliOptions& o) { o.settings.fontFile = "字体.ttf"; }},
       {{"-o", "书籍/红楼梦"},
@@ -437,6 +438,9 @@ TEST(InputText, ReadsEveryEncodingIntoCodePage936) {
       {"GBK stray bytes", "\xD6\xD0\xFF", std::nullopt, TextEncoding::kCp936, "\xD6\xD0?", 2, 1, 1},
       {"GB18030 told, a stray byte", "\xD6\xD0\xFF", TextEncoding::kGb18030, TextEncoding::kGb18030,
        "\xD6\xD0?", 2, 1, 1},
+      // U+20080: its second half, DC80, is no escape of a byte.
+      {"GB18030 told, 𠂀", "\xD6\xD0\x95\x32\x8F\x34", TextEncoding::kGb18030,
+       TextEncoding::kGb18030, "\xD6\xD0?", 2, 1, 0},
       {"UTF-8 mark before GBK", "\xEF\xBB\xBF\xD6\xD0\xCE\xC4", std::nullopt, TextEncoding::kCp936,
        "\xD6\xD0\xCE\xC4", 2, 0, 0},
       {"UTF-8 mark before GBK told", "\xEF\xBB\xBF\xD6\xD0", TextEncoding::kCp936,

@@ -1080,6 +1080,54 @@ TEST_F(FolioMakeTest, CbzHoldsTheFolderBooksPagesStored) {
   EXPECT_THAT(HiddenFiles(), ::testing::IsEmpty());
 }
 
+// Python reads each entry's name and mode, and parses ComicInfo.xml.
+constexpr const char* kArchiveTitleAndModes = R"(
+import sys, zipfile, xml.etree.ElementTree as ET
+with zipfile.ZipFile(sys.argv[1]) as z:
+    print(*sorted({oct(e.external_attr >> 16) for e in z.infolist()}))
+    print(ET.fromstring(z.read('ComicInfo.xml')).find('Title').text)
+)";
+
+// A book folder given as ".", ".." or "sub/." names its archive after the
+// folder it is; a name with a control character still makes ComicInfo.xml
+// that an XML reader takes; every entry has the pages' mode.
+TEST_F(FolioMakeTest, TheArchiveIsNamedAndTitledAfterTheFoldersRealName) {
+  const std::string control =
+      "a\x01"
+      "z";
+  const struct {
+    std::string where;  // the run's folder, under the test's
+    std::string output;
+    std::string archive;  // under the test's folder
+    std::string told;
+    std::string title;
+  } cases[] = {
+      {"红楼梦", ".", "红楼梦/红楼梦.cbz", "./红楼梦.cbz", "红楼梦"},
+      {"红楼梦/sub", "..", "红楼梦/红楼梦.cbz", "../红楼梦.cbz", "红楼梦"},
+      {"", "红楼梦/.", "红楼梦/红楼梦.cbz", "红楼梦/./红楼梦.cbz", "红楼梦"},
+      {"", control, control + "/" + control + ".cbz", control + "/" + control + ".cbz", "az"},
+  };
+  Write("novel.txt", kNovel);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where + " -o " + c.output);
+    fs::remove_all(root_ / "红楼梦");
+    fs::create_directories(root_ / c.where);
+    std::vector<std::string> command = {FOLIO_MAKE, "--cbz", (root_ / "novel.txt").string(), "-o",
+                                        c.output};
+    for (const std::string& argument : kSmallPages) command.push_back(argument);
+    const ChildProcess::Ended run = ChildProcess(command, (root_ / c.where).string(), {}).Wait();
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "已写出 3 张图片，放在 “" + c.told + "”。\n");
+    ASSERT_TRUE(fs::is_regular_file(root_ / c.archive));
+    const ChildProcess::Ended read =
+        ChildProcess({"/usr/bin/python3", "-c", kArchiveTitleAndModes, c.archive}, root_.string(),
+                     {})
+            .Wait();
+    EXPECT_EQ(read.out, "0o100644\n" + c.title + "\n") << read.err;
+    EXPECT_THAT(HiddenFiles(), ::testing::IsEmpty());
+  }
+}
+
 // Ctrl-C stops a one-file book with no archive at all: half a book in a
 // finished-looking file would pass for the whole.
 TEST_F(FolioMakeTest, CbzStoppedLeavesNoArchive) {
@@ -1092,6 +1140,10 @@ TEST_F(FolioMakeTest, CbzStoppedLeavesNoArchive) {
   ChildProcess child(command, root_.string(), {});
   ASSERT_TRUE(child.WaitUntil([&] { return !HiddenFiles().empty(); }))
       << "folio-make ended before it began the archive";
+  // The pages go straight into the archive: none waits as a file of its own.
+  for (const std::string& hidden : HiddenFiles()) {
+    EXPECT_THAT(fs::path(hidden).filename().string(), ::testing::StartsWith(".book.cbz.part-"));
+  }
   ::kill(child.Pid(), SIGINT);
   const ChildProcess::Ended run = child.Wait();
   EXPECT_EQ(run.status, 130);

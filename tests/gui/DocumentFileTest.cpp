@@ -38,6 +38,37 @@ QByteArray bigFiveFirstLine() {
   return bytes(folio::test::ReadFixture("hongloumeng-opening.big5.txt").substr(0, 42));
 }
 
+// Forty lines of UTF-8 text, enough for a few bytes in it that are no UTF-8
+// to leave it UTF-8.
+QByteArray utf8Novel() {
+  QByteArray novel;
+  for (int i = 0; i < 40; ++i) novel += "第一回　甄士隐梦幻识通灵，贾雨村风尘怀闺秀。\n";
+  return novel;
+}
+
+// The same novel with bytes that are no UTF-8: at its start, between two
+// characters, and a lead byte cut short at its end.
+QByteArray utf8NovelWithBadBytes() {
+  const QByteArray novel = utf8Novel();
+  return "\xFF" + novel.left(121) + "\xFE" + novel.mid(121) + "\xC3";
+}
+
+// What the window says of a text whose encoding it could hardly tell.
+QString hardGuess(const QString& encoding, const QString& why) {
+  return QStringLiteral(
+             "按 %1 编码读取小说（%2，编码难以确定）。如果读错了，请先把文件转成 "
+             "UTF-8 再打开，或用 folio-make 的 --encoding 指明编码来制作。")
+      .arg(encoding, why);
+}
+
+QString badBytes(int count, const QString& encoding) {
+  return QStringLiteral(
+             "注意：有 %1 处字节不是有效的 %2，已换成“?”。编辑器里保留着这些字节，"
+             "保存时（编辑过也一样）照原样写回。")
+      .arg(count)
+      .arg(encoding);
+}
+
 // A socket bound at `path`, for as long as it lives.
 class BoundSocket {
  public:
@@ -132,12 +163,20 @@ class DocumentFileTest : public QObject {
         << bytes(folio::test::ReadFixture("hongloumeng-opening.big5.txt") + Hex("A2 CC"));
     QTest::newRow("GB18030 four-byte characters")
         << bytes(Hex("B2 D8 CE C4 81 32 EE 38 A3 AC 95 32 82 36 84 31 A5 30 0D 0A"));
+    QTest::newRow("GB18030 with a stray byte")
+        << bytes(Hex("B2 D8 CE C4 81 32 EE 38 A3 AC 95 32 82 36 84 31 A5 30 FF 0D 0A"));
+    QTest::newRow("UTF-8 with bytes that are no UTF-8") << utf8NovelWithBadBytes();
+    QTest::newRow("UTF-8 mark, bytes that are no UTF-8")
+        << QByteArray("\xEF\xBB\xBF") + utf8NovelWithBadBytes();
+    QTest::newRow("UTF-8 holding an escape's three bytes")
+        << QByteArray("\xED\xB2\x80") + utf8Novel() + "\xFF";
   }
   void openAndSaveGiveTheSameBytes() {
     QFETCH(QByteArray, bytes);
     writeFile(pathOf("in.txt"), bytes);
     folio::CMainFrame frame;
     folio::CFolioDoc& document = *frame.document();
+    const MessageRecorder opening;  // what the bytes were, told on opening
     QVERIFY(document.onOpenDocument(pathOf("in.txt")));
     QVERIFY(!document.isModified());
     QVERIFY(document.onSaveDocument(pathOf("out.txt")));
@@ -147,6 +186,7 @@ class DocumentFileTest : public QObject {
   void openShowsTheTextAndTheFileName() {
     writeFile(pathOf("红楼梦.txt"), bytes(Hex("BA EC C2 A5 C3 CE 0D 0A 61")));
     folio::CMainFrame frame;
+    const MessageRecorder opening;  // what the bytes were, told on opening
     QVERIFY(frame.document()->onOpenDocument(pathOf("红楼梦.txt")));
     QCOMPARE(frame.view()->toPlainText(), QStringLiteral("红楼梦\na"));
     QCOMPARE(frame.document()->title(), QStringLiteral("红楼梦.txt"));
@@ -187,9 +227,82 @@ class DocumentFileTest : public QObject {
     QFETCH(folio::TextEncoding, encoding);
     writeFile(pathOf("encoded.txt"), bytes);
     folio::CMainFrame frame;
+    const MessageRecorder opening;  // what the bytes were, told on opening
     QVERIFY(frame.document()->onOpenDocument(pathOf("encoded.txt")));
     QCOMPARE(frame.view()->toPlainText(), text);
     QCOMPARE(frame.document()->encoding(), encoding);
+  }
+
+  // What the bytes were is told on opening, in folio-make's words; the
+  // editor keeps bytes that are no text, and the book draws each as "?".
+  void openingTellsWhatTheBytesWere_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<folio::TextEncoding>("encoding");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QByteArray>("bookStart");
+    const QByteArray novel = utf8Novel();
+    QTest::newRow("GBK with a stray byte")
+        << bytes(Hex("BA EC C2 A5 C3 CE FF 0D 0A 61")) << folio::TextEncoding::kCp936
+        << badBytes(1, QStringLiteral("GBK")) << bytes(Hex("BA EC C2 A5 C3 CE 3F"));
+    QTest::newRow("GBK with a stray lead byte before a trail byte")
+        << bytes(Hex("BA EC 81 0D 0A")) << folio::TextEncoding::kCp936
+        << badBytes(1, QStringLiteral("GBK")) << bytes(Hex("BA EC 3F"));
+    QTest::newRow("UTF-8 with bytes that are no UTF-8")
+        << utf8NovelWithBadBytes() << folio::TextEncoding::kUtf8
+        << badBytes(3, QStringLiteral("UTF-8"))
+        << QByteArray("?") + bytes(Hex("B5 DA D2 BB BB D8"));
+    QTest::newRow("UTF-8 mark, a byte that is no UTF-8")
+        << QByteArray("\xEF\xBB\xBF") + novel + "\xFF" << folio::TextEncoding::kUtf8WithBom
+        << badBytes(1, QStringLiteral("UTF-8")) << bytes(Hex("B5 DA D2 BB BB D8"));
+    QTest::newRow("NUL in GBK") << bytes(Hex("BA EC 0D 0A 41 00 42")) << folio::TextEncoding::kCp936
+                                << QStringLiteral(
+                                       "注意：小说中有 1 个 NUL 字节（0x00），"
+                                       "它们不是文字，书中略去了。")
+                                << bytes(Hex("BA EC"));
+    QTest::newRow("GBK that is valid UTF-8 too")
+        << bytes(Hex("C3 A9 CC A8")) << folio::TextEncoding::kCp936
+        << hardGuess(QStringLiteral("GBK"), QStringLiteral("它也能读作 UTF-8"))
+        << bytes(Hex("C3 A9 CC A8"));
+    QTest::newRow("ASCII: nothing to tell")
+        << QByteArray("Chapter 1\r\n") << folio::TextEncoding::kCp936 << QString()
+        << QByteArray("Chapter 1");
+    QTest::newRow("UTF-8 mark: nothing to tell")
+        << QByteArray("\xEF\xBB\xBF") + novel << folio::TextEncoding::kUtf8WithBom << QString()
+        << bytes(Hex("B5 DA D2 BB BB D8"));
+  }
+  void openingTellsWhatTheBytesWere() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(folio::TextEncoding, encoding);
+    QFETCH(QString, told);
+    QFETCH(QByteArray, bookStart);
+    writeFile(pathOf("novel.txt"), bytes);
+    folio::CMainFrame frame;
+    frame.show();
+    MessageRecorder messages;
+    QVERIFY(frame.document()->onOpenDocument(pathOf("novel.txt")));
+    QCOMPARE(messages.texts, told.isEmpty() ? QStringList() : QStringList{told});
+    QCOMPARE(frame.document()->encoding(), encoding);
+    const auto book = frame.view()->makeLineSource();
+    QVERIFY(book->LineCount() > 0);
+    const std::string firstLine = book->Line(0);
+    QVERIFY2(QByteArray::fromStdString(firstLine).startsWith(bookStart), firstLine.c_str());
+    QVERIFY(frame.document()->onSaveDocument(pathOf("out.txt")));
+    QCOMPARE(readFile(pathOf("out.txt")), bytes);
+  }
+
+  // Bytes that are no UTF-8 stay in the file through edits, as the notice
+  // on opening said, and the edit is written in UTF-8.
+  void anEditedUtf8FileKeepsItsBadBytes() {
+    writeFile(pathOf("novel.txt"), utf8NovelWithBadBytes());
+    folio::CMainFrame frame;
+    MessageRecorder messages;
+    QVERIFY(frame.document()->onOpenDocument(pathOf("novel.txt")));
+    frame.view()->moveCursor(QTextCursor::Start);
+    frame.view()->insertPlainText(QStringLiteral("序"));
+    QVERIFY(frame.document()->isModified());
+    QVERIFY(frame.document()->onSaveDocument(pathOf("novel.txt")));
+    QCOMPARE(messages.texts.size(), 1);
+    QCOMPARE(readFile(pathOf("novel.txt")), QByteArray("序") + utf8NovelWithBadBytes());
   }
 
   // A UTF-8 mark before GBK: the text after it is read as GBK, the user is
@@ -226,6 +339,7 @@ class DocumentFileTest : public QObject {
     QFETCH(QByteArray, bytes);
     writeFile(pathOf("big5.txt"), bigFiveFirstLine());
     folio::CMainFrame frame;
+    const MessageRecorder opening;  // what the bytes were, told on opening
     QVERIFY(frame.document()->onOpenDocument(pathOf("big5.txt")));
     QCOMPARE(frame.document()->encoding(), folio::TextEncoding::kBig5);
     frame.view()->moveCursor(QTextCursor::End);
@@ -328,7 +442,8 @@ class DocumentFileTest : public QObject {
     MessageRecorder messages;
     QCOMPARE(frame.document()->onOpenDocument(pipe.path), opens);
     if (opens) {
-      QVERIFY(messages.texts.isEmpty());
+      // Nothing but what the bytes were (a text shorter than a page).
+      QCOMPARE(messages.texts.join(QString()), frame.document()->readingNotice());
       QCOMPARE(frame.document()->rawText(), bytes);
       QCOMPARE(frame.document()->title(), QFileInfo(pipe.path).fileName());
       // Nothing to save back to, and nothing to open again later.
@@ -396,6 +511,7 @@ class DocumentFileTest : public QObject {
     const FilledPipe pipe(false, {}, "from the pipe");
     QVERIFY(pipe.ready());
     folio::CMainFrame frame;
+    const MessageRecorder opening;  // what the bytes were, told on opening
     QVERIFY(frame.document()->onOpenDocument(pipe.path));
     folio::test::editText(frame.view(), QStringLiteral("edited"));
     int asked = 0;
@@ -487,6 +603,7 @@ class DocumentFileTest : public QObject {
   void linesTypedIntoAFileTakeItsLineEnds() {
     writeFile(pathOf("lf.txt"), QByteArray("a\nb"));
     folio::CMainFrame frame;
+    const MessageRecorder opening;  // what the bytes were, told on opening
     QVERIFY(frame.document()->onOpenDocument(pathOf("lf.txt")));
     frame.view()->moveCursor(QTextCursor::End);
     frame.view()->insertPlainText(QStringLiteral("\nc"));
@@ -515,6 +632,19 @@ class DocumentFileTest : public QObject {
     QCOMPARE(QFile::exists(pathOf("emoji.fol")), saved);
     if (saved) QCOMPARE(readFile(pathOf("emoji.fol")), bytes);
     QCOMPARE(frame.document()->isModified(), !saved);
+  }
+
+  // Saved in UTF-8 at the user's word, a GBK file keeps its stray byte.
+  void aStrayByteOutlivesTheChangeToUtf8() {
+    writeFile(pathOf("stray.txt"), bytes(Hex("D6 D0 FF")));
+    folio::CMainFrame frame;
+    MessageRecorder messages(QMessageBox::Yes);
+    QVERIFY(frame.document()->onOpenDocument(pathOf("stray.txt")));
+    frame.view()->moveCursor(QTextCursor::End);
+    frame.view()->insertPlainText(QStringLiteral("😀"));
+    QVERIFY(frame.document()->onSaveDocument(pathOf("stray.txt")));
+    QCOMPARE(frame.document()->encoding(), folio::TextEncoding::kUtf8);
+    QCOMPARE(readFile(pathOf("stray.txt")), QByteArray("中\xFF😀"));
   }
 
   void saveAsAddsTheDocumentExtension_data() {
@@ -581,6 +711,7 @@ class DocumentFileTest : public QObject {
     QFETCH(bool, saved);
     writeFile(pathOf("prompt.fol"), QByteArray("old"));
     folio::CMainFrame frame;
+    const MessageRecorder opening;  // what the bytes were, told on opening
     QVERIFY(frame.document()->onOpenDocument(pathOf("prompt.fol")));
     folio::test::editText(frame.view(), QStringLiteral("new"));
     MessageRecorder messages(answer);

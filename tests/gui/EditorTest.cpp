@@ -291,7 +291,8 @@ class EditorTest : public QObject {
     const auto source = view.makeLineSource();
     QCOMPARE(source->LineCount(), 3);
     QCOMPARE(source->Line(0), Hex("BA EC"));
-    QCOMPARE(source->Line(1), Hex("41 FF 00 42"));
+    // The stray byte is drawn as "?", as folio-make draws it; NUL stays.
+    QCOMPARE(source->Line(1), Hex("41 3F 00 42"));
     QCOMPARE(source->Line(2), std::string());
   }
 

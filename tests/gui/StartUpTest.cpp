@@ -264,8 +264,11 @@ class StartUpTest : public QObject {
   void aNamedFileIsOpened() {
     const QString path = files_.filePath(QStringLiteral("红楼梦.txt"));
     folio::test::writeFile(path, folio::test::bytes(folio::test::Hex("BA EC C2 A5 C3 CE")));
+    MessageRecorder messages;
     Start start({path});
     QVERIFY(!start.status);
+    // The editor shows a short text at once: its guessed encoding needs no box.
+    QCOMPARE(messages.texts, QStringList());
     QCOMPARE(start.app.mainFrame()->view()->toPlainText(), QStringLiteral("红楼梦"));
     QCOMPARE(start.app.mainFrame()->windowTitle(), QStringLiteral("红楼梦.txt - Folio生成器"));
   }

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/disk/FileSystem.h"
@@ -75,6 +77,25 @@ class MemoryFileSystem : public FileSystem {
   void DropFile(const std::string& name) override {
     std::lock_guard lock(stagingLock.mutex);
     staged.erase(name);
+  }
+
+  // Staged beside its place as it grows; logged when it is begun, flushed
+  // and placed.
+  Result<std::unique_ptr<StreamedFile>> BeginStreamedFile(const std::string& path) override {
+    std::lock_guard lock(stagingLock.mutex);
+    log.push_back("begin " + path);
+    if (writeRefusal) return *writeRefusal;
+    if (const auto missing = MissingFolderOf(path)) return *missing;
+    const std::string name = FolderOf(path) + kStagedName + std::to_string(++stagedCount);
+    staged[name];
+    return std::unique_ptr<StreamedFile>(std::make_unique<Streamed>(*this, name, path));
+  }
+
+  Status SyncFolder(const std::string& folder) override {
+    std::lock_guard lock(stagingLock.mutex);
+    log.push_back("sync " + folder);
+    if (syncRefusal) return *syncRefusal;
+    return Ok();
   }
 
   // One run at a time in a folder, as on the real disk, unless the disk
@@ -148,9 +169,46 @@ class MemoryFileSystem : public FileSystem {
   std::set<std::string> otherDisk;      // folders on the second disk
   int filesBeforeFull = -1;             // no limit
   std::optional<Error> writeRefusal;    // every write fails with this
+  std::optional<Error> syncRefusal;     // every flush to the disk fails with this
 
  private:
   static constexpr const char* kStagedName = "//.staged-";
+
+  class Streamed final : public StreamedFile {
+   public:
+    Streamed(MemoryFileSystem& disk, std::string name, std::string path)
+        : disk_(disk), name_(std::move(name)), path_(std::move(path)) {}
+    ~Streamed() override {
+      if (!placed_) disk_.DropFile(name_);
+    }
+    Status Append(std::span<const std::uint8_t> bytes) override {
+      std::lock_guard lock(disk_.stagingLock.mutex);
+      std::vector<std::uint8_t>& file = disk_.staged[name_];
+      file.insert(file.end(), bytes.begin(), bytes.end());
+      return Ok();
+    }
+    Status Flush() override {
+      std::lock_guard lock(disk_.stagingLock.mutex);
+      disk_.log.push_back("flush " + path_);
+      if (disk_.syncRefusal) return *disk_.syncRefusal;
+      return Ok();
+    }
+    Status Place() override {
+      std::lock_guard lock(disk_.stagingLock.mutex);
+      disk_.log.push_back("write " + path_);
+      auto bytes = disk_.staged.extract(name_);
+      if (bytes.empty()) return Error{"nothing staged as " + name_};
+      disk_.files[path_] = std::move(bytes.mapped());
+      placed_ = true;
+      return Ok();
+    }
+
+   private:
+    MemoryFileSystem& disk_;
+    std::string name_;
+    std::string path_;
+    bool placed_ = false;
+  };
 
   static std::string FolderOf(const std::string& path) {
     const std::size_t join = path.rfind("//");

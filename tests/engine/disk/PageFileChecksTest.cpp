@@ -46,8 +46,9 @@ std::string Repeated(const std::string& part, int times) {
 
 // Limits count the bytes the disk gets: a Chinese character is two bytes in
 // the engine and three on the disk. The longest path is the folder's with a
-// page staged under it, not the folder's alone. A format long enough to
-// make the page's own name too long is the format's fault.
+// page staged under it, not the folder's alone, and for a CBZ the archive's
+// hidden name while it is written. A format long enough to make the page's
+// own name too long is the format's fault.
 TEST(PageFileChecks, TheBookFolderFitsTheSystemsLimitsWithItsPages) {
   const std::string zhong = "\xD6\xD0";                                      // 中
   const std::string folders200 = Repeated(std::string(199, 'd') + "/", 20);  // 4000 bytes
@@ -57,6 +58,7 @@ TEST(PageFileChecks, TheBookFolderFitsTheSystemsLimitsWithItsPages) {
     std::string format;
     std::string refusal;  // empty: taken
     BookField field;
+    bool cbz = false;
   } cases[] = {
       {"a part of NAME_MAX bytes", "a/" + std::string(NAME_MAX, 'b') + "/c", ".Jpg", "",
        BookField::kBookFolder},
@@ -70,11 +72,22 @@ TEST(PageFileChecks, TheBookFolderFitsTheSystemsLimitsWithItsPages) {
        BookField::kBookFolder},
       {"a format too long for a page's name", "book", std::string(220, 'x') + ".Jpg",
        "图片文件名会超过", BookField::kImageFormat},
+      // ".NAME.cbz.part-PID-N", every number at its longest: 32 bytes more.
+      {"a book name the CBZ's hidden name just fits", "a/" + std::string(223, 'b'), ".Jpg", "",
+       BookField::kBookFolder, true},
+      {"a book name one byte too long for the CBZ's hidden name", "a/" + std::string(224, 'b'),
+       ".Jpg", "写出时的临时文件名最多有 256 字节", BookField::kBookFolder, true},
+      {"the same name for a folder book", "a/" + std::string(224, 'b'), ".Jpg", "",
+       BookField::kBookFolder},
+      {"a path with room for the CBZ's name but not its hidden one",
+       folders200 + std::string(35, 'e'), ".Jpg", "写出时的临时文件名最多有",
+       BookField::kBookFolder, true},
   };
   for (const auto& c : cases) {
     BookSettings settings = DefaultBookSettings();
     settings.bookFolder = c.folder;
     settings.imageFormat = c.format;
+    settings.cbz = c.cbz;
     const std::optional<SettingsError> refused = CheckBookFolderLimits(settings);
     ASSERT_EQ(!refused, c.refusal.empty()) << c.what;
     if (refused) {

@@ -9,11 +9,13 @@
 #include "engine/text/BookText.h"
 #include "engine/text/Cp936Codec.h"
 #include "engine/text/TextLineSource.h"
+#include "support/BookRows.h"
 
 namespace folio {
 namespace {
 
 using Lines = std::vector<std::string>;
+using test::RowsOf;
 
 Lines LinesOf(const std::string& text) {
   const TextLineSource source(text);
@@ -121,16 +123,6 @@ BookSettings FiveCellRows(bool keepParagraphs) {
   settings.rules = {{std::string(kRuleKindContains), Utf8ToCp936("广告")}};
   settings.keepParagraphs = keepParagraphs;
   return settings;
-}
-
-// The text as rows of `rowBytes`, in UTF-8 to read; the last one may be
-// shorter.
-Lines RowsOf(const std::string& bookText, std::size_t rowBytes) {
-  Lines rows;
-  for (std::size_t at = 0; at < bookText.size(); at += rowBytes) {
-    rows.push_back(Cp936ToUtf8(bookText.substr(at, rowBytes)));
-  }
-  return rows;
 }
 
 TEST(BookText, KeptParagraphsStartRowsOfTheirOwn) {

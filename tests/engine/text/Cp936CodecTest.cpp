@@ -175,5 +175,13 @@ TEST(Cp936Codec, StrayBytesBecomeQuestionMarks) {
   }
 }
 
+// 𠂀 (U+20080) ends in the unit of an escape, DC80: it is a character all
+// the same, and stays whole beside an escape of its own.
+TEST(Cp936Codec, TheSecondHalfOfACharacterIsNoEscape) {
+  std::u16string text = u"\U00020080\xDC81";
+  EXPECT_EQ(ReplaceEscapes(text), 1u);
+  EXPECT_EQ(text, u"\U00020080?");
+}
+
 }  // namespace
 }  // namespace folio

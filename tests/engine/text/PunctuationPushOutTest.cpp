@@ -14,11 +14,13 @@
 #include "engine/text/Cp936Codec.h"
 #include "engine/text/PunctuationPushOut.h"
 #include "engine/text/TextLineSource.h"
+#include "support/BookRows.h"
 
 namespace folio {
 namespace {
 
 using Lines = std::vector<std::string>;
+using test::RowsOf;
 
 // Rows of five cells, ten bytes, and no page mark, as the book text of the
 // tests of kept paragraphs.
@@ -30,14 +32,6 @@ BookSettings FiveCellRows(bool keepParagraphs) {
   settings.keepParagraphs = keepParagraphs;
   settings.lineRules = true;
   return settings;
-}
-
-Lines RowsOf(const std::string& bookText, std::size_t rowBytes) {
-  Lines rows;
-  for (std::size_t at = 0; at < bookText.size(); at += rowBytes) {
-    rows.push_back(Cp936ToUtf8(bookText.substr(at, rowBytes)));
-  }
-  return rows;
 }
 
 TEST(PunctuationPushOut, PushesCellsOutSoThatNoRowBeginsOrEndsWithTheWrongMark) {

@@ -1,0 +1,52 @@
+#include "engine/disk/ComicInfo.h"
+
+#include <string_view>
+
+#include "engine/text/Cp936Codec.h"
+
+namespace folio {
+namespace {
+
+// XML 1.0 has no way to write the control characters, not even as
+// references, and a reader refuses the whole file for one of them. Tab and
+// line ends it has, but a title holds none.
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+std::string XmlText(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&apos;";
+        break;
+      default:
+        if (!IsControl(static_cast<unsigned char>(c))) escaped += c;
+    }
+  }
+  return escaped;
+}
+
+}  // namespace
+
+std::string ComicInfoXml(const std::string& title, std::int32_t pageCount) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+         "<ComicInfo xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+         "  <Title>" +
+         XmlText(Cp936ToUtf8(title)) + "</Title>\n  <PageCount>" + std::to_string(pageCount) +
+         "</PageCount>\n  <LanguageISO>zh</LanguageISO>\n</ComicInfo>\n";
+}
+
+}  // namespace folio

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace folio {
+
+// ComicInfo.xml for a book: its title (code page 936), page count and
+// language. Characters that XML cannot hold (the control characters a
+// folder's name may have) are left out of the title.
+std::string ComicInfoXml(const std::string& title, std::int32_t pageCount);
+
+}  // namespace folio

@@ -1,0 +1,59 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/disk/ComicInfo.h"
+#include "support/ChildProcess.h"
+
+namespace folio {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+constexpr const char* kXmllint = "/usr/bin/xmllint";
+
+// xmllint (libxml2's) holds each file against the format's published schema:
+// a reader of its own, not the writer's idea of XML.
+std::string Validate(const std::string& xml) {
+  const fs::path file = fs::temp_directory_path() / ("ComicInfo-" + std::to_string(::getpid()));
+  std::ofstream(file, std::ios::binary) << xml;
+  const test::ChildProcess::Ended checked =
+      test::ChildProcess({kXmllint, "--noout", "--schema", FOLIO_COMIC_INFO_SCHEMA, file.string()},
+                         ".", {})
+          .Wait();
+  fs::remove(file);
+  return checked.status == 0 ? "valid" : checked.err;
+}
+
+// Any title a folder can have makes a ComicInfo.xml the schema takes, its
+// text as typed less the characters XML cannot hold.
+TEST(ComicInfo, EveryTitleMakesValidXml) {
+  if (!fs::exists(kXmllint)) GTEST_SKIP() << "no xmllint (libxml2-utils)";
+  if (!fs::exists(FOLIO_COMIC_INFO_SCHEMA))
+    GTEST_SKIP() << "no ComicInfo schema beside the repository";
+  const struct {
+    std::string title;  // code page 936
+    std::string shown;  // UTF-8, in the XML
+  } cases[] = {
+      {"\xBA\xEC\xC2\xA5\xC3\xCE", "红楼梦"},
+      {"a<b>&\"c'", "a&lt;b&gt;&amp;&quot;c&apos;"},
+      {"a\x01"
+       "b\x1F"
+       "c\x7F",
+       "abc"},
+      {"\t\n\r", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string xml = ComicInfoXml(c.title, 3);
+    EXPECT_THAT(xml, HasSubstr("<Title>" + c.shown + "</Title>")) << c.shown;
+    EXPECT_EQ(Validate(xml), "valid") << c.shown;
+  }
+}
+
+}  // namespace
+}  // namespace folio
