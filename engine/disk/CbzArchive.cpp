@@ -65,6 +65,7 @@ CbzArchive::CbzArchive(FileSystem& files, const BookSettings& settings)
 CbzArchive::~CbzArchive() { Discard(); }
 
 bool CbzArchive::Send(std::span<const std::uint8_t> bytes) {
+  if (discarding_) return true;
   const Status appended = file_->Append(bytes);
   if (appended) return true;
   writeFailure_ = appended.GetError();
@@ -159,11 +160,15 @@ Status CbzArchive::Place() {
   return placed;
 }
 
-// Dropping the staged file removes it; libarchive is told nothing more, so
-// it writes no end to an archive that is not whole.
+// Dropping the staged file removes it. libarchive is closed all the same,
+// its end thrown away, since only a close releases its output buffers
+// (archive_write_fail would leave them behind).
 void CbzArchive::Discard() {
   if (writer_) {
-    if (!closed_) archive_write_fail(writer_);
+    if (!closed_) {
+      discarding_ = true;
+      (void)archive_write_close(writer_);
+    }
     archive_write_free(writer_);
     writer_ = nullptr;
   }

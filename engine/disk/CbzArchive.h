@@ -86,6 +86,7 @@ class CbzArchive : public ForwardingFileSystem {
   std::map<std::string, std::vector<std::uint8_t>> waiting_;
   unsigned stagedCount_ = 0;
   bool closed_ = false;
+  bool discarding_ = false;  // what libarchive still writes goes nowhere
 };
 
 }  // namespace folio

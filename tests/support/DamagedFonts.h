@@ -21,7 +21,10 @@ inline std::string InstalledChineseFont(const char* format) {
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=zh-cn"));
   FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>(format));
   FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
-  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+  // A setup of its own, released below: fontconfig's default one lives to
+  // the end and the leak checker takes it for lost memory.
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  FcFontSet* fonts = FcFontList(config, pattern, objects);
   std::string file;
   FcChar8* value = nullptr;
   // The smallest file, so that copies stay quick to make.
@@ -42,6 +45,7 @@ inline std::string InstalledChineseFont(const char* format) {
   if (fonts) FcFontSetDestroy(fonts);
   FcObjectSetDestroy(objects);
   FcPatternDestroy(pattern);
+  FcConfigDestroy(config);
   return file;
 }
 
