@@ -22,6 +22,7 @@
 #include "engine/text/BookText.h"
 #include "engine/text/TextLineSource.h"
 #include "fuzz/FuzzCheck.h"
+#include "support/FaultyEncoder.h"
 #include "support/FaultyFileSystem.h"
 
 namespace {
@@ -130,17 +131,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (folio::CheckBookSettings(settings, font)) return 0;
   fs::create_directory(folio::NativePath(bookFolder));
   folio::test::FaultyFileSystem disk(folio::LocalFileSystem());
+  folio::test::FaultyEncoder encoder;
   switch (faults) {
     case 1:
       disk.bytesBeforeFull = faultAfter * 1000;
       break;
     case 2:
-      disk.encodesBeforeFailure = faultAfter;
+      encoder.encodesBeforeFailure = faultAfter;
       break;
   }
   int ends = 0;
-  const auto report = folio::MakeBook(lines, settings, font, {},
-                                      [&ends](const folio::RunReport&) { ++ends; }, {jobs, &disk});
+  const auto report =
+      folio::MakeBook(lines, settings, font, {}, [&ends](const folio::RunReport&) { ++ends; },
+                      {.jobs = jobs, .files = &disk, .encoder = encoder.Seam()});
   Require(bool(report), "settings that pass the check make a book");
   const auto layout = folio::ComputePageLayout(settings);
   const std::int32_t pages =

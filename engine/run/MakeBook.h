@@ -31,8 +31,8 @@ struct RunOptions {
   // (not even the last), and the report says it was stopped. A one-file
   // book stopped before it takes its name is given up whole.
   const std::atomic<bool>* stop = nullptr;
-  // Remove the earlier book's page files from the book folder before
-  // writing (see RemoveOldPages); off, they stay and are counted.
+  // Remove the earlier book's page files from the book folder once the new
+  // book is whole (see RemoveOldPages); off, they stay and are counted.
   bool cleanOldPages = false;
   PageEncoder encoder = {};  // empty: EncodeImage
   // Put the book on the disk itself before the run ends (a one-file book
