@@ -23,7 +23,10 @@ void CheckRoundTrip(const QByteArray& bytes) {
   Require(document.encoding == detected || document.encoding == folio::TextEncoding::kCp936,
           "a document is read in the encoding its bytes tell, or in code page 936");
   std::size_t unmappable = 0;
-  Require(folio::encodeDocument(document.text, document.encoding, &unmappable) == bytes,
+  // A UTF-8 mark before text of another encoding is passed over, and
+  // written back in front of it.
+  const QByteArray mark = document.markBeforeOtherText ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+  Require(mark + folio::encodeDocument(document.text, document.encoding, &unmappable) == bytes,
           "an unchanged document saves as the bytes it was read from");
   Require(unmappable == 0, "nothing read from a file is unmappable");
 }
