@@ -172,7 +172,7 @@ std::string DisplayLineSource::Line(std::int32_t i) const {
 std::string_view DisplayLineSource::Read(std::int32_t i, std::string& buffer) const {
   const auto index = static_cast<std::size_t>(i);
   const int start = lines_.starts.at(index);
-  buffer = toBookCp936(blockText(start).mid(start - blockStart_, lines_.lengths[index]));
+  buffer = toLineBytes(blockText(start).mid(start - blockStart_, lines_.lengths[index]));
   return buffer;
 }
 

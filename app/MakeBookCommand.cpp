@@ -33,7 +33,7 @@ void MakeBookCommand::run() {
   // with the wizard, before the run needs the memory.
   if (!runMakeBookWizard(frame_, settings_, previewLines,
                          std::make_shared<TextLineSource>(
-                             toBookCp936(editorText(*view_->document(), LineBreak::kLf))))) {
+                             toLineBytes(editorText(*view_->document(), LineBreak::kLf))))) {
     return;
   }
   // Opened where the run starts. The wizard has already refused a face that

@@ -110,8 +110,8 @@ int main(int argc, char** argv) try {
 
   const auto input = folio::cli::ReadInputText(argv[1], std::nullopt);
   if (!input) return Fail(input.GetError().message);
-  const SampleBook book =
-      folio::bench::BookOfText(input->cp936, wanted > 0 ? wanted : std::numeric_limits<int>::max());
+  const SampleBook book = folio::bench::BookOfText(
+      input->lineBytes, wanted > 0 ? wanted : std::numeric_limits<int>::max());
   if (book.pageTexts.empty()) return Fail("the novel does not fill one page");
   const int pages = wanted > 0 ? wanted : int(book.pageTexts.size());
   const std::vector<EncoderInput> drawn = DrawPages(book, pages);

@@ -5,6 +5,7 @@
 
 #include "cli/NovelBytes.h"
 #include "engine/text/Cp936Codec.h"
+#include "engine/text/LineBytes.h"
 #include "engine/text/TextCodec.h"
 #include "engine/text/TextEncoding.h"
 #include "engine/text/Utf8.h"
@@ -38,48 +39,10 @@ Result<std::string> ReadAll(const std::string& path, std::size_t limit) {
   return bytes;
 }
 
-// Bytes that Utf8ToCp936 turned into "?" one by one, as they start no
-// character.
-std::size_t InvalidUtf8Bytes(std::string_view utf8) {
-  std::size_t invalid = 0;
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    if (!ReadUtf8(utf8, pos)) {
-      ++invalid;
-      ++pos;
-    }
-  }
-  return invalid;
-}
-
-// The characters a notice shows of those code page 936 lacks: enough to
-// tell a script or a kind of symbol.
-constexpr std::size_t kLackingShown = 5;
-
-// Adds `c` to the characters shown, unless they are enough or it is among
-// them. U+FFFD stands for bytes that were no character, told apart.
-void NoteLacking(std::vector<char32_t>& lacking, char32_t c) {
-  if (c == 0xFFFD || lacking.size() == kLackingShown) return;
-  if (std::find(lacking.begin(), lacking.end(), c) == lacking.end()) lacking.push_back(c);
-}
-
-std::vector<char32_t> LackingInUtf8(std::string_view utf8) {
-  std::vector<char32_t> lacking;
-  for (std::size_t pos = 0; pos < utf8.size() && lacking.size() < kLackingShown;) {
-    const std::optional<char32_t> c = ReadUtf8(utf8, pos);
-    if (!c) {
-      ++pos;
-    } else if (!Cp936Holds(*c)) {
-      NoteLacking(lacking, *c);
-    }
-  }
-  return lacking;
-}
-
+// Every character comes through; only bytes that are no UTF-8 become "?".
 void ReadUtf8Text(std::string_view utf8, InputText& text) {
-  text.cp936 = Utf8ToCp936(utf8, &text.unmappable);
-  if (text.unmappable == 0) return;
-  text.invalid = InvalidUtf8Bytes(utf8);
-  if (text.unmappable > text.invalid) text.lacking = LackingInUtf8(utf8);
+  text.lineBytes = Utf8ToLineBytes(utf8, &text.invalid);
+  text.unmappable = text.invalid;
 }
 
 // GBK and GB18030 keep bytes that are no character as escapes, which a page
@@ -87,13 +50,11 @@ void ReadUtf8Text(std::string_view utf8, InputText& text) {
 void ReadDecodedText(std::string_view bytes, InputText& text) {
   DecodedText decoded = DecodeText(bytes, text.encoding);
   const std::size_t escapes = ReplaceEscapes(decoded.text);
-  text.cp936 = Utf16ToCp936(decoded.text, [&text](char32_t c, std::string& out) {
-    out += '?';
-    ++text.unmappable;
-    NoteLacking(text.lacking, c);
-  });
+  // The decoder's mark for what was no character is drawn as the others are.
+  if (decoded.invalid != 0) std::replace(decoded.text.begin(), decoded.text.end(), u'\uFFFD', u'?');
+  text.lineBytes = Utf16ToLineBytes(decoded.text);
   text.invalid = decoded.invalid + escapes;
-  text.unmappable += escapes;
+  text.unmappable = text.invalid;
 }
 
 // What the user named, or what the bytes tell. A UTF-8 mark before a text
@@ -117,14 +78,14 @@ void ChooseEncoding(std::string_view bytes, std::optional<TextEncoding> named, I
 
 }  // namespace
 
-InputText ToCp936(std::string bytes, std::optional<TextEncoding> encoding) {
+InputText ToLineBytes(std::string bytes, std::optional<TextEncoding> encoding) {
   InputText text;
   ChooseEncoding(bytes, encoding, text);
   if (text.markBeforeOtherText) bytes.erase(0, kUtf8Bom.size());
   switch (text.encoding) {
     case TextEncoding::kCp936:
-      text.cp936 = std::move(bytes);
-      text.invalid = ReplaceStrayBytes(text.cp936);
+      text.lineBytes = std::move(bytes);
+      text.invalid = ReplaceStrayBytes(text.lineBytes);
       text.unmappable = text.invalid;
       break;
     case TextEncoding::kUtf8:
@@ -135,8 +96,8 @@ InputText ToCp936(std::string bytes, std::optional<TextEncoding> encoding) {
       ReadDecodedText(bytes, text);
       break;
   }
-  text.characters = CountCp936(text.cp936).characters;
-  text.nuls = std::size_t(std::count(text.cp936.begin(), text.cp936.end(), '\0'));
+  text.characters = CountLineCharacters(text.lineBytes);
+  text.nuls = std::size_t(std::count(text.lineBytes.begin(), text.lineBytes.end(), '\0'));
   return text;
 }
 
@@ -144,7 +105,7 @@ Result<InputText> ReadInputText(const std::string& path, std::optional<TextEncod
                                 std::size_t limit) {
   Result<std::string> bytes = ReadAll(path, limit);
   if (!bytes) return bytes.GetError();
-  return ToCp936(std::move(bytes.Value()), encoding);
+  return ToLineBytes(std::move(bytes.Value()), encoding);
 }
 
 }  // namespace folio::cli

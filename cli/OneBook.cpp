@@ -29,7 +29,7 @@ std::size_t PageBytes(const BookSettings& settings) {
 void TellReading(const InputText& input, const OneBookRun& run) {
   const std::optional<std::string> notices[] = {
       MixedFileNotice(input),
-      GuessNotice(input, input.cp936.size() < PageBytes(run.settings),
+      GuessNotice(input, input.lineBytes.size() < PageBytes(run.settings),
                   ErrorIsWatched(run.options.quiet), kChooseEncoding),
       NulNotice(input),
       ReplacementNotice(input),
@@ -121,13 +121,13 @@ int MakeOneBook(const std::string& novel, std::optional<Result<InputText>> read,
     return Refuse(run.told, readable.GetError().message);
   }
   TellReading(*input, run);
-  if (const Status filled = CheckEmptyNovel(novel, input->cp936, run); !filled) {
+  if (const Status filled = CheckEmptyNovel(novel, input->lineBytes, run); !filled) {
     return Refuse(run.told, filled.GetError().message);
   }
   if (const Status made = MakeBookFolder(run.settings.bookFolder); !made) {
     return Refuse(run.told, made.GetError().message);
   }
-  const Result<RunReport> report = RunBook(std::move(input.Value().cp936), run);
+  const Result<RunReport> report = RunBook(std::move(input.Value().lineBytes), run);
   if (!report) return Refuse(run.told, report.GetError().message);
   return TellEnd(*report, run);
 }

@@ -9,6 +9,7 @@
 #include "engine/image/ImageFormat.h"
 #include "engine/settings/BookDefaults.h"
 #include "engine/text/Cp936Codec.h"
+#include "engine/text/LineBytes.h"
 #include "engine/text/Utf8.h"
 
 namespace folio::cli {
@@ -115,9 +116,11 @@ Result<std::string> ImageFormatValue(const std::string& utf8) {
   return withDot;
 }
 
+// A rule matches the text as written, any character of it.
 Result<std::string> RuleTextValue(const std::string& utf8) {
-  Result<std::string> text = Cp936Value(utf8, "删除规则");
-  if (!text) return text;
+  std::size_t invalid = 0;
+  Result<std::string> text = Utf8ToLineBytes(utf8, &invalid);
+  if (invalid != 0) return Error{"删除规则含有不是 UTF-8 的字节。"};
   if (text->empty()) return Error{"删除规则的文字不能为空。"};
   if (text->size() > kMaxRuleTextBytes) {
     return Error{"删除规则的文字超过 " + std::to_string(kMaxRuleTextBytes) + " 字节。"};

@@ -8,7 +8,7 @@ Status CheckReading(const InputText& text) {
   return Error{"按 " + std::string(EncodingName(text.encoding)) + " 编码读取小说时，有 " +
                std::to_string(text.unmappable) + " 个字符" +
                ShareOfCharacters(text.unmappable, text) +
-               "无法以 GBK 表示，小说多半不是这种编码。" + kChooseEncoding};
+               "不是这种编码的文字，小说多半不是这种编码。" + kChooseEncoding};
 }
 
 }  // namespace folio::cli

@@ -18,10 +18,12 @@ std::string toCp936(QStringView text, std::size_t* unmappable = nullptr);
 
 QString fromCp936(std::string_view bytes);
 
-// As toCp936, for a book: a byte that the editor keeps as an escape because
-// it was no character of the file's encoding becomes "?", as folio-make
-// draws it, instead of a byte that a page would draw as a blank cell (or
-// that would pair with the byte after it).
-std::string toBookCp936(QStringView text);
+// `text` as a book reads it, in line bytes (see engine/text/LineBytes.h):
+// every character kept, but a byte that the editor keeps as an escape
+// because it was no character of the file's encoding becomes "?", as
+// folio-make draws it, instead of a byte that a page would draw as a blank
+// cell (or that would pair with the byte after it).
+std::string toLineBytes(QStringView text);
+QString fromLineBytes(std::string_view bytes);
 
 }  // namespace folio

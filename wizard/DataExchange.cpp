@@ -66,6 +66,17 @@ void DataExchange::text(QLineEdit* edit, std::string& field, std::size_t maxByte
   readText(edit, edit->text(), field, maxBytes);
 }
 
+void DataExchange::lineText(QLineEdit* edit, std::string& field, std::size_t maxBytes) {
+  if (failed_) return;
+  if (!reading()) {
+    if (!edit->validator()) edit->setValidator(new ByteLimitValidator(maxBytes, edit));
+    edit->setText(fromLineBytes(field));
+    return;
+  }
+  field = toLineBytes(edit->text());
+  if (field.size() > maxBytes) refuse(edit, MaxCharactersMessage(maxBytes));
+}
+
 void DataExchange::text(QComboBox* box, std::string& field, std::size_t maxBytes) {
   if (failed_) return;
   if (!reading()) {

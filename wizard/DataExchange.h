@@ -34,6 +34,9 @@ class DataExchange {
   // A text of at most maxBytes code page 936 bytes. Shown, the field also
   // refuses typing beyond that.
   void text(QLineEdit* edit, std::string& field, std::size_t maxBytes);
+  // The same for a text that may hold any character, in line bytes (see
+  // engine/text/LineBytes.h): what a rule matches in the novel.
+  void lineText(QLineEdit* edit, std::string& field, std::size_t maxBytes);
   // Shown, the first list item that begins with the text (ignoring case) is
   // selected, or the text is put in unchanged; typing is not limited.
   void text(QComboBox* box, std::string& field, std::size_t maxBytes);

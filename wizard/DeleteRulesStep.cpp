@@ -95,7 +95,7 @@ DeleteRulesStep::DeleteRulesStep()
 
 void DeleteRulesStep::exchangeData(DataExchange& exchange) {
   exchange.text(kindBox_, ruleKind, kMaxRuleKindBytes);
-  exchange.text(textEdit_, ruleText, kMaxRuleTextBytes);
+  exchange.lineText(textEdit_, ruleText, kMaxRuleTextBytes);
   exchange.integer(countEdit_, ruleCountShown, kRuleCountRange);
 }
 

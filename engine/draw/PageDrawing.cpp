@@ -5,7 +5,8 @@
 namespace folio {
 
 Raster DrawPage(const std::vector<std::string_view>& rows, const BookSettings& settings,
-                const PageLayout& layout, const FontFace& face) {
+                const PageLayout& layout, const FontFace& face,
+                [[maybe_unused]] ClusterCursor clusters) {
   Raster raster(settings.imageWidth, settings.imageHeight, settings.backgroundColor);
   const TextColors colors{settings.textColor, settings.backgroundColor};
   for (std::size_t r = 0; r < rows.size(); ++r) {

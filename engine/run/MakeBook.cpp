@@ -30,18 +30,25 @@ int RunThreads(const RunOptions& options) {
 // before the last page.
 bool MakePages(const LineSource& lines, const BookSettings& settings, const ProgressSink& progress,
                const PageLayout& layout, PageWriter& writer, const std::atomic<bool>* stop) {
-  const std::string bookText =
-      BuildBookText(lines, settings, [&progress](std::int32_t line, std::int32_t lineCount) {
+  ClusterList clusters;
+  const std::string bookText = BuildBookText(
+      lines, settings,
+      [&progress](std::int32_t line, std::int32_t lineCount) {
         if (progress) progress(TextStep(line, lineCount));
-      });
+      },
+      &clusters);
   std::int32_t fullPageCount = 0;
   if (bookText.size() > std::size_t(layout.pageBytes)) {
-    fullPageCount = writer.WriteFullPages(1, bookText);
+    fullPageCount = writer.WriteFullPages(1, bookText, &clusters);
   }
   if (stop && stop->load()) return false;
   const std::int32_t lastPage = fullPageCount + 1;
-  writer.WriteLastPage(LastPageText(LastPageSlice(bookText, fullPageCount, layout), lastPage),
-                       lastPage);
+  const std::string_view lastSlice = LastPageSlice(bookText, fullPageCount, layout);
+  const ClusterCursor lastClusters{
+      &clusters, clusters.Empty() ? 0
+                                  : CountClusters(std::string_view(bookText).substr(
+                                        0, std::size_t(lastSlice.data() - bookText.data())))};
+  writer.WriteLastPage(LastPageText(lastSlice, lastPage), lastPage, lastClusters);
   return true;
 }
 

@@ -18,6 +18,22 @@ namespace {
 // every thread busy while one page takes longer than the others.
 constexpr int kPagesInFlightPerThread = 4;
 
+// Where each of `count` full pages' clusters start: pages are drawn out of
+// order, each needs the count of those before it. None for a text without
+// placeholders, which most books are.
+std::vector<std::size_t> FirstClusters(std::string_view bookText, std::int32_t count,
+                                       const ClusterList* clusters, const PageLayout& layout) {
+  std::vector<std::size_t> first;
+  if (clusters == nullptr || clusters->Empty()) return first;
+  first.reserve(std::size_t(count));
+  std::size_t before = 0;
+  for (std::int32_t page = 1; page <= count; ++page) {
+    first.push_back(before);
+    before += CountClusters(FullPageSlice(bookText, page, layout));
+  }
+  return first;
+}
+
 }  // namespace
 
 PageWriter::PageWriter(const BookSettings& settings, const PageLayout& layout, Result<Font> font,
@@ -33,14 +49,17 @@ PageWriter::PageWriter(const BookSettings& settings, const PageLayout& layout, R
       encoder_(std::move(encoder)),
       bookFile_(settings.cbz ? BookFilePath(settings.bookFolder) : std::string()) {}
 
-std::int32_t PageWriter::WriteFullPages(std::int32_t firstPage, std::string_view bookText) {
+std::int32_t PageWriter::WriteFullPages(std::int32_t firstPage, std::string_view bookText,
+                                        const ClusterList* clusters) {
   const auto count = static_cast<std::int32_t>(bookText.size() / std::size_t(layout_.pageBytes));
+  const std::vector<std::size_t> firstClusters = FirstClusters(bookText, count, clusters, layout_);
   const std::int32_t made = RunInOrder<Result<StagedFile>>(
       count, threads_, kPagesInFlightPerThread * threads_,
       [&](std::int32_t i) {
         const std::int32_t pageNumber = firstPage + i;
         const std::string text = FullPageText(FullPageSlice(bookText, i + 1, layout_), pageNumber);
-        return Stage(pageNumber, DrawFullPage(text, pageNumber));
+        const ClusterCursor cursor{clusters, firstClusters.empty() ? 0 : firstClusters[i]};
+        return Stage(pageNumber, DrawFullPage(text, pageNumber, cursor));
       },
       [&](std::int32_t i, Result<StagedFile>& page) {
         StorePage(firstPage + i, page);
@@ -59,7 +78,8 @@ std::int32_t PageWriter::WriteFullPages(std::int32_t firstPage, std::string_view
 // pages' font was, so when that one opened it is the same face: sharing it
 // draws the same pixels and spares opening the font file again, which took
 // as long as a hundred pages. Only a run whose font failed tries afresh.
-void PageWriter::WriteLastPage(std::string_view pageText, std::int32_t pageNumber) {
+void PageWriter::WriteLastPage(std::string_view pageText, std::int32_t pageNumber,
+                               ClusterCursor clusters) {
   const Result<Font> pageFont =
       fullPageFont_ ? fullPageFont_ : MakeFont(settings_.fontSpec, settings_.fontFile);
   if (!pageFont) {
@@ -68,23 +88,26 @@ void PageWriter::WriteLastPage(std::string_view pageText, std::int32_t pageNumbe
     return;
   }
   const Result<ImageBytes> image =
-      DrawAndEncode(LastPageRows(pageText, layout_), *pageFont->Face(), pageNumber);
+      DrawAndEncode(LastPageRows(pageText, layout_), *pageFont->Face(), pageNumber, clusters);
   Result<StagedFile> page = Stage(pageNumber, image);
   StorePage(pageNumber, page);
 }
 
-Result<ImageBytes> PageWriter::DrawFullPage(std::string_view pageText,
-                                            std::int32_t pageNumber) const {
+Result<ImageBytes> PageWriter::DrawFullPage(std::string_view pageText, std::int32_t pageNumber,
+                                            ClusterCursor clusters) const {
   if (!fullPageFont_) return fullPageFont_.GetError();
-  return DrawAndEncode(FullPageRows(pageText, layout_), *fullPageFont_->Face(), pageNumber);
+  return DrawAndEncode(FullPageRows(pageText, layout_), *fullPageFont_->Face(), pageNumber,
+                       clusters);
 }
 
 // Runs on any of the run's threads: it touches neither the disk nor the
 // report.
 Result<ImageBytes> PageWriter::DrawAndEncode(const std::vector<std::string_view>& rows,
-                                             const FontFace& face, std::int32_t pageNumber) const {
+                                             const FontFace& face, std::int32_t pageNumber,
+                                             ClusterCursor clusters) const {
   const PageFile file = PageFilePath(settings_, pageNumber);
-  return EncodePage(DrawPage(rows, settings_, layout_, face), file.path, encoder_, bookFile_);
+  return EncodePage(DrawPage(rows, settings_, layout_, face, clusters), file.path, encoder_,
+                    bookFile_);
 }
 
 // On any of the run's threads: the file waits under a hidden name in the

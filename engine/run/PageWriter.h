@@ -14,6 +14,7 @@
 #include "engine/run/Progress.h"
 #include "engine/run/RunReport.h"
 #include "engine/settings/BookSettings.h"
+#include "engine/text/Clusters.h"
 
 namespace folio {
 
@@ -38,19 +39,23 @@ class PageWriter {
   // whole (bookText.size() / pageBytes; pageBytes must be 1 or more), with
   // "已经生成图片 i / K 张 " after each and "完成！共生成 K 张图片书籍!" at the end.
   // Gives K, or when stopped the number made, all of them before the first
-  // one not made; the report then says it was stopped.
-  std::int32_t WriteFullPages(std::int32_t firstPage, std::string_view bookText);
+  // one not made; the report then says it was stopped. The placeholders of
+  // bookText stand for `clusters` from the first on.
+  std::int32_t WriteFullPages(std::int32_t firstPage, std::string_view bookText,
+                              const ClusterList* clusters = nullptr);
 
   // The last page's text (rest and mark) in a font opened for this page
   // alone.
-  void WriteLastPage(std::string_view pageText, std::int32_t pageNumber);
+  void WriteLastPage(std::string_view pageText, std::int32_t pageNumber,
+                     ClusterCursor clusters = {});
 
   const RunReport& Report() const { return report_; }
 
  private:
-  Result<ImageBytes> DrawFullPage(std::string_view pageText, std::int32_t pageNumber) const;
+  Result<ImageBytes> DrawFullPage(std::string_view pageText, std::int32_t pageNumber,
+                                  ClusterCursor clusters) const;
   Result<ImageBytes> DrawAndEncode(const std::vector<std::string_view>& rows, const FontFace& face,
-                                   std::int32_t pageNumber) const;
+                                   std::int32_t pageNumber, ClusterCursor clusters) const;
   Result<StagedFile> Stage(std::int32_t pageNumber, const Result<ImageBytes>& image) const;
   void StorePage(std::int32_t pageNumber, Result<StagedFile>& page);
 

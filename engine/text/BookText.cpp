@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/layout/PageLayout.h"
+#include "engine/text/ClusterPlacing.h"
 #include "engine/text/ParagraphIndent.h"
 #include "engine/text/ParagraphRows.h"
 #include "engine/text/PunctuationPushOut.h"
@@ -24,9 +25,12 @@ std::size_t MostCellBytes(std::size_t bytes) { return 2 * bytes + 2; }
 // that doubles copies itself, and for a moment holds its text twice beside
 // the novel's.
 std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
-                          const LineProgress& afterLine) {
+                          const LineProgress& afterLine, ClusterList* clusters) {
   std::string bookText;
   std::string buffer;
+  std::string placed;
+  ClusterList ownClusters;
+  ClusterList& bookClusters = clusters ? *clusters : ownClusters;
   const std::int32_t lineCount = lines.LineCount();
   if (const std::size_t held = lines.HeldBytes(); held != 0) {
     bookText.reserve(MostCellBytes(held));
@@ -43,7 +47,8 @@ std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
   }
   if (settings.lineRules && layout) pushOut.emplace(*layout);
   for (std::int32_t i = 0; i < lineCount; ++i) {
-    const std::string_view line = FilterLine(lines.Read(i, buffer), settings);
+    const std::string_view line =
+        PlaceClusters(FilterLine(lines.Read(i, buffer), settings), bookClusters, placed);
     const std::size_t lineStart = bookText.size();
     if (indent) {
       indent->AppendLine(bookText, line);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/settings/BookSettings.h"
+#include "engine/text/Clusters.h"
 #include "engine/text/LineSource.h"
 
 namespace folio {
@@ -18,8 +19,10 @@ using LineProgress = std::function<void(std::int32_t line, std::int32_t lineCoun
 // settings lay out, and a run of empty ones leaves one empty row (see
 // ParagraphRows), with the settings' paragraph indent in place of the
 // text's own when one is set (see ParagraphIndent). Its length is even.
+// Characters code page 936 lacks stand as placeholders (see ClusterPlacing);
+// their clusters go to *clusters when it is given.
 std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
-                          const LineProgress& afterLine = {});
+                          const LineProgress& afterLine = {}, ClusterList* clusters = nullptr);
 
 // How many page files the run makes of `lines` with `settings`: the book
 // text cut into the pages they lay out, and the last page; 0 when they lay

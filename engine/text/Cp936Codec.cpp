@@ -279,26 +279,44 @@ bool Cp936Holds(char32_t codePoint) {
          (codePoint < kFirstEscape || codePoint > kLastEscape);
 }
 
-std::string Utf8ToCp936(std::string_view text, std::size_t* unmappable) {
+namespace {
+
+template <class Lacking>
+std::string EncodeUtf8(std::string_view text, Lacking& lacking, std::size_t& invalid) {
   std::string bytes;
   bytes.reserve(text.size());
-  std::size_t missing = 0;
-  auto lacking = [&missing](char32_t, std::string& out) {
-    out += kUnmappable;
-    ++missing;
-  };
   for (std::size_t pos = 0; pos < text.size();) {
     std::optional<char32_t> codePoint = ReadUtf8Escape(text, pos);
     if (!codePoint) codePoint = ReadUtf8(text, pos);
     if (!codePoint) {
       bytes += kUnmappable;
-      ++missing;
+      ++invalid;
       ++pos;
       continue;
     }
     EncodeCodePoint(*codePoint, bytes, lacking);
   }
+  return bytes;
+}
+
+}  // namespace
+
+std::string Utf8ToCp936(std::string_view text, std::size_t* unmappable) {
+  std::size_t missing = 0;
+  auto lacking = [&missing](char32_t, std::string& out) {
+    out += kUnmappable;
+    ++missing;
+  };
+  std::string bytes = EncodeUtf8(text, lacking, missing);
   if (unmappable) *unmappable += missing;
+  return bytes;
+}
+
+std::string Utf8ToCp936(std::string_view text, const LackingCharacter& lacking,
+                        std::size_t* invalid) {
+  std::size_t notUtf8 = 0;
+  std::string bytes = EncodeUtf8(text, lacking, notUtf8);
+  if (invalid) *invalid += notUtf8;
   return bytes;
 }
 

@@ -46,6 +46,12 @@ std::string Utf8ToCp936(std::string_view text, std::size_t* unmappable = nullptr
 using LackingCharacter = std::function<void(char32_t codePoint, std::string& out)>;
 std::string Utf16ToCp936(std::u16string_view text, const LackingCharacter& lacking);
 
+// As Utf8ToCp936, but each character that code page 936 lacks is handed to
+// `lacking`; a byte that starts no UTF-8 character becomes "?" and is
+// counted in *invalid when it is given.
+std::string Utf8ToCp936(std::string_view text, const LackingCharacter& lacking,
+                        std::size_t* invalid = nullptr);
+
 // What bytes hold when read as code page 936: characters (a stray byte
 // counts as one), and the bytes among them that belong to no character. The
 // user-defined areas are no characters here, as iconv has none there.

@@ -1,6 +1,7 @@
 #include "engine/text/TextPreparation.h"
 
-#include "engine/text/Cp936.h"
+#include "engine/text/Clusters.h"
+#include "engine/text/LineBytes.h"
 
 namespace folio {
 
@@ -24,7 +25,7 @@ bool RuleMatches(std::string_view line, const DeleteRule& rule) {
 // rest, so a rule must see it too.
 std::size_t FindAtCharacterBoundary(std::string_view line, std::string_view needle) {
   if (needle.empty()) return 0;
-  for (std::size_t pos = 0; pos < line.size(); pos += CharacterBytes(line, pos)) {
+  for (std::size_t pos = 0; pos < line.size(); pos += LineCharacterBytes(line, pos)) {
     if (line.substr(pos).starts_with(needle)) return pos;
   }
   return std::string_view::npos;
@@ -58,7 +59,7 @@ void AppendCells(std::string& result, std::string_view line) {
       singleRun = 0;
       ++doubleRun;
       result += c;
-    } else if (byte <= 0x0D) {
+    } else if (byte <= 0x0D && c != kNarrowCluster) {
       // Tabs, line breaks and other control bytes take no cell.
     } else {
       // A double-byte run of odd length ended on a lead byte whose trail byte

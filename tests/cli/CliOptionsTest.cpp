@@ -14,6 +14,7 @@
 #include "cli/InputText.h"
 #include "cli/OptionValues.h"
 #include "engine/settings/BookDefaults.h"
+#include "engine/text/LineBytes.h"
 #include "support/Bytes.h"
 
 namespace folio::cli {
@@ -218,7 +219,7 @@ TEST(CliOptions, RefusesWhatTheWizardWouldRefuse) {
       {{"--font", std::string(32, 'x')}, "字体名超过 31 字节。\n"},
       {{"--delete-containing", ""},
        "folio-make: --delete-containing \"\": 删除规则的文字不能为空。\n"},
-      {{"--delete-starting", "ก"}, "--delete-starting ก: 删除规则含有 GBK 中没有的字符。\n"},
+      {{"--delete-starting", "\xFF"}, "删除规则含有不是 UTF-8 的字节。\n"},
       {{"--delete-starting", std::string(256, 'x')}, "删除规则的文字超过 255 字节。\n"},
       {{"--encoding", "latin1"}, "folio-make: 参数的值无效"},
       {tooManyRules, "folio-make: 删除规则最多 20 条。\n"},
@@ -397,19 +398,25 @@ TEST(OptionValues, ReadsIntegersAsTheWizardField) {
 }
 
 TEST(InputText, ConvertsUtf8AndKeepsGbkBytes) {
-  EXPECT_EQ(ToCp936("\xEF\xBB\xBF中", std::nullopt).cp936, "\xD6\xD0");
-  EXPECT_EQ(ToCp936("中", std::nullopt).cp936, "\xD6\xD0");
-  EXPECT_EQ(ToCp936("\xD6\xD0", std::nullopt).cp936, "\xD6\xD0");
-  EXPECT_EQ(ToCp936("\xC3\xA9", TextEncoding::kCp936).cp936, "\xC3\xA9") << "forced GBK";
-  const InputText forced = ToCp936("\xD6\xD0", TextEncoding::kUtf8);
-  EXPECT_EQ(forced.cp936, "??");
+  EXPECT_EQ(ToLineBytes("\xEF\xBB\xBF中", std::nullopt).lineBytes, "\xD6\xD0");
+  EXPECT_EQ(ToLineBytes("中", std::nullopt).lineBytes, "\xD6\xD0");
+  EXPECT_EQ(ToLineBytes("\xD6\xD0", std::nullopt).lineBytes, "\xD6\xD0");
+  EXPECT_EQ(ToLineBytes("\xC3\xA9", TextEncoding::kCp936).lineBytes, "\xC3\xA9") << "forced GBK";
+  const InputText forced = ToLineBytes("\xD6\xD0", TextEncoding::kUtf8);
+  EXPECT_EQ(forced.lineBytes, "??");
   EXPECT_EQ(forced.unmappable, 2u);
   EXPECT_EQ(forced.invalid, 2u);
 }
 
-// Each encoding, told or found, reaches the engine as code page 936, with
-// the characters and those that could not be held counted.
-TEST(InputText, ReadsEveryEncodingIntoCodePage936) {
+std::string CodePoint(char32_t c) {
+  std::string bytes;
+  AppendCodePointSequence(bytes, c);
+  return bytes;
+}
+
+// Each encoding, told or found, reaches the engine as line bytes, every
+// character kept, with the characters and the bytes that were none counted.
+TEST(InputText, ReadsEveryEncodingIntoLineBytes) {
   struct Case {
     const char* what;
     std::string bytes;
@@ -429,18 +436,19 @@ TEST(InputText, ReadsEveryEncodingIntoCodePage936) {
       {"utf-16 told, no mark", "\x2D\x4E", TextEncoding::kUtf16Le, TextEncoding::kUtf16Le,
        "\xD6\xD0", 1, 0, 0},
       {"GB18030 four-byte character", "\xD6\xD0\x95\x32\x82\x36", std::nullopt,
-       TextEncoding::kGb18030, "\xD6\xD0?", 2, 1, 0},
+       TextEncoding::kGb18030, "\xD6\xD0" + CodePoint(0x20000), 2, 0, 0},
       {"Big5 told", "\xA4\xA4\xA4\xE5", TextEncoding::kBig5, TextEncoding::kBig5,
        "\xD6\xD0\xCE\xC4", 2, 0, 0},
       {"Big5 told, a lone lead byte", "\xA4", TextEncoding::kBig5, TextEncoding::kBig5, "?", 1, 1,
        1},
-      {"UTF-8 lacking", "한", std::nullopt, TextEncoding::kUtf8, "?", 1, 1, 0},
+      {"UTF-8 beyond GBK", "한😀", std::nullopt, TextEncoding::kUtf8,
+       CodePoint(0xD55C) + CodePoint(0x1F600), 2, 0, 0},
       {"GBK stray bytes", "\xD6\xD0\xFF", std::nullopt, TextEncoding::kCp936, "\xD6\xD0?", 2, 1, 1},
       {"GB18030 told, a stray byte", "\xD6\xD0\xFF", TextEncoding::kGb18030, TextEncoding::kGb18030,
        "\xD6\xD0?", 2, 1, 1},
       // U+20080: its second half, DC80, is no escape of a byte.
       {"GB18030 told, 𠂀", "\xD6\xD0\x95\x32\x8F\x34", TextEncoding::kGb18030,
-       TextEncoding::kGb18030, "\xD6\xD0?", 2, 1, 0},
+       TextEncoding::kGb18030, "\xD6\xD0" + CodePoint(0x20080), 2, 0, 0},
       {"UTF-8 mark before GBK", "\xEF\xBB\xBF\xD6\xD0\xCE\xC4", std::nullopt, TextEncoding::kCp936,
        "\xD6\xD0\xCE\xC4", 2, 0, 0},
       {"UTF-8 mark before GBK told", "\xEF\xBB\xBF\xD6\xD0", TextEncoding::kCp936,
@@ -448,16 +456,16 @@ TEST(InputText, ReadsEveryEncodingIntoCodePage936) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const InputText text = ToCp936(c.bytes, c.told);
+    const InputText text = ToLineBytes(c.bytes, c.told);
     EXPECT_EQ(text.encoding, c.read);
     EXPECT_EQ(text.detected, !c.told);
-    EXPECT_EQ(text.cp936, c.cp936);
+    EXPECT_EQ(text.lineBytes, c.cp936);
     EXPECT_EQ(text.characters, c.characters);
     EXPECT_EQ(text.unmappable, c.unmappable);
     EXPECT_EQ(text.invalid, c.invalid);
   }
-  EXPECT_TRUE(ToCp936("\xEF\xBB\xBF\xD6\xD0", std::nullopt).markBeforeOtherText);
-  EXPECT_EQ(ToCp936(std::string("\xD6\xD0\0AB", 5), std::nullopt).nuls, 1u);
+  EXPECT_TRUE(ToLineBytes("\xEF\xBB\xBF\xD6\xD0", std::nullopt).markBeforeOtherText);
+  EXPECT_EQ(ToLineBytes(std::string("\xD6\xD0\0AB", 5), std::nullopt).nuls, 1u);
 }
 
 // The limit holds for a file whose size is known and for a stream that never
@@ -474,7 +482,7 @@ TEST(InputText, TakesANovelUpToTheLimitAndRefusesOneByteMore) {
     const Result<InputText> read = ReadInputText(file.string(), std::nullopt, 16);
     ASSERT_EQ(read.HasValue(), c.taken) << c.bytes;
     if (c.taken) {
-      EXPECT_EQ(read->cp936, std::string(c.bytes, 'a'));
+      EXPECT_EQ(read->lineBytes, std::string(c.bytes, 'a'));
     } else {
       EXPECT_THAT(read.GetError().message, HasSubstr("有 17 字节，超过了 16 字节的上限"));
     }

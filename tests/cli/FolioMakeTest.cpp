@@ -273,11 +273,9 @@ TEST_F(FolioMakeTest, EncodingsStandardInputAndThreadsMakeTheSameBook) {
 // Short GBK texts whose bytes are valid UTF-8 as well are read as GBK, Big5
 // and GB18030 as what they are: each makes the book of its UTF-8 twin.
 TEST_F(FolioMakeTest, EveryNovelIsReadAsWhatItIs) {
-  // Three characters that code page 936 lacks, well under 1 % of the text.
+  // Three characters that code page 936 lacks: kept, as in the UTF-8 twin.
   const std::string gb18030Text = "藏文ཀ，扩展汉字𠀀，表情😀。\r\n" + std::string(kNovel) + kNovel;
-  const std::string lacking =
-      "folio-make: 注意：有 3 个字符（共 304 个字符，约占 0.987%）GBK 中没有，已换成“?”，"
-      "例如“ཀ”“𠀀”“😀”。\n";
+  const std::string lacking;
   struct Case {
     std::string name;
     std::string bytes;
@@ -319,13 +317,10 @@ TEST_F(FolioMakeTest, WhatCannotBeReadIsToldAndDrawnAsAQuestionMark) {
   const std::string gbk = Utf8ToCp936(kNovel);
   std::string third;  // some 1,200 characters
   for (int i = 0; i < 8; ++i) third += kNovel;
+  // Past 1 % of characters GBK lacks, a UTF-8 novel is still read whole.
   std::string rare = "";
   for (int i = 0; i < 19799; ++i) rare += "中";
-  std::string rareTwin = rare;
-  for (int i = 0; i < 201; ++i) {
-    rare += "한";
-    rareTwin += "?";
-  }
+  for (int i = 0; i < 201; ++i) rare += "한";
   const std::string mixed =
       "folio-make: 注意：小说开头是 UTF-8 的字节顺序标记，后面的文字却不是 UTF-8："
       "已跳过这个标记，其余的文字按 GBK 编码读取。\n";
@@ -369,12 +364,7 @@ TEST_F(FolioMakeTest, WhatCannotBeReadIsToldAndDrawnAsAQuestionMark) {
        {},
        third + "?" + third + "?" + third + "?",
        "folio-make: 注意：有 3 处字节不是有效的 UTF-8，已换成“?”。\n"},
-      {"rare-utf8",
-       rare,
-       {},
-       rareTwin,
-       "folio-make: 注意：有 201 个字符（共 20000 个字符，占 1.005%）GBK 中没有，已换成“?”，"
-       "例如“한”。\n"},
+      {"rare-utf8", rare, {}, rare, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -400,9 +390,7 @@ TEST_F(FolioMakeTest, AGuessThatLosesTheNovelIsRefusedANamedEncodingIsObeyed) {
   Write("big5.txt", Hex("AC F5 BC D3 B9 DA"));  // 紅樓夢, too short for the statistics
   Write("gbk.txt", Utf8ToCp936(kNovel));
   Write("emoji.txt", std::string(kNovel) + "😀\r\n");
-  const std::string korean =
-      "folio-make: 注意：有 10 个字符（共 20 个字符，占 50%）GBK 中没有，已换成“?”，"
-      "例如“한”“국”“어”“로”“쓴”。\n";
+  const std::string korean;
   struct Case {
     std::vector<std::string> arguments;
     int status;
@@ -411,19 +399,15 @@ TEST_F(FolioMakeTest, AGuessThatLosesTheNovelIsRefusedANamedEncodingIsObeyed) {
   const std::vector<Case> cases = {
       {{"big5.txt", "-o", "book"},
        2,
-       "folio-make: 按 GBK 编码读取小说时，有 2 个字符（共 4 个字符，占 50%）无法以 GBK 表示，"
+       "folio-make: 按 GBK 编码读取小说时，有 2 个字符（共 4 个字符，占 50%）不是这种编码的文字，"
        "小说多半不是这种编码。请用 --encoding 指明它的编码：gbk、gb18030、big5、utf-8 或 "
        "utf-16。\n"},
       {{"korean.txt", "-o", "book"}, 0, ShortGuess("UTF-8") + korean},
       {{"korean.txt", "-o", "book", "--encoding", "utf-8"}, 0, korean},
       {{"gbk.txt", "-o", "book", "--encoding", "utf-8"},
        0,
-       "folio-make: 注意：有 158 处字节不是有效的 UTF-8，已换成“?”；另有 49 个字符（共 219 "
-       "个字符，约占 22.374%）GBK 中没有，已换成“?”，例如“һ”“ء”“ʿ”“ʶ”“ͨ”。\n"},
-      {{"emoji.txt", "-o", "book"},
-       0,
-       "folio-make: 注意：有 1 个字符（共 147 个字符，约占 0.680%）GBK 中没有，已换成“?”，"
-       "例如“😀”。\n"},
+       "folio-make: 注意：有 158 处字节不是有效的 UTF-8，已换成“?”。\n"},
+      {{"emoji.txt", "-o", "book"}, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.front() + " " + std::to_string(c.arguments.size()));

@@ -327,7 +327,7 @@ class EditorTest : public QObject {
     const QStringList shown = shownLines(view);
     QCOMPARE(source->LineCount(), shown.size());
     for (int i = 0; i < source->LineCount(); ++i) {
-      QCOMPARE(source->Line(i), folio::toCp936(shown[i]));
+      QCOMPARE(source->Line(i), folio::toLineBytes(shown[i]));
     }
     QVERIFY(!source->firstGap());
     QCOMPARE(document.rawText(), file);
