@@ -6,7 +6,7 @@
 
 #include "app/DocumentFile.h"
 #include "app/EditorText.h"
-#include "engine/text/TextEncoding.h"
+#include "engine/encoding/TextEncoding.h"
 
 class QTextDocument;
 class QWidget;

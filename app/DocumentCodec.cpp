@@ -4,10 +4,10 @@
 #include <QStringList>
 #include <string_view>
 
-#include "engine/text/Cp936Codec.h"
-#include "engine/text/ReadingNotices.h"
-#include "engine/text/TextCodec.h"
-#include "engine/text/Utf8.h"
+#include "engine/encoding/Cp936Codec.h"
+#include "engine/encoding/ReadingNotices.h"
+#include "engine/encoding/TextCodec.h"
+#include "engine/encoding/Utf8.h"
 #include "qtcommon/Cp936Text.h"
 
 namespace folio {

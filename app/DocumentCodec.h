@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstddef>
 
-#include "engine/text/TextEncoding.h"
+#include "engine/encoding/TextEncoding.h"
 
 namespace folio {
 

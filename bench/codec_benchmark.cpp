@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/text/Cp936Codec.h"
-#include "engine/text/TextEncoding.h"
+#include "engine/encoding/Cp936Codec.h"
+#include "engine/encoding/TextEncoding.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "cli/OptionValues.h"
 #include "engine/disk/DisplayPath.h"
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 
 namespace folio::cli {
 

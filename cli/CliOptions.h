@@ -7,7 +7,7 @@
 
 #include "cli/InputText.h"
 #include "engine/settings/BookSettings.h"
-#include "engine/text/TextEncoding.h"
+#include "engine/encoding/TextEncoding.h"
 
 namespace folio::cli {
 

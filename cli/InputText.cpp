@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include "cli/NovelBytes.h"
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 #include "engine/text/LineBytes.h"
-#include "engine/text/TextCodec.h"
-#include "engine/text/TextEncoding.h"
-#include "engine/text/Utf8.h"
+#include "engine/encoding/TextCodec.h"
+#include "engine/encoding/TextEncoding.h"
+#include "engine/encoding/Utf8.h"
 
 namespace folio::cli {
 

@@ -7,8 +7,8 @@
 
 #include "engine/settings/BookDefaults.h"
 #include "engine/settings/Result.h"
-#include "engine/text/ReadingFacts.h"
-#include "engine/text/TextEncoding.h"
+#include "engine/encoding/ReadingFacts.h"
+#include "engine/encoding/TextEncoding.h"
 
 namespace folio::cli {
 

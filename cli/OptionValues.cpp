@@ -8,9 +8,9 @@
 #include "engine/font/LogFont.h"
 #include "engine/image/ImageFormat.h"
 #include "engine/settings/BookDefaults.h"
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 #include "engine/text/LineBytes.h"
-#include "engine/text/Utf8.h"
+#include "engine/encoding/Utf8.h"
 
 namespace folio::cli {
 

@@ -2,7 +2,7 @@
 
 #include "cli/InputText.h"
 #include "engine/settings/Result.h"
-#include "engine/text/ReadingNotices.h"
+#include "engine/encoding/ReadingNotices.h"
 
 namespace folio::cli {
 

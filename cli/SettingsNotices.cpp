@@ -5,7 +5,7 @@
 
 #include "engine/font/FontFace.h"
 #include "engine/font/FontLookup.h"
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 #include "engine/text/CutCells.h"
 
 namespace folio::cli {

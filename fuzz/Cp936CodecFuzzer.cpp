@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 #include "fuzz/FuzzCheck.h"
 
 using folio::fuzz::Require;

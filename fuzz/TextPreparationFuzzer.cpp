@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/settings/BookDefaults.h"
-#include "engine/text/Cp936.h"
+#include "engine/encoding/Cp936.h"
 #include "engine/text/TextPreparation.h"
 #include "fuzz/FuzzCheck.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 #include "engine/text/LineBytes.h"
 
 namespace folio {

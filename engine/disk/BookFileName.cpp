@@ -6,7 +6,7 @@
 
 #include "engine/disk/FileSystem.h"
 #include "engine/settings/BookDefaults.h"
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 
 namespace folio {
 namespace {

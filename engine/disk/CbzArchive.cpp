@@ -10,7 +10,7 @@
 #include "engine/disk/BookFileName.h"
 #include "engine/disk/ComicInfo.h"
 #include "engine/disk/DisplayPath.h"
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 
 namespace folio {
 namespace {

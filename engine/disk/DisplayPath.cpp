@@ -1,6 +1,6 @@
 #include "engine/disk/DisplayPath.h"
 
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 
 namespace folio {
 

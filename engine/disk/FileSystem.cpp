@@ -14,7 +14,7 @@
 #include "engine/disk/PageFilesOnDisk.h"
 #include "engine/disk/StagingName.h"
 #include "engine/disk/SystemReason.h"
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 
 namespace folio {
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/disk/FileSystem.h"
 #include "engine/disk/SystemReason.h"
 #include "engine/layout/PageFilePath.h"
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 
 namespace folio {
 namespace {

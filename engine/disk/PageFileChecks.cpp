@@ -9,8 +9,8 @@
 #include "engine/disk/FileSystem.h"
 #include "engine/layout/PageFilePath.h"
 #include "engine/run/SavePage.h"
-#include "engine/text/Cp936.h"
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936.h"
+#include "engine/encoding/Cp936Codec.h"
 
 namespace folio {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/image/ImageFormat.h"
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 
 namespace folio {
 namespace {

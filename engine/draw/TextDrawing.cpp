@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 
 namespace folio {
 namespace {

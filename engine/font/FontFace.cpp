@@ -6,7 +6,7 @@
 
 #include "engine/font/FontFileChecks.h"
 #include "engine/font/SizedFace.h"
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 
 namespace folio {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/font/SizedFace.h"
-#include "engine/text/Utf8.h"
+#include "engine/encoding/Utf8.h"
 
 namespace folio {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/font/FontAliases.h"
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 
 namespace folio {
 namespace {

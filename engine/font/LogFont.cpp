@@ -1,6 +1,6 @@
 #include "engine/font/LogFont.h"
 
-#include "engine/text/Cp936.h"
+#include "engine/encoding/Cp936.h"
 
 namespace folio {
 

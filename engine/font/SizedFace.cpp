@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 
 namespace folio {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/text/Cp936.h"
+#include "engine/encoding/Cp936.h"
 
 namespace folio {
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/run/RunReport.h"
 
 #include "engine/disk/DisplayPath.h"
-#include "engine/text/Utf8.h"
+#include "engine/encoding/Utf8.h"
 
 namespace folio {
 

@@ -5,7 +5,7 @@
 #include "engine/disk/DisplayPath.h"
 #include "engine/image/ImageEncoder.h"
 #include "engine/image/ImageFormat.h"
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 
 namespace folio {
 namespace {

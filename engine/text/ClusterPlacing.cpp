@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 #include "engine/text/LineBytes.h"
-#include "engine/text/Utf8.h"
+#include "engine/encoding/Utf8.h"
 
 namespace folio {
 

@@ -1,8 +1,8 @@
 #include "engine/text/LineBytes.h"
 
-#include "engine/text/Cp936.h"
-#include "engine/text/Cp936Codec.h"
-#include "engine/text/Utf8.h"
+#include "engine/encoding/Cp936.h"
+#include "engine/encoding/Cp936Codec.h"
+#include "engine/encoding/Utf8.h"
 
 namespace folio {
 

@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "engine/settings/BookDefaults.h"
-#include "engine/text/Cp936Codec.h"
-#include "engine/text/TextCodec.h"
-#include "engine/text/Utf16.h"
+#include "engine/encoding/Cp936Codec.h"
+#include "engine/encoding/TextCodec.h"
+#include "engine/encoding/Utf16.h"
 #include "support/Bytes.h"
 #include "support/ChildProcess.h"
 #include "support/DamagedFonts.h"

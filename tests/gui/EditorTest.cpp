@@ -12,7 +12,7 @@
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/EditorText.h"
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 #include "gui/GuiTestFiles.h"
 #include "gui/GuiTestMain.h"
 #include "qtcommon/Cp936Text.h"

@@ -29,7 +29,7 @@
 #include "engine/layout/PageLayout.h"
 #include "engine/run/MakeBook.h"
 #include "engine/settings/BookDefaults.h"
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 #include "engine/text/TextLineSource.h"
 #include "gui/GuiTestFiles.h"
 #include "gui/GuiTestMain.h"

@@ -30,7 +30,7 @@
 #include <tuple>
 #include <utility>
 
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 #include "engine/text/TextLineSource.h"
 #include "gui/GuiTestFiles.h"
 #include "gui/GuiTestMain.h"

@@ -16,7 +16,7 @@
 
 #include "engine/image/ImageFormat.h"
 #include "engine/settings/DevicePresets.h"
-#include "engine/text/TextEncoding.h"
+#include "engine/encoding/TextEncoding.h"
 #include "support/ChildProcess.h"
 
 namespace folio {

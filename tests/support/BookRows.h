@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 
 namespace folio::test {
 

@@ -8,7 +8,7 @@
 #include "engine/draw/TextDrawing.h"
 #include "engine/font/FontFace.h"
 #include "engine/settings/BookDefaults.h"
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 
 namespace folio {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "engine/font/FontFace.h"
 #include "engine/settings/BookDefaults.h"
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 #include "support/DamagedFonts.h"
 #include "support/Fixtures.h"
 

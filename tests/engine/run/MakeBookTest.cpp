@@ -17,7 +17,7 @@
 #include "engine/run/MakeBook.h"
 #include "engine/run/SavePage.h"
 #include "engine/settings/BookDefaults.h"
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 #include "engine/text/TextLineSource.h"
 #include "support/DamagedFonts.h"
 #include "support/Fixtures.h"

@@ -7,7 +7,7 @@
 #include "engine/layout/PageCutting.h"
 #include "engine/settings/BookDefaults.h"
 #include "engine/text/BookText.h"
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 #include "engine/text/TextLineSource.h"
 #include "support/BookRows.h"
 

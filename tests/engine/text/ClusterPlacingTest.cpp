@@ -7,7 +7,7 @@
 #include "engine/text/BookText.h"
 #include "engine/text/ClusterPlacing.h"
 #include "engine/text/Clusters.h"
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 #include "engine/text/LineBytes.h"
 #include "engine/text/TextLineSource.h"
 

@@ -1,9 +1,9 @@
-#include "engine/text/TextCodec.h"
+#include "engine/encoding/TextCodec.h"
 
-#include "engine/text/Cp936Codec.h"
-#include "engine/text/Gb18030Codec.h"
-#include "engine/text/Iconv.h"
-#include "engine/text/Utf16.h"
+#include "engine/encoding/Cp936Codec.h"
+#include "engine/encoding/Gb18030Codec.h"
+#include "engine/encoding/Iconv.h"
+#include "engine/encoding/Utf16.h"
 
 namespace folio {
 

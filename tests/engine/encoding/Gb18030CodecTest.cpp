@@ -4,7 +4,7 @@
 #include <iterator>
 #include <random>
 
-#include "engine/text/Gb18030Codec.h"
+#include "engine/encoding/Gb18030Codec.h"
 #include "support/Bytes.h"
 
 namespace folio {

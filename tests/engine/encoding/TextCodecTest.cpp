@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/text/TextCodec.h"
+#include "engine/encoding/TextCodec.h"
 #include "support/Bytes.h"
 #include "support/Fixtures.h"
 

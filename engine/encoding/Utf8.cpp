@@ -1,4 +1,4 @@
-#include "engine/text/Utf8.h"
+#include "engine/encoding/Utf8.h"
 
 namespace folio {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/text/TextEncoding.h"
+#include "engine/encoding/TextEncoding.h"
 
 namespace folio {
 

@@ -1,16 +1,16 @@
-#include "engine/text/TextEncoding.h"
+#include "engine/encoding/TextEncoding.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 
-#include "engine/text/CharsetGuess.h"
-#include "engine/text/Cp936Codec.h"
-#include "engine/text/Gb18030Codec.h"
-#include "engine/text/PlainlyText.h"
-#include "engine/text/TextCodec.h"
-#include "engine/text/Utf16.h"
-#include "engine/text/Utf8.h"
+#include "engine/encoding/CharsetGuess.h"
+#include "engine/encoding/Cp936Codec.h"
+#include "engine/encoding/Gb18030Codec.h"
+#include "engine/encoding/PlainlyText.h"
+#include "engine/encoding/TextCodec.h"
+#include "engine/encoding/Utf16.h"
+#include "engine/encoding/Utf8.h"
 
 namespace folio {
 

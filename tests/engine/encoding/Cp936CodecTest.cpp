@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 #include "support/Bytes.h"
 
 namespace folio {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/text/TextEncoding.h"
+#include "engine/encoding/TextEncoding.h"
 
 namespace folio {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/text/ReadingFacts.h"
+#include "engine/encoding/ReadingFacts.h"
 
 namespace folio {
 

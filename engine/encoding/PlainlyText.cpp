@@ -1,8 +1,8 @@
-#include "engine/text/PlainlyText.h"
+#include "engine/encoding/PlainlyText.h"
 
 #include <optional>
 
-#include "engine/text/Utf8.h"
+#include "engine/encoding/Utf8.h"
 
 namespace folio {
 

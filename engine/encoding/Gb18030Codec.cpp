@@ -1,11 +1,11 @@
-#include "engine/text/Gb18030Codec.h"
+#include "engine/encoding/Gb18030Codec.h"
 
 #include <optional>
 
-#include "engine/text/Cp936.h"
-#include "engine/text/Cp936Codec.h"
-#include "engine/text/Iconv.h"
-#include "engine/text/Utf16.h"
+#include "engine/encoding/Cp936.h"
+#include "engine/encoding/Cp936Codec.h"
+#include "engine/encoding/Iconv.h"
+#include "engine/encoding/Utf16.h"
 
 namespace folio {
 

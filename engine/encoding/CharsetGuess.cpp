@@ -1,4 +1,4 @@
-#include "engine/text/CharsetGuess.h"
+#include "engine/encoding/CharsetGuess.h"
 
 #include <uchardet.h>
 

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/text/Cp936Codec.h"
-#include "engine/text/TextEncoding.h"
-#include "engine/text/Utf8.h"
+#include "engine/encoding/Cp936Codec.h"
+#include "engine/encoding/TextEncoding.h"
+#include "engine/encoding/Utf8.h"
 #include "support/Bytes.h"
 #include "support/Fixtures.h"
 

@@ -1,4 +1,4 @@
-#include "engine/text/Iconv.h"
+#include "engine/encoding/Iconv.h"
 
 #include <algorithm>
 #include <cerrno>

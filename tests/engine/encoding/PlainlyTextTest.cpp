@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/text/PlainlyText.h"
+#include "engine/encoding/PlainlyText.h"
 
 namespace folio {
 namespace {

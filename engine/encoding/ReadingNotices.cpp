@@ -1,6 +1,6 @@
-#include "engine/text/ReadingNotices.h"
+#include "engine/encoding/ReadingNotices.h"
 
-#include "engine/text/Utf8.h"
+#include "engine/encoding/Utf8.h"
 
 namespace folio {
 

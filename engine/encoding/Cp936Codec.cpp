@@ -1,14 +1,14 @@
-#include "engine/text/Cp936Codec.h"
+#include "engine/encoding/Cp936Codec.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "engine/text/Cp936.h"
-#include "engine/text/Iconv.h"
-#include "engine/text/Utf16.h"
-#include "engine/text/Utf8.h"
+#include "engine/encoding/Cp936.h"
+#include "engine/encoding/Iconv.h"
+#include "engine/encoding/Utf16.h"
+#include "engine/encoding/Utf8.h"
 
 namespace folio {
 
