@@ -18,6 +18,9 @@ constexpr int kMaxPixelSize = 2000;    // the largest picture; a taller font lea
 
 bool IsEscapedByte(char32_t c) { return c >= kFirstEscape && c <= kLastEscape; }
 
+// A code point no face maps: what a placeholder without its cluster shows.
+constexpr char32_t kNoCharacter = 0x10FFFF;
+
 // The code points of a cluster; nothing when it is not UTF-8.
 std::u32string CodePoints(std::string_view utf8) {
   std::u32string cluster;
@@ -160,11 +163,8 @@ GlyphRef FontFace::ClusterGlyph(std::string_view utf8) const {
     if (const auto found = clusterGlyphs_.find(key); found != clusterGlyphs_.end()) {
       if (found->second) return GlyphRef(*found->second);
     } else {
-      std::optional<Glyph> made = cluster.empty() ? std::nullopt : Compose(cluster);
-      if (cluster.empty()) {
-        made = chosen_->Box();
-        made->missing = true;
-      }
+      std::optional<Glyph> made =
+          cluster.empty() ? std::optional(MissingBox(kNoCharacter)) : Compose(cluster);
       if (!made) {
         clusterGlyphs_.emplace(key, nullptr);
       } else {
@@ -272,8 +272,23 @@ Glyph FontFace::Render(char32_t character) const {
     glyph->top += chosen_->Ascent() - face->Ascent();
     return *glyph;
   }
+  return MissingBox(character);
+}
+
+// Under the lock. The chosen face's glyph for what it lacks, unless that is
+// blank (WenQuanYi Bitmap Song's strikes have an empty one): then the first
+// fallback's box, so that the character is seen to be missing.
+Glyph FontFace::MissingBox(char32_t character) const {
   std::optional<Glyph> box = chosen_->Render(character);
-  if (!box) box = chosen_->Box();
+  if (!box || !box->HasInk()) box = chosen_->Box();
+  for (std::size_t i = 0; i < others_.size() && !box->HasInk(); ++i) {
+    const SizedFace* face = Fallback(i);
+    if (face == nullptr || face->InColour()) continue;
+    Glyph theirs = face->Box();
+    if (!theirs.HasInk()) continue;
+    theirs.top += chosen_->Ascent() - face->Ascent();
+    box = std::move(theirs);
+  }
   box->missing = true;
   return *box;
 }

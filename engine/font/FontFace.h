@@ -99,6 +99,7 @@ class FontFace {
   void MeasureCell();
   Glyph Render(char32_t character) const;
   std::optional<Glyph> RenderInColour(char32_t character) const;
+  Glyph MissingBox(char32_t character) const;
   std::optional<Glyph> Compose(std::u32string_view cluster) const;
   std::optional<Glyph> ComposeOn(const SizedFace& face, std::u32string_view cluster) const;
   const SizedFace* FirstMapping(char32_t character) const;
