@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/draw/PageDrawing.h"
 #include "engine/draw/TextDrawing.h"
 #include "engine/font/FontFace.h"
+#include "engine/image/ImageEncoder.h"
+#include "engine/image/IndexedImage.h"
 #include "engine/layout/PageLayout.h"
 #include "engine/settings/BookDefaults.h"
 #include "engine/text/Clusters.h"
 #include "engine/text/Cp936Codec.h"
+#include "support/ChildProcess.h"
+#include "support/ImageDecoders.h"
 
 namespace folio {
 namespace {
@@ -224,6 +233,100 @@ TEST(ClusterDrawing, RowsOfAPageTakeTheirClustersInTurn) {
   for (int x = 0; x < page.Width(); ++x) {
     ASSERT_EQ(page.PixelAt(x, plainTop + layout->cellSize / 2),
               plainAlone.PixelAt(x, plainTop + layout->cellSize / 2));
+  }
+}
+
+// Reads each page file of the folder with Pillow and prints, per file, the
+// largest and the mean difference of its pixels from the page's own, which
+// the folder holds as page.ppm.
+constexpr char kPillowCompare[] = R"(
+import sys, pathlib
+from PIL import Image, ImageChops, ImageStat
+folder = pathlib.Path(sys.argv[1])
+page = Image.open(folder / 'page.ppm').convert('RGB')
+for name in sys.argv[2:]:
+    image = Image.open(folder / name)
+    difference = ImageChops.difference(image.convert('RGB'), page)
+    largest = max(high for low, high in difference.getextrema())
+    mean = sum(ImageStat.Stat(difference).mean) / 3
+    print(name, image.mode, largest, round(mean, 3))
+)";
+
+void WritePpm(const Raster& raster, const std::filesystem::path& file) {
+  std::ofstream out(file, std::ios::binary);
+  out << "P6\n" << raster.Width() << " " << raster.Height() << "\n255\n";
+  for (int y = 0; y < raster.Height(); ++y) {
+    for (int x = 0; x < raster.Width(); ++x) {
+      const ColorRef c = raster.PixelAt(x, y);
+      out << char(RedOf(c)) << char(GreenOf(c)) << char(BlueOf(c));
+    }
+  }
+}
+
+// A page whose emoji bring it past 256 colours is written in every format;
+// Pillow, a reader that is not ours, reads each back: the lossless ones
+// pixel for pixel, GIF through a palette cut down to 256 colours that keeps
+// the paper and stays close to the rest.
+TEST(ClusterDrawing, APageWithColourEmojiIsWrittenInEveryFormat) {
+  BookSettings settings = DefaultBookSettings();
+  settings.textColor = Rgb(20, 40, 160);
+  settings.backgroundColor = Rgb(250, 240, 200);
+  const auto layout = ComputePageLayout(settings);
+  const auto face = FontFace::Open(settings.fontSpec);
+  ASSERT_TRUE(layout && face);
+  ClusterList clusters;
+  std::string row = Utf8ToCp936("红楼梦");
+  for (const char* c : {"🍎", "😀", "🇨🇳", "👨‍👩‍👧‍👦", "🌈", "🐼", "🎉", "𠀀"}) {
+    clusters.Add(c);
+    row += Wide();
+  }
+  const std::vector<std::string_view> rows(4, row);
+  ClusterList all;
+  for (int r = 0; r < 4; ++r) {
+    for (std::size_t i = 0; i < clusters.Size(); ++i) all.Add(clusters[i]);
+  }
+  const Raster page = DrawPage(rows, settings, *layout, **face, {&all, 0});
+  ASSERT_FALSE(ToExactIndexedImage(page, 256)) << "the page should hold more than 256 colours";
+
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("emoji-page-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  WritePpm(page, folder / "page.ppm");
+  std::vector<std::string> arguments = {"/usr/bin/python3", "-c", kPillowCompare, folder.string()};
+  const struct {
+    ImageFormat format;
+    const char* name;
+    int largest;  // difference allowed, Pillow's reading against the page
+  } kFormats[] = {{ImageFormat::kBmp, "page.bmp", 0},
+                  {ImageFormat::kPng, "page.png", 0},
+                  {ImageFormat::kTiff, "page.tif", 0},
+                  {ImageFormat::kGif, "page.gif", 32},
+                  {ImageFormat::kJpeg, "page.jpg", 96}};
+  for (const auto& f : kFormats) {
+    const Result<ImageBytes> bytes = EncodeImage(page, f.format);
+    ASSERT_TRUE(bytes) << f.name;
+    std::ofstream(folder / f.name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+    arguments.push_back(f.name);
+  }
+  const std::optional<Raster> gif = test::DecodeGif(*EncodeImage(page, ImageFormat::kGif));
+  ASSERT_TRUE(gif);
+  EXPECT_EQ(gif->PixelAt(0, 0), settings.backgroundColor);
+  EXPECT_LT(test::Compare(page, *gif).mean, 2.0);
+
+  const test::ChildProcess::Ended read = test::ChildProcess(arguments, ".", {}).Wait();
+  std::filesystem::remove_all(folder);
+  ASSERT_EQ(read.status, 0) << read.err;
+  std::istringstream lines(read.out);
+  for (const auto& f : kFormats) {
+    std::string name, mode;
+    int largest = -1;
+    double mean = -1;
+    lines >> name >> mode >> largest >> mean;
+    SCOPED_TRACE(name + " " + mode);
+    EXPECT_EQ(name, f.name);
+    EXPECT_LE(largest, f.largest);
+    EXPECT_LT(mean, 2.0);
   }
 }
 
