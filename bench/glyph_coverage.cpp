@@ -129,7 +129,8 @@ bool ReadIdeographs(const std::string& path, ClusterList& out) {
     const std::size_t semicolon = line.find(';');
     if (semicolon == std::string::npos) continue;
     const auto code = char32_t(std::stoul(line.substr(0, semicolon), nullptr, 16));
-    const std::string name = line.substr(semicolon + 1, line.find(';', semicolon + 1) - semicolon - 1);
+    const std::string name =
+        line.substr(semicolon + 1, line.find(';', semicolon + 1) - semicolon - 1);
     if (name.rfind("<CJK Ideograph", 0) == 0) {
       if (name.find("First>") != std::string::npos) {
         first = code;
@@ -247,9 +248,10 @@ int main() {
       ReadEmoji(unicode + "/emoji/emoji-test.txt", beyond.emoji)) {
     PrintBeyondTable(beyond);
   } else {
-    std::printf("\nno Unicode data in %s (sudo apt-get install unicode-data): the table beyond "
-                "code page 936 is left out\n",
-                unicode.c_str());
+    std::printf(
+        "\nno Unicode data in %s (sudo apt-get install unicode-data): the table beyond "
+        "code page 936 is left out\n",
+        unicode.c_str());
   }
   return whole ? 0 : 1;
 }

@@ -8,7 +8,9 @@
 namespace folio {
 namespace {
 
-std::uint32_t ChannelOf(std::uint32_t pixel, int channel) { return (pixel >> (8 * channel)) & 0xFF; }
+std::uint32_t ChannelOf(std::uint32_t pixel, int channel) {
+  return (pixel >> (8 * channel)) & 0xFF;
+}
 
 // The luminance of a premultiplied pixel in each colour channel (ITU-R
 // BT.601's weights), its alpha kept: premultiplied still, since luminance

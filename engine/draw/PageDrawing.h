@@ -8,7 +8,6 @@
 #include "engine/layout/PageLayout.h"
 #include "engine/settings/BookSettings.h"
 #include "engine/text/Clusters.h"
-#include "engine/text/Clusters.h"
 
 namespace folio {
 

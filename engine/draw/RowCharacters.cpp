@@ -24,8 +24,8 @@ std::vector<RowCharacter> RowCharacters(std::string_view row, ClusterCursor& clu
   };
   for (std::size_t i = 0; i < row.size(); ++i) {
     const bool narrow = row[i] == kNarrowCluster;
-    const bool wide = row[i] == kWideClusterLead && i + 1 < row.size() &&
-                      row[i + 1] == kWideClusterTrail;
+    const bool wide =
+        row[i] == kWideClusterLead && i + 1 < row.size() && row[i + 1] == kWideClusterTrail;
     if (!narrow && !wide) continue;
     addTextUpTo(i);
     characters.push_back({0, i, true, clusters.Take()});

@@ -243,8 +243,7 @@ void DrawCharacters(const RowPen& pen, const Characters& characters, GlyphOf gly
 }  // namespace
 
 void DrawTextRow(Raster& raster, int x, int y, std::string_view row, ClusterCursor& clusters,
-                 const FontFace& face, const TextColors& colors, int cellWidth,
-                 int cellSpacing) {
+                 const FontFace& face, const TextColors& colors, int cellWidth, int cellSpacing) {
   const RowPen pen{raster, x, y, row.size(), face, colors, cellWidth, cellSpacing};
   if (!HoldsClusters(row)) {
     DrawCharacters(pen, Cp936Characters(row),

@@ -201,8 +201,7 @@ std::optional<Glyph> FontFace::Compose(std::u32string_view cluster) const {
 }
 
 // Under the lock.
-std::optional<Glyph> FontFace::ComposeOn(const SizedFace& face,
-                                         std::u32string_view cluster) const {
+std::optional<Glyph> FontFace::ComposeOn(const SizedFace& face, std::u32string_view cluster) const {
   const std::optional<unsigned> index = face.ComposedGlyph(cluster);
   if (!index) return std::nullopt;
   std::optional<Glyph> glyph = face.RenderIndex(*index);

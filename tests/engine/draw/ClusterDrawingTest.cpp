@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -49,9 +48,9 @@ Raster DrawRow(const FontFace& face, std::string_view row, const ClusterList& cl
 }
 
 struct Ink {
-  int pixels = 0;     // that are not the paper
-  int coloured = 0;   // whose green and blue differ
-  int outside = 0;    // left or right of [left, right)
+  int pixels = 0;    // that are not the paper
+  int coloured = 0;  // whose green and blue differ
+  int outside = 0;   // left or right of [left, right)
 };
 
 Ink InkOf(const Raster& raster, ColorRef paper, int left, int right) {
