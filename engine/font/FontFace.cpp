@@ -155,28 +155,29 @@ GlyphRef FontFace::GlyphFor(char32_t character) const {
 }
 
 GlyphRef FontFace::ClusterGlyph(std::string_view utf8) const {
-  const std::u32string cluster = CodePoints(utf8);
-  if (cluster.size() == 1) return GlyphFor(cluster[0]);
+  std::size_t pos = 0;
+  const std::optional<char32_t> first = ReadUtf8(utf8, pos);
+  if (first && pos == utf8.size()) return GlyphFor(*first);
   {
     std::lock_guard lock(mutex_);
-    const std::string key(utf8);
-    if (const auto found = clusterGlyphs_.find(key); found != clusterGlyphs_.end()) {
+    if (const auto found = clusterGlyphs_.find(utf8); found != clusterGlyphs_.end()) {
       if (found->second) return GlyphRef(*found->second);
-    } else {
-      std::optional<Glyph> made =
-          cluster.empty() ? std::optional(MissingBox(kNoCharacter)) : Compose(cluster);
-      if (!made) {
-        clusterGlyphs_.emplace(key, nullptr);
-      } else {
-        auto glyph = std::make_unique<const Glyph>(std::move(*made));
-        const std::size_t bytes = BytesOf(*glyph) + key.size();
-        if (keptBytes_ + bytes > kKeptGlyphBytes) return GlyphRef(std::move(glyph));
-        keptBytes_ += bytes;
-        return GlyphRef(*clusterGlyphs_.emplace(key, std::move(glyph)).first->second);
-      }
+      return GlyphFor(*first);
+    }
+    const std::u32string cluster = CodePoints(utf8);
+    std::optional<Glyph> made =
+        cluster.empty() ? std::optional(MissingBox(kNoCharacter)) : Compose(cluster);
+    auto glyph = made ? std::make_unique<const Glyph>(std::move(*made)) : nullptr;
+    const std::size_t bytes = (glyph ? BytesOf(*glyph) : sizeof(Glyph)) + utf8.size();
+    if (keptBytes_ + bytes <= kKeptGlyphBytes) {
+      keptBytes_ += bytes;
+      const auto kept = clusterGlyphs_.emplace(std::string(utf8), std::move(glyph)).first;
+      if (kept->second) return GlyphRef(*kept->second);
+    } else if (glyph) {
+      return GlyphRef(std::move(glyph));
     }
   }
-  return GlyphFor(cluster[0]);
+  return GlyphFor(*first);
 }
 
 bool FontFace::CanDraw(std::string_view clusterUtf8) const {

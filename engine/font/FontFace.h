@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -131,7 +132,15 @@ class FontFace {
   mutable std::size_t keptBytes_ = 0;
   // Clusters of several characters, by their UTF-8; a null glyph says the
   // cluster is drawn as its first character.
-  mutable std::unordered_map<std::string, std::unique_ptr<const Glyph>> clusterGlyphs_;
+  struct ClusterHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view utf8) const {
+      return std::hash<std::string_view>{}(utf8);
+    }
+  };
+  mutable std::unordered_map<std::string, std::unique_ptr<const Glyph>, ClusterHash,
+                             std::equal_to<>>
+      clusterGlyphs_;
 
   static constexpr char32_t kGlyphTableSize = 0x10000;
   std::unique_ptr<std::atomic<const Glyph*>[]> glyphTable_;
