@@ -156,7 +156,8 @@ GlyphRef FontFace::GlyphFor(char32_t character) const {
 
 GlyphRef FontFace::ClusterGlyph(std::string_view utf8) const {
   std::size_t pos = 0;
-  const std::optional<char32_t> first = ReadUtf8(utf8, pos);
+  const std::optional<char32_t> first =
+      utf8.empty() ? std::nullopt : ReadUtf8(utf8, pos);  // which reads a byte at least
   if (first && pos == utf8.size()) return GlyphFor(*first);
   {
     std::lock_guard lock(mutex_);
