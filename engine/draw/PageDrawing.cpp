@@ -5,14 +5,13 @@
 namespace folio {
 
 Raster DrawPage(const std::vector<std::string_view>& rows, const BookSettings& settings,
-                const PageLayout& layout, const FontFace& face,
-                [[maybe_unused]] ClusterCursor clusters) {
+                const PageLayout& layout, const FontFace& face, ClusterCursor clusters) {
   Raster raster(settings.imageWidth, settings.imageHeight, settings.backgroundColor);
   const TextColors colors{settings.textColor, settings.backgroundColor};
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const long long y = settings.textOffsetY + static_cast<long long>(r) * layout.rowPitch;
     if (y >= raster.Height()) break;
-    DrawTextRow(raster, settings.textOffsetX, static_cast<int>(y), rows[r], face, colors,
+    DrawTextRow(raster, settings.textOffsetX, static_cast<int>(y), rows[r], clusters, face, colors,
                 layout.cellSize, layout.cellPitch - layout.cellSize);
   }
   return raster;

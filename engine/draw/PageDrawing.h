@@ -14,8 +14,9 @@ namespace folio {
 // A fresh picture of one page: every pixel backgroundColor, then row r drawn
 // with its first cell's top-left at (textOffsetX, textOffsetY + r x row
 // pitch), top to bottom, its cells a cell pitch apart, in textColor on
-// opaque backgroundColor cells. The rows' placeholders stand for the
-// clusters from `clusters` on.
+// opaque backgroundColor cells. The page's first placeholder of a cluster
+// (see Clusters.h) stands for the cluster `clusters` points at, and each
+// row's first for the one after the rows above it.
 Raster DrawPage(const std::vector<std::string_view>& rows, const BookSettings& settings,
                 const PageLayout& layout, const FontFace& face, ClusterCursor clusters = {});
 

@@ -56,6 +56,15 @@ class Raster {
     return Pixels(y);
   }
 
+  // The pixels of row y, as PixelRow, for a writer that writes in columns
+  // [left, right) alone, there any colours (a colour emoji's), all of them
+  // greys when `grey`. A page so written may hold more than 256 colours.
+  std::uint32_t* PaintRow(int y, int left, int right, bool grey) {
+    Written(y, left, right);
+    if (!grey) greyKnown_ = false;
+    return Pixels(y);
+  }
+
   // Whether columns [left, right) of row y still hold `color` as filled,
   // nothing having been written there since. False says only that it is
   // not known.

@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "engine/draw/ColourGlyphDrawing.h"
+#include "engine/draw/RowCharacters.h"
 #include "engine/encoding/Cp936Codec.h"
 
 namespace folio {
@@ -172,43 +174,91 @@ Span CellOf(int x, std::size_t start, std::size_t end, int cellWidth, int cellSp
   return {int(CellLeft(x, start, pitch)), int(CellLeft(x, end, pitch) - gap)};
 }
 
-}  // namespace
+// The parts of a row's drawing that stay the same from one character to the
+// next.
+struct RowPen {
+  Raster& raster;
+  int x;
+  int y;
+  std::size_t rowBytes;
+  const FontFace& face;
+  const TextColors& colors;
+  int cellWidth;
+  int cellSpacing;
+};
 
-void DrawTextRow(Raster& raster, int x, int y, std::string_view row, const FontFace& face,
-                 const TextColors& colors, int cellWidth, int cellSpacing) {
-  const std::vector<PlacedCharacter> characters = Cp936Characters(row);
-  const int cellPitch = cellWidth + cellSpacing;
+void DrawGlyphInCell(const RowPen& pen, char16_t character, const Glyph& glyph, Span cell,
+                     const InkTable& ink) {
+  if (!glyph.InColour()) {
+    const InkPlace place = PlaceInk(character, glyph, cell, pen.face.Italic());
+    BlendGlyph(pen.raster, place.left, pen.y + pen.face.Ascent() - glyph.top, glyph, pen.colors,
+               ink, place.clip);
+    return;
+  }
+  const Glyph fitted = FitColourGlyph(glyph, cell.right - cell.left, pen.face.CellHeight());
+  const InkPlace place = PlaceInk(character, fitted, cell, false);
+  const bool greyPage = IsGreyColor(pen.colors.text) && IsGreyColor(pen.colors.background);
+  DrawColourGlyph(pen.raster, place.left, pen.y + pen.face.Ascent() - fitted.top, fitted,
+                  place.clip.left, place.clip.right, greyPage);
+}
+
+// Draws `characters` (each with a code page 936 unit and the offset of its
+// first byte) taking each one's glyph from `glyphOf`.
+template <typename Characters, typename GlyphOf>
+void DrawCharacters(const RowPen& pen, const Characters& characters, GlyphOf glyphOf) {
+  const int cellPitch = pen.cellWidth + pen.cellSpacing;
   // The rest of the row lies past the right edge.
   const auto pastTheEdge = [&](std::size_t i) {
-    return i == characters.size() || CellLeft(x, characters[i].offset, cellPitch) >= raster.Width();
+    return i == characters.size() ||
+           CellLeft(pen.x, characters[i].offset, cellPitch) >= pen.raster.Width();
   };
   if (pastTheEdge(0)) return;
-  const InkTable& ink = InkTableFor(colors);
+  const InkTable& ink = InkTableFor(pen.colors);
+  const FontFace& face = pen.face;
   const int thickness = face.LineThickness();
   // A book draws thousands of different glyphs, more than the caches hold.
   // Each one is looked up, and its memory asked for, while the one before it
   // is drawn, so that the wait for memory overlaps the drawing.
-  GlyphRef next = face.GlyphFor(characters[0].unit);
+  GlyphRef next = glyphOf(characters[0]);
   for (std::size_t i = 0; !pastTheEdge(i); ++i) {
     const GlyphRef drawn = std::move(next);
     if (!pastTheEdge(i + 1)) {
-      next = face.GlyphFor(characters[i + 1].unit);
+      next = glyphOf(characters[i + 1]);
       __builtin_prefetch(&*next);
     }
-    const std::size_t end = i + 1 < characters.size() ? characters[i + 1].offset : row.size();
-    const Span cell = CellOf(x, characters[i].offset, end, cellWidth, cellSpacing);
-    const Glyph& glyph = *drawn;
-    const InkPlace place = PlaceInk(characters[i].unit, glyph, cell, face.Italic());
-    BlendGlyph(raster, place.left, y + face.Ascent() - glyph.top, glyph, colors, ink, place.clip);
+    const std::size_t end = i + 1 < characters.size() ? characters[i + 1].offset : pen.rowBytes;
+    const Span cell = CellOf(pen.x, characters[i].offset, end, pen.cellWidth, pen.cellSpacing);
+    DrawGlyphInCell(pen, characters[i].unit, *drawn, cell, ink);
     if (face.Underlined()) {
-      raster.FillRect(cell.left, y + face.UnderlineTop(), cell.right,
-                      y + face.UnderlineTop() + thickness, colors.text);
+      pen.raster.FillRect(cell.left, pen.y + face.UnderlineTop(), cell.right,
+                          pen.y + face.UnderlineTop() + thickness, pen.colors.text);
     }
     if (face.StruckOut()) {
-      raster.FillRect(cell.left, y + face.StrikeOutTop(), cell.right,
-                      y + face.StrikeOutTop() + thickness, colors.text);
+      pen.raster.FillRect(cell.left, pen.y + face.StrikeOutTop(), cell.right,
+                          pen.y + face.StrikeOutTop() + thickness, pen.colors.text);
     }
   }
+}
+
+}  // namespace
+
+void DrawTextRow(Raster& raster, int x, int y, std::string_view row, ClusterCursor& clusters,
+                 const FontFace& face, const TextColors& colors, int cellWidth, int cellSpacing) {
+  const RowPen pen{raster, x, y, row.size(), face, colors, cellWidth, cellSpacing};
+  if (!HoldsClusters(row)) {
+    DrawCharacters(pen, Cp936Characters(row),
+                   [&face](const PlacedCharacter& c) { return face.GlyphFor(c.unit); });
+    return;
+  }
+  DrawCharacters(pen, RowCharacters(row, clusters), [&face](const RowCharacter& c) {
+    return c.isCluster ? face.ClusterGlyph(c.cluster) : face.GlyphFor(c.unit);
+  });
+}
+
+void DrawTextRow(Raster& raster, int x, int y, std::string_view row, const FontFace& face,
+                 const TextColors& colors, int cellWidth, int cellSpacing) {
+  ClusterCursor none;
+  DrawTextRow(raster, x, y, row, none, face, colors, cellWidth, cellSpacing);
 }
 
 }  // namespace folio

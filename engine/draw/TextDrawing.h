@@ -5,6 +5,7 @@
 #include "engine/draw/Raster.h"
 #include "engine/font/FontFace.h"
 #include "engine/settings/ColorRef.h"
+#include "engine/text/Clusters.h"
 
 namespace folio {
 
@@ -29,5 +30,14 @@ struct TextColors {
 // Nothing else is cut but at the raster's edges.
 void DrawTextRow(Raster& raster, int x, int y, std::string_view row, const FontFace& face,
                  const TextColors& colors, int cellWidth, int cellSpacing = 0);
+
+// The same for a row that may hold placeholders of clusters (see
+// Clusters.h): each is drawn as the next cluster of `clusters`, in its
+// face's own colours when it has them (an emoji: in greys on a page of grey
+// text on grey paper), made smaller when the cell is too small for it.
+// `clusters` ends past the row's clusters, where the next row's start.
+void DrawTextRow(Raster& raster, int x, int y, std::string_view row, ClusterCursor& clusters,
+                 const FontFace& face, const TextColors& colors, int cellWidth,
+                 int cellSpacing = 0);
 
 }  // namespace folio

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/font/EmojiPresentation.h"
 #include "engine/font/FontFileChecks.h"
 #include "engine/font/SizedFace.h"
 #include "engine/encoding/Cp936Codec.h"
+#include "engine/encoding/Utf8.h"
 
 namespace folio {
 namespace {
@@ -15,6 +17,26 @@ constexpr int kDefaultPixelSize = 12;  // a height of 0 leaves the size to the e
 constexpr int kMaxPixelSize = 2000;    // the largest picture; a taller font leaves no cell
 
 bool IsEscapedByte(char32_t c) { return c >= kFirstEscape && c <= kLastEscape; }
+
+// A code point no face maps: what a placeholder without its cluster shows.
+constexpr char32_t kNoCharacter = 0x10FFFF;
+
+// The code points of a cluster; nothing when it is not UTF-8.
+std::u32string CodePoints(std::string_view utf8) {
+  std::u32string cluster;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const std::optional<char32_t> c = ReadUtf8(utf8, pos);
+    if (!c) return {};
+    cluster += *c;
+  }
+  return cluster;
+}
+
+// The coverage and colours, and roughly what the record and its place in a
+// map take.
+std::size_t BytesOf(const Glyph& glyph) {
+  return glyph.coverage.size() + glyph.colour.size() * sizeof(std::uint32_t) + sizeof(Glyph) + 64;
+}
 
 Error NoFaceAtSize(const LogFont& font, int pixelSize) {
   return Error{"找不到能以 " + std::to_string(pixelSize) + " 像素大小显示字体“" +
@@ -123,14 +145,83 @@ GlyphRef FontFace::GlyphFor(char32_t character) const {
     return GlyphRef(*found->second);
   }
   auto made = std::make_unique<const Glyph>(Render(character));
-  // The coverage, and roughly what the record and its place in the map take.
-  const std::size_t bytes = made->coverage.size() + sizeof(Glyph) + 64;
+  const std::size_t bytes = BytesOf(*made);
   if (keptBytes_ + bytes > kKeptGlyphBytes) return GlyphRef(std::move(made));
   keptBytes_ += bytes;
   const Glyph* kept = made.get();
   glyphs_.emplace(character, std::move(made));
   if (inTable) glyphTable_[character].store(kept, std::memory_order_release);
   return GlyphRef(*kept);
+}
+
+GlyphRef FontFace::ClusterGlyph(std::string_view utf8) const {
+  std::size_t pos = 0;
+  const std::optional<char32_t> first =
+      utf8.empty() ? std::nullopt : ReadUtf8(utf8, pos);  // which reads a byte at least
+  if (first && pos == utf8.size()) return GlyphFor(*first);
+  {
+    std::lock_guard lock(mutex_);
+    if (const auto found = clusterGlyphs_.find(utf8); found != clusterGlyphs_.end()) {
+      if (found->second) return GlyphRef(*found->second);
+      return GlyphFor(*first);
+    }
+    const std::u32string cluster = CodePoints(utf8);
+    std::optional<Glyph> made =
+        cluster.empty() ? std::optional(MissingBox(kNoCharacter)) : Compose(cluster);
+    auto glyph = made ? std::make_unique<const Glyph>(std::move(*made)) : nullptr;
+    const std::size_t bytes = (glyph ? BytesOf(*glyph) : sizeof(Glyph)) + utf8.size();
+    if (keptBytes_ + bytes <= kKeptGlyphBytes) {
+      keptBytes_ += bytes;
+      const auto kept = clusterGlyphs_.emplace(std::string(utf8), std::move(glyph)).first;
+      if (kept->second) return GlyphRef(*kept->second);
+    } else if (glyph) {
+      return GlyphRef(std::move(glyph));
+    }
+  }
+  return GlyphFor(*first);
+}
+
+bool FontFace::CanDraw(std::string_view clusterUtf8) const {
+  return !ClusterGlyph(clusterUtf8)->missing;
+}
+
+// Under the lock. An emoji sequence is looked for in the colour faces
+// first: the faces before them in fontconfig's order may have its first
+// character (a digit, a heart) but never compose the sequence.
+std::optional<Glyph> FontFace::Compose(std::u32string_view cluster) const {
+  if (IsEmojiSequence(cluster)) {
+    for (std::size_t i = 0; i < others_.size(); ++i) {
+      if (!others_[i].colour || !others_[i].coverage.Has(cluster[0])) continue;
+      const SizedFace* face = Fallback(i);
+      if (face == nullptr || !face->Maps(cluster[0])) continue;
+      if (std::optional<Glyph> glyph = ComposeOn(*face, cluster)) return glyph;
+    }
+  }
+  const SizedFace* face = FirstMapping(cluster[0]);
+  if (face == nullptr) return std::nullopt;
+  return ComposeOn(*face, cluster);
+}
+
+// Under the lock.
+std::optional<Glyph> FontFace::ComposeOn(const SizedFace& face, std::u32string_view cluster) const {
+  const std::optional<unsigned> index = face.ComposedGlyph(cluster);
+  if (!index) return std::nullopt;
+  std::optional<Glyph> glyph = face.RenderIndex(*index);
+  if (!glyph || !glyph->HasInk()) return std::nullopt;
+  glyph->top += chosen_->Ascent() - face.Ascent();
+  return glyph;
+}
+
+// Under the lock: the chosen face, or else the first fallback, that maps
+// the character.
+const SizedFace* FontFace::FirstMapping(char32_t character) const {
+  if (chosen_->Maps(character)) return chosen_.get();
+  for (std::size_t i = 0; i < others_.size(); ++i) {
+    if (!others_[i].coverage.Has(character)) continue;
+    const SizedFace* face = Fallback(i);
+    if (face != nullptr && face->Maps(character)) return face;
+  }
+  return nullptr;
 }
 
 std::size_t FontFace::BrokenGlyphCount() const {
@@ -164,6 +255,9 @@ Glyph FontFace::Render(char32_t character) const {
   if (IsEscapedByte(character) || IsBlankCharacter(character)) {
     return chosen_->Render(character).value_or(chosen_->Blank());
   }
+  if (IsEmojiPresentation(character)) {
+    if (std::optional<Glyph> glyph = RenderInColour(character)) return *glyph;
+  }
   if (chosen_->Maps(character)) {
     const std::optional<Glyph> glyph = chosen_->Render(character);
     if (!glyph) NoteBroken(character, *chosen_);
@@ -179,10 +273,41 @@ Glyph FontFace::Render(char32_t character) const {
     glyph->top += chosen_->Ascent() - face->Ascent();
     return *glyph;
   }
+  return MissingBox(character);
+}
+
+// Under the lock. The chosen face's glyph for what it lacks, unless that is
+// blank (WenQuanYi Bitmap Song's strikes have an empty one): then the first
+// fallback's box, so that the character is seen to be missing.
+Glyph FontFace::MissingBox(char32_t character) const {
   std::optional<Glyph> box = chosen_->Render(character);
-  if (!box) box = chosen_->Box();
+  if (!box || !box->HasInk()) box = chosen_->Box();
+  for (std::size_t i = 0; i < others_.size() && !box->HasInk(); ++i) {
+    const SizedFace* face = Fallback(i);
+    if (face == nullptr || face->InColour()) continue;
+    Glyph theirs = face->Box();
+    if (!theirs.HasInk()) continue;
+    theirs.top += chosen_->Ascent() - face->Ascent();
+    box = std::move(theirs);
+  }
   box->missing = true;
   return *box;
+}
+
+// Under the lock: the character from the first colour face with ink for
+// it, since a black-and-white face earlier in fontconfig's order (DejaVu
+// Sans has smileys) would draw an emoji as text.
+std::optional<Glyph> FontFace::RenderInColour(char32_t character) const {
+  for (std::size_t i = 0; i < others_.size(); ++i) {
+    if (!others_[i].colour || !others_[i].coverage.Has(character)) continue;
+    const SizedFace* face = Fallback(i);
+    if (face == nullptr || !face->Maps(character)) continue;
+    std::optional<Glyph> glyph = face->Render(character);
+    if (!glyph || !glyph->HasInk()) continue;
+    glyph->top += chosen_->Ascent() - face->Ascent();
+    return glyph;
+  }
+  return std::nullopt;
 }
 
 const SizedFace* FontFace::Fallback(std::size_t i) const {

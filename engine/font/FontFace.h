@@ -2,9 +2,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -69,6 +72,17 @@ class FontFace {
 
   GlyphRef GlyphFor(char32_t character) const;
 
+  // The glyph of a grapheme cluster in UTF-8: one character as GlyphFor
+  // draws it; several as the first face that has the first of them composes
+  // them (a colour face first for an emoji sequence), else that first
+  // character's glyph. Nothing, or what is not UTF-8, is the box for a
+  // missing character.
+  GlyphRef ClusterGlyph(std::string_view utf8) const;
+
+  // Whether some installed face draws the cluster (at least its first
+  // character): what the box stands for otherwise is worth a warning.
+  bool CanDraw(std::string_view clusterUtf8) const;
+
   // How many characters with a damaged glyph have been met so far, and
   // those met after the first `count` of them: a run that shares the face
   // with an earlier one tells only what it found itself. Each character
@@ -85,6 +99,11 @@ class FontFace {
            std::vector<FontCandidate> others);
   void MeasureCell();
   Glyph Render(char32_t character) const;
+  std::optional<Glyph> RenderInColour(char32_t character) const;
+  Glyph MissingBox(char32_t character) const;
+  std::optional<Glyph> Compose(std::u32string_view cluster) const;
+  std::optional<Glyph> ComposeOn(const SizedFace& face, std::u32string_view cluster) const;
+  const SizedFace* FirstMapping(char32_t character) const;
   const SizedFace* Fallback(std::size_t i) const;
   void NoteBroken(char32_t character, const SizedFace& face) const;
 
@@ -111,6 +130,17 @@ class FontFace {
   mutable std::mutex mutex_;
   mutable std::unordered_map<char32_t, std::unique_ptr<const Glyph>> glyphs_;
   mutable std::size_t keptBytes_ = 0;
+  // Clusters of several characters, by their UTF-8; a null glyph says the
+  // cluster is drawn as its first character.
+  struct ClusterHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view utf8) const {
+      return std::hash<std::string_view>{}(utf8);
+    }
+  };
+  mutable std::unordered_map<std::string, std::unique_ptr<const Glyph>, ClusterHash,
+                             std::equal_to<>>
+      clusterGlyphs_;
 
   static constexpr char32_t kGlyphTableSize = 0x10000;
   std::unique_ptr<std::atomic<const Glyph*>[]> glyphTable_;

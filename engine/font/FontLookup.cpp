@@ -112,6 +112,9 @@ FontCandidate CandidateOf(const FcPattern* font, const LogFont& asked) {
   FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
   int slant = FC_SLANT_ROMAN;
   FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+  FcBool colour = FcFalse;
+  FcPatternGetBool(font, FC_COLOR, 0, &colour);
+  candidate.colour = colour;
   FcBool embolden = FcFalse;
   FcPatternGetBool(font, FC_EMBOLDEN, 0, &embolden);
   FcMatrix* matrix = nullptr;

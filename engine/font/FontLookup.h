@@ -35,6 +35,7 @@ struct FontCandidate {
   bool synthesizeBold = false;
   bool synthesizeItalic = false;
   bool coversChinese = false;  // the characters of every page of a novel
+  bool colour = false;         // glyphs in colour of their own (emoji)
   CharacterCoverage coverage;
 
   bool SameFace(const FontCandidate& other) const {

@@ -7,7 +7,9 @@
 namespace folio {
 
 // One character as drawn: its coverage (0 background .. 255 ink) and where
-// it stands relative to the pen on the baseline.
+// it stands relative to the pen on the baseline. A glyph of a colour face
+// (an emoji) carries its own colours as well: premultiplied pixels, blue,
+// green, red and alpha from the lowest byte up, whose alpha is the coverage.
 struct Glyph {
   int left = 0;  // from the pen to the first column
   int top = 0;   // from the baseline up to the first row
@@ -15,9 +17,12 @@ struct Glyph {
   int rows = 0;
   int advance = 0;                     // how far the face would move the pen
   std::vector<std::uint8_t> coverage;  // rows x width
+  std::vector<std::uint32_t> colour;   // rows x width, or empty for ink
   // No installed face has the character: this is the face's box for a
   // missing character.
   bool missing = false;
+
+  bool InColour() const { return !colour.empty(); }
 
   bool HasInk() const {
     for (std::uint8_t level : coverage) {

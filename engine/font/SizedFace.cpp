@@ -6,9 +6,14 @@
 #include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 
+#include <hb-ft.h>
+#include <hb.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include "engine/font/PixelScaling.h"
 #include "engine/encoding/Cp936Codec.h"
 
 namespace folio {
@@ -120,6 +125,17 @@ struct SizedFace::FreeType {
     return -1;
   }
 
+  // The largest strike: a colour face's glyphs are scaled down from it.
+  int LargestStrike() const {
+    int largest = -1;
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+      if (largest < 0 || face->available_sizes[i].y_ppem > face->available_sizes[largest].y_ppem) {
+        largest = i;
+      }
+    }
+    return largest;
+  }
+
   // The strike whose whole cell is `cellHeight` pixels, or -1.
   int StrikeWithCell(int cellHeight) const {
     for (int i = 0; i < face->num_fixed_sizes; ++i) {
@@ -132,7 +148,10 @@ struct SizedFace::FreeType {
 std::unique_ptr<SizedFace> SizedFace::Open(const FontCandidate& candidate, const LogFont& font) {
   auto freeType = FreeType::Open(candidate);
   if (!freeType) return nullptr;
-  if (!FT_IS_SCALABLE(freeType->face) && candidate.synthesizeItalic) return nullptr;
+  FT_Face ftFace = freeType->face;
+  if (!FT_IS_SCALABLE(ftFace) && !FT_HAS_COLOR(ftFace) && candidate.synthesizeItalic) {
+    return nullptr;
+  }
   std::unique_ptr<SizedFace> face(new SizedFace(candidate, std::move(freeType)));
   if (!face->SizeFor(font)) return nullptr;
   face->Measure();
@@ -142,12 +161,33 @@ std::unique_ptr<SizedFace> SizedFace::Open(const FontCandidate& candidate, const
 SizedFace::SizedFace(FontCandidate candidate, std::unique_ptr<FreeType> freeType)
     : candidate_(std::move(candidate)), freeType_(std::move(freeType)) {}
 
+// HarfBuzz's view of the FreeType face, for shaping clusters.
+struct SizedFace::Shaper {
+  hb_font_t* font = nullptr;
+  hb_buffer_t* buffer = nullptr;
+
+  explicit Shaper(FT_Face face)
+      : font(hb_ft_font_create_referenced(face)), buffer(hb_buffer_create()) {}
+  ~Shaper() {
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(font);
+  }
+  Shaper(const Shaper&) = delete;
+  Shaper& operator=(const Shaper&) = delete;
+};
+
 SizedFace::~SizedFace() = default;
 
 // A face made only of bitmaps serves only the sizes it has a strike for.
 bool SizedFace::SizeFor(const LogFont& font) {
   FT_Face face = freeType_->face;
   monochrome_ = font.lfQuality == kNonAntialiasedQuality;
+  if (!FT_IS_SCALABLE(face) && FT_HAS_COLOR(face)) {
+    colourStrike_ = freeType_->LargestStrike();
+    if (colourStrike_ < 0 || FT_Select_Size(face, colourStrike_) != 0) return false;
+    pixelSize_ = font.lfHeight != 0 ? std::abs(font.lfHeight) : kDefaultPixelSize;
+    return true;
+  }
   if (!FT_IS_SCALABLE(face)) {
     const int strike = font.lfHeight > 0   ? freeType_->StrikeWithCell(font.lfHeight)
                        : font.lfHeight < 0 ? freeType_->StrikeFor(-font.lfHeight)
@@ -201,6 +241,7 @@ unsigned SizedFace::IndexOf(char32_t character) const {
 bool SizedFace::Load(unsigned glyphIndex, bool ideograph, bool toDraw) const {
   FT_Face face = freeType_->face;
   FT_Int32 flags = FT_LOAD_DEFAULT;
+  if (InColour()) flags |= FT_LOAD_COLOR;
   if (FT_IS_SCALABLE(face)) {
     flags |= FT_LOAD_NO_BITMAP | (toDraw ? FT_LOAD_TARGET_LIGHT : FT_LOAD_NO_HINTING);
   }
@@ -217,6 +258,28 @@ std::optional<Glyph> SizedFace::Render(char32_t character) const {
   return RenderLoaded();
 }
 
+std::optional<unsigned> SizedFace::ComposedGlyph(std::u32string_view cluster) const {
+  if (!shaper_) shaper_ = std::make_unique<Shaper>(freeType_->face);
+  hb_buffer_t* buffer = shaper_->buffer;
+  hb_buffer_clear_contents(buffer);
+  hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(cluster.data()),
+                      int(cluster.size()), 0, int(cluster.size()));
+  hb_buffer_guess_segment_properties(buffer);
+  // A joiner or variation selector that the face does not fold into its
+  // glyph is not drawn at all, rather than as a glyph of its own.
+  hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES);
+  hb_shape(shaper_->font, buffer, nullptr, 0);
+  unsigned count = 0;
+  const hb_glyph_info_t* glyphs = hb_buffer_get_glyph_infos(buffer, &count);
+  if (count != 1 || glyphs[0].codepoint == 0) return std::nullopt;
+  return glyphs[0].codepoint;
+}
+
+std::optional<Glyph> SizedFace::RenderIndex(unsigned glyphIndex) const {
+  if (!Load(glyphIndex, false, true)) return std::nullopt;
+  return RenderLoaded();
+}
+
 Glyph SizedFace::Box() const {
   if (!Load(0, false, true)) return Blank();
   return RenderLoaded().value_or(Blank());
@@ -228,8 +291,35 @@ Glyph SizedFace::Blank() const {
   return blank;
 }
 
+// The loaded colour bitmap scaled to fit the em square, in the middle of it,
+// its own width its advance.
+Glyph SizedFace::ColourGlyph() const {
+  const FT_Bitmap& bitmap = freeType_->face->glyph->bitmap;
+  const int width = int(bitmap.width);
+  const int rows = int(bitmap.rows);
+  Glyph glyph;
+  if (width == 0 || rows == 0) return glyph;
+  const double scale = std::min(double(pixelSize_) / width, double(pixelSize_) / rows);
+  glyph.width = std::max(1, Round(width * scale));
+  glyph.rows = std::max(1, Round(rows * scale));
+  glyph.advance = glyph.width;
+  glyph.top = ascent_ - (pixelSize_ - glyph.rows) / 2;
+  // FreeType's BGRA rows are premultiplied blue, green, red, alpha: a pixel
+  // of the glyph's own form, each row `pitch` bytes on.
+  glyph.colour = ScalePixels(reinterpret_cast<const std::uint32_t*>(bitmap.buffer), width, rows,
+                             bitmap.pitch / 4, glyph.width, glyph.rows);
+  glyph.coverage.resize(glyph.colour.size());
+  for (std::size_t i = 0; i < glyph.colour.size(); ++i) {
+    glyph.coverage[i] = std::uint8_t(glyph.colour[i] >> 24);
+  }
+  return glyph;
+}
+
 std::optional<Glyph> SizedFace::RenderLoaded() const {
   FT_GlyphSlot slot = freeType_->face->glyph;
+  if (slot->format == FT_GLYPH_FORMAT_BITMAP && slot->bitmap.pixel_mode == FT_PIXEL_MODE_BGRA) {
+    return ColourGlyph();
+  }
   if (candidate_.synthesizeBold) FT_GlyphSlot_Embolden(slot);
   if (candidate_.synthesizeItalic && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
     FT_GlyphSlot_Oblique(slot);

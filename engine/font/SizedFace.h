@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "engine/font/FontLookup.h"
 #include "engine/font/Glyph.h"
@@ -25,6 +26,9 @@ class SizedFace {
   const FontCandidate& Candidate() const { return candidate_; }
   int PixelSize() const { return pixelSize_; }
   bool FromStrike() const { return fromStrike_; }
+  // A face of colour bitmaps (Noto Color Emoji): drawn from its one strike,
+  // whatever the size, each glyph scaled to fit the em square.
+  bool InColour() const { return colourStrike_ >= 0; }
 
   // From the top of the em box to the baseline: the face's ideographs sit
   // centred in the em box, whatever the face says of its ascender.
@@ -43,6 +47,13 @@ class SizedFace {
   // not text) are the face's box for a missing character.
   std::optional<Glyph> Render(char32_t character) const;
 
+  // The one glyph the face composes a cluster of several characters into
+  // (an emoji sequence, a letter with its marks), as HarfBuzz shapes it;
+  // nothing when it shapes to more glyphs or to one it lacks.
+  std::optional<unsigned> ComposedGlyph(std::u32string_view cluster) const;
+  // A glyph by its index in the face, as Render draws a character's.
+  std::optional<Glyph> RenderIndex(unsigned glyphIndex) const;
+
   // Whether the file's data for the character reads as a glyph: FreeType
   // takes it, and an ideograph's outline stays near its em box (damaged
   // outlines that FreeType still reads fly far out of it, where the
@@ -56,6 +67,7 @@ class SizedFace {
 
  private:
   struct FreeType;
+  struct Shaper;
 
   SizedFace(FontCandidate candidate, std::unique_ptr<FreeType> freeType);
   bool SizeFor(const LogFont& font);
@@ -63,12 +75,15 @@ class SizedFace {
   unsigned IndexOf(char32_t character) const;
   bool Load(unsigned glyphIndex, bool ideograph, bool toDraw) const;
   std::optional<Glyph> RenderLoaded() const;
+  Glyph ColourGlyph() const;
 
   FontCandidate candidate_;
   std::unique_ptr<FreeType> freeType_;
+  mutable std::unique_ptr<Shaper> shaper_;  // made at the first cluster
   int pixelSize_ = 0;
   bool fromStrike_ = false;
   bool monochrome_ = false;
+  int colourStrike_ = -1;
   int ascent_ = 0;
   int ideographMiddle_ = 0;
   int underlineDepth_ = 1;
