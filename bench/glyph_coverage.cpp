@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "engine/draw/TextDrawing.h"
+#include "engine/encoding/Cp936Codec.h"
+#include "engine/encoding/Utf8.h"
 #include "engine/font/FontFace.h"
 #include "engine/settings/BookDefaults.h"
 #include "engine/text/Clusters.h"
-#include "engine/encoding/Cp936Codec.h"
-#include "engine/encoding/Utf8.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cli/InputText.h"
-#include "engine/settings/BookSettings.h"
 #include "engine/encoding/TextEncoding.h"
+#include "engine/settings/BookSettings.h"
 
 namespace folio::cli {
 

@@ -5,10 +5,10 @@
 
 #include "cli/NovelBytes.h"
 #include "engine/encoding/Cp936Codec.h"
-#include "engine/text/LineBytes.h"
 #include "engine/encoding/TextCodec.h"
 #include "engine/encoding/TextEncoding.h"
 #include "engine/encoding/Utf8.h"
+#include "engine/text/LineBytes.h"
 
 namespace folio::cli {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/settings/BookDefaults.h"
-#include "engine/settings/Result.h"
 #include "engine/encoding/ReadingFacts.h"
 #include "engine/encoding/TextEncoding.h"
+#include "engine/settings/BookDefaults.h"
+#include "engine/settings/Result.h"
 
 namespace folio::cli {
 

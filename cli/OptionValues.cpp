@@ -5,12 +5,12 @@
 #include <optional>
 
 #include "cli/DeviceList.h"
+#include "engine/encoding/Cp936Codec.h"
+#include "engine/encoding/Utf8.h"
 #include "engine/font/LogFont.h"
 #include "engine/image/ImageFormat.h"
 #include "engine/settings/BookDefaults.h"
-#include "engine/encoding/Cp936Codec.h"
 #include "engine/text/LineBytes.h"
-#include "engine/encoding/Utf8.h"
 
 namespace folio::cli {
 

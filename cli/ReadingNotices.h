@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cli/InputText.h"
-#include "engine/settings/Result.h"
 #include "engine/encoding/ReadingNotices.h"
+#include "engine/settings/Result.h"
 
 namespace folio::cli {
 

@@ -3,9 +3,9 @@
 #include <iostream>
 #include <string>
 
+#include "engine/encoding/Cp936Codec.h"
 #include "engine/font/FontFace.h"
 #include "engine/font/FontLookup.h"
-#include "engine/encoding/Cp936Codec.h"
 #include "engine/text/CutCells.h"
 
 namespace folio::cli {

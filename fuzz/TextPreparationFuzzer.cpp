@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/settings/BookDefaults.h"
 #include "engine/encoding/Cp936.h"
+#include "engine/settings/BookDefaults.h"
 #include "engine/text/TextPreparation.h"
 #include "fuzz/FuzzCheck.h"
 

@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "engine/disk/FileSystem.h"
-#include "engine/settings/BookDefaults.h"
 #include "engine/encoding/Cp936Codec.h"
+#include "engine/settings/BookDefaults.h"
 
 namespace folio {
 namespace {

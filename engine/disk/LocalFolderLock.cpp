@@ -13,8 +13,8 @@
 #include "engine/disk/DisplayPath.h"
 #include "engine/disk/FileSystem.h"
 #include "engine/disk/SystemReason.h"
-#include "engine/layout/PageFilePath.h"
 #include "engine/encoding/Cp936Codec.h"
+#include "engine/layout/PageFilePath.h"
 
 namespace folio {
 namespace {

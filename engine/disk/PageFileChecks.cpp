@@ -7,10 +7,10 @@
 #include "engine/disk/BookFileName.h"
 #include "engine/disk/DisplayPath.h"
 #include "engine/disk/FileSystem.h"
-#include "engine/layout/PageFilePath.h"
-#include "engine/run/SavePage.h"
 #include "engine/encoding/Cp936.h"
 #include "engine/encoding/Cp936Codec.h"
+#include "engine/layout/PageFilePath.h"
+#include "engine/run/SavePage.h"
 
 namespace folio {
 namespace {

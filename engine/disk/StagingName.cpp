@@ -9,8 +9,8 @@
 #include <limits>
 #include <string>
 
-#include "engine/image/ImageFormat.h"
 #include "engine/encoding/Cp936Codec.h"
+#include "engine/image/ImageFormat.h"
 
 namespace folio {
 namespace {

@@ -9,6 +9,7 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 }  // namespace
 
 std::optional<char32_t> ReadUtf8(std::string_view text, std::size_t& pos) {
+  if (pos >= text.size()) return std::nullopt;
   const std::size_t left = text.size() - pos;
   const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
   const unsigned char lead = at(0);

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/encoding/Cp936Codec.h"
+#include "engine/encoding/Utf8.h"
 #include "engine/font/EmojiPresentation.h"
 #include "engine/font/FontFileChecks.h"
 #include "engine/font/SizedFace.h"
-#include "engine/encoding/Cp936Codec.h"
-#include "engine/encoding/Utf8.h"
 
 namespace folio {
 namespace {

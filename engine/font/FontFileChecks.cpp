@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/font/SizedFace.h"
 #include "engine/encoding/Utf8.h"
+#include "engine/font/SizedFace.h"
 
 namespace folio {
 namespace {

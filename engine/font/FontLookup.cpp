@@ -9,8 +9,8 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/font/FontAliases.h"
 #include "engine/encoding/Cp936Codec.h"
+#include "engine/font/FontAliases.h"
 
 namespace folio {
 namespace {

@@ -13,8 +13,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/font/PixelScaling.h"
 #include "engine/encoding/Cp936Codec.h"
+#include "engine/font/PixelScaling.h"
 
 namespace folio {
 namespace {

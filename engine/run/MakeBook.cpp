@@ -29,7 +29,8 @@ int RunThreads(const RunOptions& options) {
 // The book text, its full pages, then the last page; false when stopped
 // before the last page.
 bool MakePages(const LineSource& lines, const BookSettings& settings, const ProgressSink& progress,
-               const PageLayout& layout, PageWriter& writer, const std::atomic<bool>* stop) {
+               const PageLayout& layout, PageWriter& writer, const std::atomic<bool>* stop,
+               const Result<Font>& font, MissingCharacters& missing) {
   ClusterList clusters;
   const std::string bookText = BuildBookText(
       lines, settings,
@@ -37,6 +38,7 @@ bool MakePages(const LineSource& lines, const BookSettings& settings, const Prog
         if (progress) progress(TextStep(line, lineCount));
       },
       &clusters);
+  if (font && !clusters.Empty()) missing = FindMissingCharacters(clusters, *font->Face());
   std::int32_t fullPageCount = 0;
   if (bookText.size() > std::size_t(layout.pageBytes)) {
     fullPageCount = writer.WriteFullPages(1, bookText, &clusters);
@@ -155,9 +157,13 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
                     RunThreads(options), options.stop,
                     options.encoder ? options.encoder : PageEncoder(EncodeImage));
   bool lastPageMade = false;
-  const std::optional<std::string> shortage = ResourceShortage(
-      [&] { lastPageMade = MakePages(lines, settings, progress, *layout, writer, options.stop); });
+  MissingCharacters missing;
+  const std::optional<std::string> shortage = ResourceShortage([&] {
+    lastPageMade =
+        MakePages(lines, settings, progress, *layout, writer, options.stop, font, missing);
+  });
   RunReport report = writer.Report();
+  report.missingCharacters = missing;
   report.brokenOff = shortage;
   if (font) report.brokenGlyphs = font->Face()->BrokenGlyphsAfter(brokenGlyphsBefore);
   report.oneFileBook = settings.cbz;

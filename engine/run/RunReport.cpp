@@ -40,6 +40,9 @@ std::string EndNotices(const RunReport& report) {
   if (report.cleaningFailure) message += "\n\n" + *report.cleaningFailure;
   if (report.syncFailure) message += "\n\n" + *report.syncFailure;
   if (report.brokenGlyphs.count != 0) message += "\n\n" + BrokenGlyphsNotice(report);
+  if (report.missingCharacters.count != 0) {
+    message += "\n\n" + MissingCharactersNotice(report.missingCharacters);
+  }
   if (report.oldPagesLeft != 0) message += "\n\n" + OldPagesNotice(report);
   return message;
 }

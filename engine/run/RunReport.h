@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/font/BrokenGlyphs.h"
+#include "engine/run/MissingCharacters.h"
 #include "engine/settings/Result.h"
 
 namespace folio {
@@ -48,6 +49,8 @@ struct RunReport {
   // Characters drawn from another face than the one that has them, because
   // its file holds their glyphs damaged; found by this run.
   BrokenGlyphs brokenGlyphs;
+  // Characters of the book that no installed face draws.
+  MissingCharacters missingCharacters;
 
   void Record(std::int32_t page, const std::string& path, const Status& stored);
 };

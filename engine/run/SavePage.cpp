@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "engine/disk/DisplayPath.h"
+#include "engine/encoding/Cp936Codec.h"
 #include "engine/image/ImageEncoder.h"
 #include "engine/image/ImageFormat.h"
-#include "engine/encoding/Cp936Codec.h"
 
 namespace folio {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/encoding/Cp936Codec.h"
-#include "engine/text/LineBytes.h"
 #include "engine/encoding/Utf8.h"
+#include "engine/text/LineBytes.h"
 
 namespace folio {
 
@@ -125,10 +125,13 @@ std::string_view PlaceClusters(std::string_view line, ClusterList& clusters, std
   utf8proc_int32_t state = 0;
   for (std::size_t pos = 0; pos < utf8.size();) {
     std::optional<char32_t> c = ReadUtf8(utf8, pos);
-    if (!c) {
+    if (!c && utf8.size() - pos >= 3) {
       // An escaped byte: its three bytes read as a surrogate.
       c = char32_t((utf8[pos] & 0x0F) << 12 | (utf8[pos + 1] & 0x3F) << 6 | (utf8[pos + 2] & 0x3F));
       pos += 3;
+    } else if (!c) {
+      c = U'?';
+      ++pos;
     }
     if (!cluster.empty() && utf8proc_grapheme_break_stateful(utf8proc_int32_t(cluster.back()),
                                                              utf8proc_int32_t(*c), &state)) {

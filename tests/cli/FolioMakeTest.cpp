@@ -24,10 +24,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/settings/BookDefaults.h"
 #include "engine/encoding/Cp936Codec.h"
 #include "engine/encoding/TextCodec.h"
 #include "engine/encoding/Utf16.h"
+#include "engine/settings/BookDefaults.h"
 #include "support/Bytes.h"
 #include "support/ChildProcess.h"
 #include "support/DamagedFonts.h"
@@ -270,12 +270,46 @@ TEST_F(FolioMakeTest, EncodingsStandardInputAndThreadsMakeTheSameBook) {
   for (const Case& c : cases) EXPECT_EQ(Tree("书籍/" + c.name), book) << c.name;
 }
 
+// Web text reaches the page whole: every character below is drawn by some
+// installed face (the run says nothing), the invisible ones take no cell, a
+// no-break space indents as a space does, and a decomposed accent is the
+// composed letter, so each novel makes the book of its plain twin.
+TEST_F(FolioMakeTest, EveryCharacterOfWebTextIsDrawn) {
+  const std::string drawn =
+      "😀❤️👨‍👩‍👧🇨🇳1️⃣👍🏽 𠀀𪚥 ñ ö ‧ © ⟨⟩ •\r\n";
+  struct Case {
+    std::string name;
+    std::string text;
+    std::string twin;
+  };
+  const std::vector<Case> cases = {
+      {"emoji", drawn + kNovel, drawn + kNovel},
+      {"nbsp", "\u00A0\u00A0甄士隐\u2003梦幻", "  甄士隐 梦幻"},
+      {"accent", "Cafe\u0301", "Café"},
+      {"zero-width", "a\u200Bb\uFEFFc\u2060d", "abcd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(c.name + ".txt", c.text);
+    Write(c.name + ".twin.txt", c.twin);
+    const Run run = FolioMake(With({c.name + ".txt", "-o", c.name, "--encoding", "utf-8"}));
+    ASSERT_EQ(FolioMake(With({c.name + ".twin.txt", "-o", c.name + ".twin", "--encoding", "utf-8"}))
+                  .status,
+              0);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Tree(c.name), Tree(c.name + ".twin"));
+  }
+}
+
 // Short GBK texts whose bytes are valid UTF-8 as well are read as GBK, Big5
 // and GB18030 as what they are: each makes the book of its UTF-8 twin.
 TEST_F(FolioMakeTest, EveryNovelIsReadAsWhatItIs) {
-  // Three characters that code page 936 lacks: kept, as in the UTF-8 twin.
+  // Three characters that code page 936 lacks: kept, as in the UTF-8 twin,
+  // and the one no installed face draws is told.
   const std::string gb18030Text = "藏文ཀ，扩展汉字𠀀，表情😀。\r\n" + std::string(kNovel) + kNovel;
-  const std::string lacking;
+  const std::string lacking =
+      "folio-make: 注意：有 1 个字符没有一种已安装的字体能画出，书中画成了方框，例如“ཀ”。\n";
   struct Case {
     std::string name;
     std::string bytes;
@@ -406,7 +440,9 @@ TEST_F(FolioMakeTest, AGuessThatLosesTheNovelIsRefusedANamedEncodingIsObeyed) {
       {{"korean.txt", "-o", "book", "--encoding", "utf-8"}, 0, korean},
       {{"gbk.txt", "-o", "book", "--encoding", "utf-8"},
        0,
-       "folio-make: 注意：有 158 处字节不是有效的 UTF-8，已换成“?”。\n"},
+       "folio-make: 注意：有 158 处字节不是有效的 UTF-8，已换成“?”。\n"
+       "folio-make: 注意：有 5 个字符没有一种已安装的字体能画出，书中画成了方框，例如"
+       "“\u02FF”“\U000E3B39”“\u05EB”“\u07B3”“\uEF30”。\n"},
       {{"emoji.txt", "-o", "book"}, 0, ""},
   };
   for (const Case& c : cases) {

@@ -14,9 +14,9 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/encoding/TextEncoding.h"
 #include "engine/image/ImageFormat.h"
 #include "engine/settings/DevicePresets.h"
-#include "engine/encoding/TextEncoding.h"
 #include "support/ChildProcess.h"
 
 namespace folio {

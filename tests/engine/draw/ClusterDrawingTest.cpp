@@ -10,13 +10,13 @@
 
 #include "engine/draw/PageDrawing.h"
 #include "engine/draw/TextDrawing.h"
+#include "engine/encoding/Cp936Codec.h"
 #include "engine/font/FontFace.h"
 #include "engine/image/ImageEncoder.h"
 #include "engine/image/IndexedImage.h"
 #include "engine/layout/PageLayout.h"
 #include "engine/settings/BookDefaults.h"
 #include "engine/text/Clusters.h"
-#include "engine/encoding/Cp936Codec.h"
 #include "support/ChildProcess.h"
 #include "support/ImageDecoders.h"
 

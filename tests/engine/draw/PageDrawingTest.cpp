@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/draw/PageDrawing.h"
+#include "engine/encoding/Cp936Codec.h"
 #include "engine/font/FontFace.h"
 #include "engine/layout/PageCutting.h"
 #include "engine/settings/BookDefaults.h"
 #include "engine/text/BookText.h"
-#include "engine/encoding/Cp936Codec.h"
 #include "engine/text/TextLineSource.h"
 
 namespace folio {

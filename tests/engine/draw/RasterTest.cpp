@@ -6,9 +6,9 @@
 
 #include "engine/draw/Raster.h"
 #include "engine/draw/TextDrawing.h"
+#include "engine/encoding/Cp936Codec.h"
 #include "engine/font/FontFace.h"
 #include "engine/settings/BookDefaults.h"
-#include "engine/encoding/Cp936Codec.h"
 
 namespace folio {
 namespace {

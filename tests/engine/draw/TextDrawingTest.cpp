@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/draw/TextDrawing.h"
+#include "engine/encoding/Cp936Codec.h"
 #include "engine/font/FontFace.h"
 #include "engine/settings/BookDefaults.h"
-#include "engine/encoding/Cp936Codec.h"
 
 namespace folio {
 namespace {

@@ -22,6 +22,15 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
+// At the end of the text there is nothing to read, not the byte past it.
+TEST(Utf8, ReadsNothingAtTheEnd) {
+  const std::string text = "a";
+  std::size_t pos = 1;
+  EXPECT_FALSE(ReadUtf8(std::string_view(text.data(), 0), pos = 0));
+  EXPECT_FALSE(ReadUtf8(text, pos = 1));
+  EXPECT_EQ(pos, 1u);
+}
+
 TEST(TextEncoding, AByteOrderMarkDecides) {
   struct Case {
     const char* what;

@@ -10,9 +10,9 @@
 #include <future>
 #include <string>
 
+#include "engine/encoding/Cp936Codec.h"
 #include "engine/font/FontFace.h"
 #include "engine/settings/BookDefaults.h"
-#include "engine/encoding/Cp936Codec.h"
 #include "support/DamagedFonts.h"
 #include "support/Fixtures.h"
 

@@ -4,10 +4,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/encoding/Cp936Codec.h"
 #include "engine/layout/PageCutting.h"
 #include "engine/settings/BookDefaults.h"
 #include "engine/text/BookText.h"
-#include "engine/encoding/Cp936Codec.h"
 #include "engine/text/TextLineSource.h"
 #include "support/BookRows.h"
 

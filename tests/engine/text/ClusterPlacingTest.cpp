@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/encoding/Cp936Codec.h"
 #include "engine/settings/BookDefaults.h"
 #include "engine/text/BookText.h"
 #include "engine/text/ClusterPlacing.h"
 #include "engine/text/Clusters.h"
-#include "engine/encoding/Cp936Codec.h"
 #include "engine/text/LineBytes.h"
 #include "engine/text/TextLineSource.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/encoding/Cp936Codec.h"
 #include "engine/layout/PageCutting.h"
 #include "engine/settings/BookDefaults.h"
 #include "engine/settings/DevicePresets.h"
 #include "engine/text/BookText.h"
-#include "engine/encoding/Cp936Codec.h"
 #include "engine/text/PunctuationPushOut.h"
 #include "engine/text/TextLineSource.h"
 #include "support/BookRows.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/settings/BookDefaults.h"
 #include "engine/encoding/Cp936.h"
+#include "engine/settings/BookDefaults.h"
 #include "engine/text/TextLineSource.h"
 #include "engine/text/TextPreparation.h"
 #include "support/Bytes.h"
