@@ -198,7 +198,7 @@ void PrintBeyondTable(const Beyond& beyond) {
               "blank", "boxed", "outside", "blank", "boxed", "outside", "colour");
   for (const Case& c : kCases) {
     LogFont font = DefaultFontSpec();
-    font.lfFaceName = Utf8ToCp936(c.face);
+    font.lfFaceName = c.face;
     font.lfHeight = -c.pixels;
     const auto face = FontFace::Open(font);
     if (!face) continue;
@@ -221,7 +221,7 @@ int main() {
   bool whole = true;
   for (const Case& c : kCases) {
     LogFont font = DefaultFontSpec();
-    font.lfFaceName = Utf8ToCp936(c.face);
+    font.lfFaceName = c.face;
     font.lfHeight = -c.pixels;
     const auto face = FontFace::Open(font);
     if (!face) {

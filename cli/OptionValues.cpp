@@ -7,9 +7,9 @@
 #include "cli/DeviceList.h"
 #include "engine/encoding/Cp936Codec.h"
 #include "engine/encoding/Utf8.h"
-#include "engine/font/LogFont.h"
 #include "engine/image/ImageFormat.h"
 #include "engine/settings/BookDefaults.h"
+#include "engine/settings/LogFont.h"
 #include "engine/text/LineBytes.h"
 
 namespace folio::cli {
@@ -87,8 +87,8 @@ Result<ColorRef> ColorValue(std::string_view text) {
 
 Result<std::string> FaceNameValue(const std::string& utf8) {
   if (utf8.empty()) return Error{"字体名不能为空。"};
-  Result<std::string> name = Cp936Value(utf8, "字体名");
-  if (!name) return name;
+  if (FirstNonUtf8Byte(utf8)) return Error{"字体名含有不是 UTF-8 的字节。"};
+  Result<std::string> name = utf8;
   // Cut to fit, the name would ask for a different font than the one named.
   if (FitFaceName(*name) != *name) {
     return Error{"字体名超过 " + std::to_string(kMaxFaceNameBytes) + " 字节。"};

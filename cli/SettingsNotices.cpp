@@ -3,7 +3,6 @@
 #include <iostream>
 #include <string>
 
-#include "engine/encoding/Cp936Codec.h"
 #include "engine/font/FontFace.h"
 #include "engine/font/FontLookup.h"
 #include "engine/text/CutCells.h"
@@ -15,7 +14,7 @@ namespace {
 // The user hears which face draws the pages, rather than finding out from
 // them.
 void TellFaceInPlaceOfName(const BookSettings& settings, const FontFace& face) {
-  const std::string asked = Cp936ToUtf8(settings.fontSpec.lfFaceName);
+  const std::string asked = settings.fontSpec.lfFaceName;
   if (!settings.fontFile.empty() || IsKnownFaceName(asked)) return;
   std::cerr << "folio-make: 注意：本机没有名为“" << asked << "”的字体，改用“" << face.Family()
             << "”。\n";

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "qtcommon/Cp936Text.h"
-
 namespace folio {
 
 namespace {
@@ -15,7 +13,7 @@ constexpr double kPixelsPerPoint = 96.0 / 72.0;
 }  // namespace
 
 QFont toQFont(const LogFont& description) {
-  QFont font(fromCp936(description.lfFaceName));
+  QFont font(QString::fromStdString(description.lfFaceName));
   if (description.lfHeight != 0) {
     font.setPointSizeF(std::abs(description.lfHeight) / kPixelsPerPoint);
   }
@@ -38,7 +36,7 @@ LogFont fromQFont(const QFont& font, const LogFont& previous) {
   description.lfUnderline = font.underline() ? 1 : 0;
   description.lfStrikeOut = font.strikeOut() ? 1 : 0;
   description.lfCharSet = kGb2312CharSet;
-  description.lfFaceName = FitFaceName(toCp936(font.family()));
+  description.lfFaceName = FitFaceName(font.family().toStdString());
   return description;
 }
 

@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include "engine/font/LogFont.h"
+#include "engine/settings/LogFont.h"
 
 namespace folio {
 

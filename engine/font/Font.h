@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/font/LogFont.h"
+#include "engine/settings/LogFont.h"
 #include "engine/settings/Result.h"
 
 namespace folio {

@@ -39,8 +39,7 @@ std::size_t BytesOf(const Glyph& glyph) {
 }
 
 Error NoFaceAtSize(const LogFont& font, int pixelSize) {
-  return Error{"找不到能以 " + std::to_string(pixelSize) + " 像素大小显示字体“" +
-               Cp936ToUtf8(font.lfFaceName) +
+  return Error{"找不到能以 " + std::to_string(pixelSize) + " 像素大小显示字体“" + font.lfFaceName +
                "”的中文字体。请换一个字号，或安装可缩放的中文字体，例如：sudo apt-get install "
                "fonts-noto-cjk"};
 }

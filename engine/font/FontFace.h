@@ -15,7 +15,7 @@
 #include "engine/font/BrokenGlyphs.h"
 #include "engine/font/FontLookup.h"
 #include "engine/font/Glyph.h"
-#include "engine/font/LogFont.h"
+#include "engine/settings/LogFont.h"
 #include "engine/settings/Result.h"
 
 namespace folio {

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/encoding/Cp936Codec.h"
 #include "engine/font/FontAliases.h"
 
 namespace folio {
@@ -56,7 +55,7 @@ bool CoversChinese(const FcCharSet* charset) {
 
 Pattern RequestFor(const LogFont& font, int pixelSize) {
   Pattern request(FcPatternCreate());
-  const std::string family = Cp936ToUtf8(font.lfFaceName);
+  const std::string family = font.lfFaceName;
   if (!family.empty()) {
     FcPatternAddString(request.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   }
@@ -132,7 +131,7 @@ FontCandidate CandidateOf(const FcPattern* font, const LogFont& asked) {
 }
 
 Error NoChineseFont(const LogFont& font) {
-  return Error{"找不到能显示中文的字体：要求的字体是“" + Cp936ToUtf8(font.lfFaceName) +
+  return Error{"找不到能显示中文的字体：要求的字体是“" + font.lfFaceName +
                "”，本机却没有任何包含简体中文字形的字体。请先安装中文字体，例如："
                "sudo apt-get install fonts-noto-cjk xfonts-wqy"};
 }
@@ -168,7 +167,7 @@ Result<std::vector<FontCandidate>> FindFonts(const LogFont& font, int pixelSize)
 
 Result<FontCandidate> FontFileCandidate(const std::string& path, const LogFont& font) {
   const auto* file = reinterpret_cast<const FcChar8*>(path.c_str());
-  const std::string asked = Cp936ToUtf8(font.lfFaceName);
+  const std::string asked = font.lfFaceName;
   int faces = 1;
   std::optional<FontCandidate> firstChinese, first;
   for (int index = 0; index < faces; ++index) {

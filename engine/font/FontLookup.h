@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/font/LogFont.h"
+#include "engine/settings/LogFont.h"
 #include "engine/settings/Result.h"
 
 // fontconfig's own name for a set of characters, kept opaque here.

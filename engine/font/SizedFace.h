@@ -6,7 +6,7 @@
 
 #include "engine/font/FontLookup.h"
 #include "engine/font/Glyph.h"
-#include "engine/font/LogFont.h"
+#include "engine/settings/LogFont.h"
 
 namespace folio {
 

@@ -42,7 +42,7 @@ inline constexpr std::size_t kMaxImageFormatBytes = 10;
 // Code page 936 words the settings use.
 inline constexpr std::string_view kBooksFolderName = "\xCA\xE9\xBC\xAE";  // 书籍
 inline constexpr std::string_view kDefaultBookName = "\xCA\xE9\xC3\xFB";  // 书名
-inline constexpr std::string_view kDefaultFaceName = "\xCB\xCE\xCC\xE5";  // 宋体
+inline constexpr std::string_view kDefaultFaceName = "宋体";  // UTF-8, as face names are held
 
 // The formats the wizard's list offers, in its order.
 inline constexpr std::array<std::string_view, 9> kOfferedImageFormats = {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/font/LogFont.h"
 #include "engine/settings/ColorRef.h"
 #include "engine/settings/DeleteRule.h"
+#include "engine/settings/LogFont.h"
 
 namespace folio {
 

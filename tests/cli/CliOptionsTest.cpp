@@ -51,8 +51,7 @@ TEST(CliOptions, EachOptionReachesItsSetting) {
   const std::vector<Case> cases = {
       {{"--width", "300"}, [](CliOptions& o) { o.settings.imageWidth = 300; }},
       {{"--height", "+20"}, [](CliOptions& o) { o.settings.imageHeight = 20; }},
-      {{"--font", "黑体"},
-       [](CliOptions& o) { o.settings.fontSpec.lfFaceName = "\xBA\xDA\xCC\xE5"; }},
+      {{"--font", "黑体"}, [](CliOptions& o) { o.settings.fontSpec.lfFaceName = "黑体"; }},
       {{"--font-height", "16"}, [](CliOptions& o) { o.settings.fontSpec.lfHeight = 16; }},
       {{"--bold"}, [](CliOptions& o) { o.settings.fontSpec.lfWeight = 700; }},
       {{"--italic"}, [](CliOptions& o) { o.settings.fontSpec.lfItalic = 1; }},
@@ -215,7 +214,7 @@ TEST(CliOptions, RefusesWhatTheWizardWouldRefuse) {
       {{"--text-color", "12345"}, "folio-make: --text-color 12345: 颜色要写成六位十六进制数"},
       {{"--text-color", "0x1234"}, "folio-make: --text-color 0x1234: 颜色要写成六位十六进制数"},
       {{"--background", "#GG0000"}, "folio-make: --background #GG0000: 颜色要写成六位十六进制数"},
-      {{"--font", "ก"}, "folio-make: --font ก: 字体名含有 GBK 中没有的字符。\n"},
+      {{"--font", "\xFF"}, "字体名含有不是 UTF-8 的字节。\n"},
       {{"--font", std::string(32, 'x')}, "字体名超过 31 字节。\n"},
       {{"--delete-containing", ""},
        "folio-make: --delete-containing \"\": 删除规则的文字不能为空。\n"},

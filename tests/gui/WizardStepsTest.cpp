@@ -211,7 +211,7 @@ class WizardStepsTest : public QObject {
     QCOMPARE(step.picture.textColor, folio::ColorRef(0));
     QCOMPARE(step.picture.backgroundColor, folio::ColorRef(0xFFFFFF));
     QCOMPARE(step.picture.fontSpec.lfHeight, -12);
-    QCOMPARE(step.picture.fontSpec.lfFaceName, gbk("宋体"));
+    QCOMPARE(step.picture.fontSpec.lfFaceName, std::string("宋体"));
     QCOMPARE(text(&step, 1020), QStringLiteral("（自定义）"));
     step.show();
     QCOMPARE(text(&step, 1020), QStringLiteral("默认 176×224"));

@@ -23,7 +23,7 @@ struct FaceCase {
 
 std::shared_ptr<const FontFace> Open(const FaceCase& c) {
   LogFont font = DefaultFontSpec();
-  font.lfFaceName = Utf8ToCp936(c.name);
+  font.lfFaceName = c.name;
   font.lfHeight = -c.pixels;
   auto face = FontFace::Open(font);
   EXPECT_TRUE(face) << (face ? "" : face.GetError().message);

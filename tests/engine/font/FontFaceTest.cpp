@@ -25,7 +25,7 @@ using ::testing::HasSubstr;
 
 LogFont FontNamed(const std::string& utf8Name, std::int32_t height = -12) {
   LogFont font = DefaultFontSpec();
-  font.lfFaceName = Utf8ToCp936(utf8Name);
+  font.lfFaceName = utf8Name;
   font.lfHeight = height;
   return font;
 }

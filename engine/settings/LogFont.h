@@ -7,8 +7,10 @@
 namespace folio {
 
 // The description of the text font, member for member the classic 60-byte
-// font record with an 8-bit face name. Heights are pixels of the page picture:
-// negative for a character height, positive for a cell height.
+// font record. Its face name is held in UTF-8, as the font search takes it;
+// the record's 32 bytes hold it in code page 936, which is what limits its
+// length. Heights are pixels of the page picture: negative for a character
+// height, positive for a cell height.
 struct LogFont {
   std::int32_t lfHeight = 0;
   std::int32_t lfWidth = 0;
@@ -23,7 +25,7 @@ struct LogFont {
   std::uint8_t lfClipPrecision = 0;
   std::uint8_t lfQuality = 0;
   std::uint8_t lfPitchAndFamily = 0;
-  std::string lfFaceName;  // code page 936, at most kMaxFaceNameBytes
+  std::string lfFaceName;  // UTF-8, at most kMaxFaceNameBytes in code page 936
 
   bool operator==(const LogFont&) const = default;
 };
@@ -41,8 +43,8 @@ inline constexpr std::uint8_t kGb2312CharSet = 134;
 inline constexpr std::int32_t kBoldWeight = 700;
 inline constexpr std::int32_t kBoldFromWeight = 600;
 
-// Cuts a code page 936 face name to what the record holds, never inside a
-// double-byte character.
-std::string FitFaceName(std::string_view cp936Name);
+// Cuts a UTF-8 face name to what the record holds in code page 936, never
+// inside a character: ASCII takes a byte there, anything else two.
+std::string FitFaceName(std::string_view utf8Name);
 
 }  // namespace folio
