@@ -16,6 +16,7 @@
 
 #include "engine/image/ImageFormat.h"
 #include "engine/settings/DevicePresets.h"
+#include "engine/text/Conversions.h"
 #include "engine/text/TextEncoding.h"
 #include "support/ChildProcess.h"
 
@@ -54,6 +55,14 @@ std::set<std::string> DevicesStartingWith(const std::string& prefix) {
   return names;
 }
 
+std::set<std::string> ConversionsStartingWith(const std::string& prefix) {
+  std::set<std::string> names;
+  for (const Conversion& conversion : Conversions()) {
+    if (conversion.name.starts_with(prefix)) names.emplace(conversion.name);
+  }
+  return names;
+}
+
 std::set<std::string> ImageExtensions() {
   std::istringstream words(KnownImageExtensions());
   return {std::istream_iterator<std::string>(words), {}};
@@ -77,6 +86,8 @@ std::vector<Case> Cases() {
       {"Devices", {"--device", ""}, DevicesStartingWith("")},
       {"DevicesStartingWithE", {"--device", "e"}, DevicesStartingWith("e")},
       {"Encodings", {"--encoding", ""}, {kEncodings.begin(), kEncodings.end()}},
+      {"Conversions", {"--convert", ""}, ConversionsStartingWith("")},
+      {"ConversionsStartingWithS2", {"--convert", "s2"}, ConversionsStartingWith("s2")},
       {"BookFolders", {"-o", ""}, {"book"}},
       {"FontFiles", {"--font-file", ""}, {"book", "face.ttf"}},
       {"Novels", {""}, {"book", "face.ttf", "novel.txt", "-x.txt"}},
