@@ -1,12 +1,11 @@
 #include "engine/text/TextConverter.h"
 
-#include <opencc/SimpleConverter.hpp>
-
 #include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <opencc/SimpleConverter.hpp>
 
 #include "engine/text/LineBytes.h"
 
@@ -33,8 +32,8 @@ Result<std::shared_ptr<const TextConverter>> LoadFromDisk(std::string_view name,
     return std::make_shared<const TextConverter>(
         std::make_unique<opencc::SimpleConverter>(config.string()));
   } catch (const std::exception& failure) {
-    return Error{MissingData(name, "OpenCC 没能载入它的配置或词典（" +
-                                       std::string(failure.what()) + "）")};
+    return Error{
+        MissingData(name, "OpenCC 没能载入它的配置或词典（" + std::string(failure.what()) + "）")};
   }
 }
 

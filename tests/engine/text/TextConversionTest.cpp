@@ -67,8 +67,8 @@ TEST(TextConversion, TheBookIsThatOfTheConvertedText) {
       {"t2s", Utf8ToLineBytes("鈇鐽"), Utf8ToLineBytes("𫓧𫟼")},
       {"s2t", Utf8ToLineBytes("红😀楼 abc"), Utf8ToLineBytes("紅😀樓 abc")},
       {"t2s", "abc 123", "abc 123"},
-      {"s2t", Utf8ToCp936("红楼") + "\xFF" + Utf8ToCp936("梦"), Utf8ToCp936("紅樓") + "\xFF" +
-                                                                      Utf8ToCp936("夢")},
+      {"s2t", Utf8ToCp936("红楼") + "\xFF" + Utf8ToCp936("梦"),
+       Utf8ToCp936("紅樓") + "\xFF" + Utf8ToCp936("夢")},
       {"s2t", Utf8ToCp936("红") + std::string(1, '\0') + Utf8ToCp936("楼"),
        Utf8ToCp936("紅") + std::string(1, '\0') + Utf8ToCp936("樓")},
   };
@@ -76,8 +76,7 @@ TEST(TextConversion, TheBookIsThatOfTheConvertedText) {
     BookSettings converting = WideParagraphs();
     converting.conversion = c.conversion;
     const std::string text = c.written + "\n" + c.written;
-    EXPECT_EQ(BookOf(text, converting),
-              BookOf(c.converted + "\n" + c.converted, WideParagraphs()))
+    EXPECT_EQ(BookOf(text, converting), BookOf(c.converted + "\n" + c.converted, WideParagraphs()))
         << c.conversion << " " << LineBytesToUtf8(c.written);
   }
   BookSettings converting = WideParagraphs();
