@@ -43,11 +43,6 @@ std::string ConversionList() {
 
 std::optional<SettingsError> CheckConversion(const PictureSettings& picture) {
   if (picture.conversion.empty()) return std::nullopt;
-  if (!FindConversion(picture.conversion)) {
-    return SettingsError{
-        BookField::kConversion,
-        "没有叫“" + picture.conversion + "”的繁简转换。可选的有：" + ConversionList() + "。"};
-  }
   const auto loaded = TextConverter::Load(picture.conversion);
   if (!loaded) return SettingsError{BookField::kConversion, loaded.GetError().message};
   return std::nullopt;

@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <new>
+#include <opencc/Exception.hpp>
 #include <opencc/SimpleConverter.hpp>
 
+#include "engine/text/Conversions.h"
 #include "engine/text/LineBytes.h"
 
 namespace folio {
@@ -19,21 +22,34 @@ std::string MissingData(std::string_view name, const std::string& what) {
 }
 
 // OpenCC reads a whole configuration and its dictionaries, and throws when
-// a file is missing or damaged: its own text names the file.
+// a file is missing or damaged: its own text names the file. Its exceptions
+// are not std::exception in its headers.
 Result<std::shared_ptr<const TextConverter>> LoadFromDisk(std::string_view name,
                                                           const std::string& folder) {
+  // Only the offered names make a path: any other text could name a file
+  // anywhere.
+  if (!FindConversion(name)) {
+    return Error{"没有叫“" + std::string(name) + "”的繁简转换。可选的有：" + ConversionList() +
+                 "。"};
+  }
   const std::filesystem::path config =
       std::filesystem::path(folder) / (std::string(name) + ".json");
   std::error_code error;
   if (!std::filesystem::is_regular_file(config, error)) {
     return Error{MissingData(name, "找不到 OpenCC 的配置文件 " + config.string())};
   }
+  const auto refused = [name](const char* why) {
+    return Error{MissingData(name, "OpenCC 没能载入它的配置或词典（" + std::string(why) + "）")};
+  };
   try {
     return std::make_shared<const TextConverter>(
         std::make_unique<opencc::SimpleConverter>(config.string()));
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const opencc::Exception& failure) {
+    return refused(failure.what());
   } catch (const std::exception& failure) {
-    return Error{
-        MissingData(name, "OpenCC 没能载入它的配置或词典（" + std::string(failure.what()) + "）")};
+    return refused(failure.what());
   }
 }
 
@@ -78,7 +94,7 @@ std::string TextConverter::ConvertUtf8(std::string_view utf8) const {
     const std::string_view piece = utf8.substr(start, end - start);
     try {
       converted += opencc_->Convert(piece.data(), piece.size());
-    } catch (const std::exception&) {
+    } catch (const opencc::Exception&) {
       converted += piece;  // not UTF-8 as OpenCC reads it: kept, not lost
     }
     if (end == utf8.size()) break;

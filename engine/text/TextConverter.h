@@ -22,9 +22,9 @@ class TextConverter {
   // Where Debian's OpenCC keeps its configurations and dictionaries.
   static const std::string& DataFolder();
 
-  // The configuration `name` ("t2s") of the folder, loaded; refused in the
-  // user's words, naming the file that is missing or that OpenCC could not
-  // read. A refusal is not remembered: files installed since are found.
+  // The configuration `name` ("t2s", one of Conversions()) of the folder,
+  // loaded; refused in the user's words, naming the file that is missing or
+  // that OpenCC could not read. A refusal is not remembered: files installed since are found.
   static Result<std::shared_ptr<const TextConverter>> Load(
       std::string_view name, const std::string& folder = DataFolder());
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -129,17 +130,30 @@ class ScratchFolder {
 // package that brings them; nothing is converted half-way.
 TEST(TextConversion, AConfigurationThatCannotLoadIsRefusedNamingTheFile) {
   const ScratchFolder folder;
-  const std::string missing = (folder.Path() / "t2s.json").string();
-  const auto notThere = TextConverter::Load("t2s", folder.Path().string());
-  ASSERT_FALSE(notThere);
-  EXPECT_THAT(notThere.GetError().message, HasSubstr("找不到 OpenCC 的配置文件 " + missing));
-  EXPECT_THAT(notThere.GetError().message, HasSubstr("libopencc-data"));
-
-  std::ofstream(folder.Path() / "t2s.json") << "{\"name\": \"t2s\", \"segmentation\": ";
-  const auto damaged = TextConverter::Load("t2s", folder.Path().string());
-  ASSERT_FALSE(damaged);
-  EXPECT_THAT(damaged.GetError().message, HasSubstr("OpenCC 没能载入它的配置或词典"));
-  EXPECT_THAT(damaged.GetError().message, HasSubstr("libopencc-data"));
+  const std::string config = (folder.Path() / "t2s.json").string();
+  struct Case {
+    const char* name;
+    std::optional<std::string> json;  // none: no file
+    std::string told;
+  } cases[] = {
+      {"missing", std::nullopt, "找不到 OpenCC 的配置文件 " + config},
+      {"damaged", "{\"name\": \"t2s\", \"segmentation\": ", "OpenCC 没能载入它的配置或词典（"},
+      {"without its dictionary",
+       R"({"name": "t2s", "segmentation": {"type": "mmseg", "dict": {"type": "ocd2",
+           "file": "Missing.ocd2"}}, "conversion_chain": []})",
+       "Missing.ocd2"},
+  };
+  const auto outside = TextConverter::Load("../t2s", folder.Path().string());
+  ASSERT_FALSE(outside);
+  EXPECT_THAT(outside.GetError().message, HasSubstr("没有叫“../t2s”的繁简转换"));
+  for (const Case& c : cases) {
+    std::filesystem::remove(config);
+    if (c.json) std::ofstream(config) << *c.json;
+    const auto loaded = TextConverter::Load("t2s", folder.Path().string());
+    ASSERT_FALSE(loaded) << c.name;
+    EXPECT_THAT(loaded.GetError().message, HasSubstr(c.told)) << c.name;
+    EXPECT_THAT(loaded.GetError().message, HasSubstr("libopencc-data")) << c.name;
+  }
 }
 
 // A configuration is loaded once a process, and the one converter serves
