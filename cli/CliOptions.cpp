@@ -14,6 +14,7 @@
 #include "cli/ParserTexts.h"
 #include "engine/settings/BookDefaults.h"
 #include "engine/settings/DevicePresets.h"
+#include "engine/text/Conversions.h"
 
 namespace folio::cli {
 
@@ -262,6 +263,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   app.add_flag("--line-rules", settings.lineRules,
                "标点避头尾：行首不放句号、逗号、右引号等，行尾不放左引号、左括号等，破折号和省略号"
                "不拆开；办法是把前面的字挤到下一行，上一行少一两个字");
+  values
+      .Add("--convert", settings.conversion, ConversionValue,
+           "繁简转换：删除规则之后、排版之前用 OpenCC 转换文字，如 t2s（繁体→简体）、s2t（简体→"
+           "繁体）；可选的有 " +
+               ConversionList())
+      ->option_text("CONFIG");
   app.add_flag("--cbz", settings.cbz,
                "把整本书打包成一个 CBZ 文件（书籍文件夹里的“书名.cbz”），不写单独的图片文件");
   std::string encoding = "auto";

@@ -18,6 +18,7 @@
 #include "engine/disk/FileSystem.h"
 #include "engine/disk/PageFileChecks.h"
 #include "engine/run/MakeBook.h"
+#include "engine/text/Conversions.h"
 
 namespace folio::cli {
 
@@ -129,6 +130,9 @@ Status CheckShelf(const std::string& folder) {
 int MakeManyBooks(const CliOptions& options, const MissingStreams& missing) {
   const Result<Font> font = MakeFont(options.settings.fontSpec, options.settings.fontFile);
   if (const std::optional<SettingsError> refused = CheckBookSettings(options.settings, font)) {
+    return Refuse(kTold, refused->message);
+  }
+  if (const std::optional<SettingsError> refused = CheckConversion(options.settings)) {
     return Refuse(kTold, refused->message);
   }
   if (const Status shelf = CheckShelf(options.settings.bookFolder); !shelf) {

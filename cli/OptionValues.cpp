@@ -10,6 +10,7 @@
 #include "engine/image/ImageFormat.h"
 #include "engine/settings/BookDefaults.h"
 #include "engine/settings/LogFont.h"
+#include "engine/text/Conversions.h"
 #include "engine/text/LineBytes.h"
 
 namespace folio::cli {
@@ -143,6 +144,11 @@ Result<std::string> BookFolderValue(const std::string& utf8) {
                  "）处不是 UTF-8 文字，这样的名字无法原样用作书籍文件夹。请换一个名字。"};
   }
   return Cp936Value(utf8, "书籍文件夹的路径");
+}
+
+Result<std::string> ConversionValue(const std::string& name) {
+  if (FindConversion(name)) return name;
+  return Error{"没有这个名字的繁简转换。可选的有：" + ConversionList() + "。"};
 }
 
 Result<const DevicePreset*> DeviceValue(const std::string& name) {

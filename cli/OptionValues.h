@@ -32,6 +32,10 @@ Result<std::string> RuleTextValue(const std::string& utf8);
 
 Result<std::string> BookFolderValue(const std::string& utf8);
 
+// An OpenCC conversion's name ("t2s"), as OpenCC spells it; refused with
+// the names there are.
+Result<std::string> ConversionValue(const std::string& name);
+
 // The preset of that name, in any letter case; refused with the names there
 // are.
 Result<const DevicePreset*> DeviceValue(const std::string& name);

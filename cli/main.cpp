@@ -18,6 +18,7 @@
 #include "cli/StopSignals.h"
 #include "engine/run/MakeBook.h"
 #include "engine/run/WriteSignals.h"
+#include "engine/text/Conversions.h"
 
 using namespace folio;
 
@@ -46,6 +47,9 @@ int MakeTheOnlyBook(const cli::CliOptions& options, const cli::MissingStreams& m
   if (IsPlainFile(novel)) novelFile.emplace(cli::ReadInputText(novel, options.encoding));
   const Result<Font> font = opening.get();
   if (const std::optional<SettingsError> refused = CheckBookSettings(options.settings, font)) {
+    return cli::Refuse(kTold, refused->message);
+  }
+  if (const std::optional<SettingsError> refused = CheckConversion(options.settings)) {
     return cli::Refuse(kTold, refused->message);
   }
   for (const Status& apart : {cli::CheckFontFileOutsideBook(options.settings, options.clean),

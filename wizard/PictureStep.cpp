@@ -21,6 +21,7 @@
 #include "engine/run/MakeBook.h"
 #include "engine/settings/BookDefaults.h"
 #include "engine/settings/DevicePresets.h"
+#include "engine/text/Conversions.h"
 #include "qtcommon/Cp936Text.h"
 #include "qtcommon/MessageBoxes.h"
 #include "wizard/ControlWidths.h"
@@ -226,9 +227,9 @@ QLayout* PictureStep::makeParagraphRow() {
   connect(paragraphsBox_, &QCheckBox::toggled, this, &PictureStep::schedulePreview);
   row->addWidget(paragraphsBox_);
   row->addStretch();
-  QPushButton* typesetting = addButton(QStringLiteral("排版…"), 1040);
-  connect(typesetting, &QPushButton::clicked, this, &PictureStep::onTypesetting);
-  row->addWidget(typesetting);
+  typesettingButton_ = addButton(QStringLiteral("排版…"), 1040);
+  connect(typesettingButton_, &QPushButton::clicked, this, &PictureStep::onTypesetting);
+  row->addWidget(typesettingButton_);
   return row;
 }
 
@@ -352,8 +353,9 @@ void PictureStep::onStart() {
 bool PictureStep::checkRunCanStart() {
   BookSettings settings = DefaultBookSettings();
   settings.Picture() = picture;
-  const std::optional<SettingsError> refused =
+  std::optional<SettingsError> refused =
       CheckBookSettings(settings, MakeFont(picture.fontSpec, picture.fontFile));
+  if (!refused) refused = CheckConversion(picture);
   if (!refused) return true;
   showWarning(this, QString::fromStdString(refused->message));
   if (QWidget* control = controlFor(refused->field)) control->setFocus();
@@ -370,6 +372,8 @@ QWidget* PictureStep::controlFor(BookField field) const {
       return formatBox_;
     case BookField::kBookFolder:
       return nullptr;  // step 1's
+    case BookField::kConversion:
+      return typesettingButton_;
   }
   return nullptr;
 }

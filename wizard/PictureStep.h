@@ -98,6 +98,7 @@ class PictureStep : public WizardStep {
   QCheckBox* cbzBox_;
   QPushButton* fontButton_;
   QPushButton* fontFileButton_;
+  QPushButton* typesettingButton_;
   PagePreview* preview_;
   QLabel* pageCountLabel_;
   BookPages bookPages_;

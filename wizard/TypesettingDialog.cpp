@@ -1,14 +1,18 @@
 #include "wizard/TypesettingDialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "engine/settings/BookDefaults.h"
+#include "engine/text/Conversions.h"
+#include "qtcommon/MessageBoxes.h"
 #include "wizard/WizardStep.h"
 
 namespace folio {
@@ -22,6 +26,7 @@ constexpr int kIndentId = 1044;
 constexpr int kLineRulesId = 1045;
 constexpr int kOkId = 1046;
 constexpr int kCancelId = 1047;
+constexpr int kConversionId = 1048;
 
 // An indent shown before the user asked for one: the one most Chinese
 // books use.
@@ -48,6 +53,8 @@ TypesettingDialog::TypesettingDialog(const PictureSettings& picture, QWidget* pa
   lineRules_->setToolTip(QStringLiteral(
       "行首不放句号、逗号、右引号等，行尾不放左引号、左括号等，破折号和省略号不拆开"));
 
+  conversion_ = makeConversionBox(picture.conversion);
+
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("行距"), lineSpacing_);
   form->addRow(QStringLiteral("字距"), charSpacing_);
@@ -58,6 +65,7 @@ TypesettingDialog::TypesettingDialog(const PictureSettings& picture, QWidget* pa
   form->addRow(indentRow);
   form->addRow(new QLabel(QStringLiteral("（段首缩进只在勾选“每段另起一行”时起作用）"), this));
   form->addRow(lineRules_);
+  form->addRow(QStringLiteral("繁简转换"), conversion_);
   auto* ok = withId(new QPushButton(QStringLiteral("确定"), this), kOkId);
   auto* cancel = withId(new QPushButton(QStringLiteral("取消"), this), kCancelId);
   ok->setDefault(true);
@@ -75,6 +83,45 @@ TypesettingDialog::TypesettingDialog(const PictureSettings& picture, QWidget* pa
   connect(evenIndent_, &QCheckBox::toggled, indent_, &QWidget::setEnabled);
   connect(evenIndent_, &QCheckBox::toggled, this, &TypesettingDialog::changed);
   connect(lineRules_, &QCheckBox::toggled, this, &TypesettingDialog::changed);
+  connect(conversion_, &QComboBox::currentIndexChanged, this,
+          &TypesettingDialog::onChooseConversion);
+}
+
+// The two directions most readers want; folio-make offers OpenCC's regional
+// variants as well, and a book set up with one of them keeps it here.
+QComboBox* TypesettingDialog::makeConversionBox(const std::string& conversion) {
+  auto* box = withId(new QComboBox(this), kConversionId);
+  box->addItem(QStringLiteral("不转换"), QString());
+  box->addItem(QStringLiteral("繁体→简体"), QStringLiteral("t2s"));
+  box->addItem(QStringLiteral("简体→繁体"), QStringLiteral("s2t"));
+  const QString current = QString::fromStdString(conversion);
+  int index = box->findData(current);
+  if (index < 0) {
+    const Conversion* other = FindConversion(conversion);
+    box->addItem(other ? QString::fromUtf8(other->meaning.data(), qsizetype(other->meaning.size()))
+                       : current,
+                 current);
+    index = box->count() - 1;
+  }
+  box->setCurrentIndex(index);
+  box->setToolTip(QStringLiteral("只转换图片上的字，编辑器里的文字不变"));
+  lastConversion_ = index;
+  return box;
+}
+
+// A conversion whose files are missing is refused at once, with what to
+// install, rather than when the book is started.
+void TypesettingDialog::onChooseConversion() {
+  PictureSettings trial;
+  trial.conversion = conversion_->currentData().toString().toStdString();
+  if (const std::optional<SettingsError> refused = CheckConversion(trial)) {
+    showWarning(this, QString::fromStdString(refused->message));
+    const QSignalBlocker quiet(conversion_);
+    conversion_->setCurrentIndex(lastConversion_);
+    return;
+  }
+  lastConversion_ = conversion_->currentIndex();
+  emit changed();
 }
 
 QSpinBox* TypesettingDialog::addSpin(int id, int min, int max, int value, const QString& suffix) {
@@ -91,6 +138,7 @@ void TypesettingDialog::applyTo(PictureSettings& picture) const {
   picture.charSpacing = charSpacing_->value();
   picture.paragraphIndent = evenIndent_->isChecked() ? indent_->value() : kTextsOwnIndent;
   picture.lineRules = lineRules_->isChecked();
+  picture.conversion = conversion_->currentData().toString().toStdString();
 }
 
 }  // namespace folio

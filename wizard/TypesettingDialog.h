@@ -5,13 +5,16 @@
 #include "engine/settings/BookSettings.h"
 
 class QCheckBox;
+class QComboBox;
 class QSpinBox;
 
 namespace folio {
 
 // 排版…, from step 3 of the make-book wizard: the spacing between rows and
 // between characters, even paragraph indents and the punctuation rules at
-// the edges of rows. Each change is told at once, so that the step's
+// the edges of rows, and the conversion between traditional and simplified
+// characters (the editor's text stays as it is: only the pages change).
+// Each change is told at once, so that the step's
 // preview follows it while the dialog is open.
 class TypesettingDialog : public QDialog {
   Q_OBJECT
@@ -29,12 +32,18 @@ class TypesettingDialog : public QDialog {
 
  private:
   QSpinBox* addSpin(int id, int min, int max, int value, const QString& suffix);
+  QComboBox* makeConversionBox(const std::string& conversion);
+  void onChooseConversion();
 
   QSpinBox* lineSpacing_;
   QSpinBox* charSpacing_;
   QCheckBox* evenIndent_;
   QSpinBox* indent_;
   QCheckBox* lineRules_;
+  QComboBox* conversion_;
+  // The conversion chosen last that could be made: a choice OpenCC cannot
+  // load goes back to it.
+  int lastConversion_ = 0;
 };
 
 }  // namespace folio

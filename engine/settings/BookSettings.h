@@ -44,6 +44,10 @@ struct PictureSettings {
   // No row begins with a closing mark or ends with an opening one: cells
   // are pushed out to the next row where that helps (PunctuationPushOut).
   bool lineRules = false;
+  // The OpenCC configuration that converts the text between traditional
+  // and simplified characters before the layout ("t2s", "s2t", …; see
+  // Conversions.h); empty for none.
+  std::string conversion;
   // The whole book as one BOOKDIR/<book name>.cbz archive of the pages
   // instead of page files.
   bool cbz = false;

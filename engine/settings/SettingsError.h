@@ -11,6 +11,7 @@ enum class BookField {
   kFont,         // the font description: no height, or no font draws it
   kImageFormat,  // no encoder, a folder in it, or a file name too long
   kBookFolder,   // a path the system cannot hold
+  kConversion,   // an unknown conversion, or one OpenCC cannot load
 };
 
 // Why a run cannot start, and which setting to change: the message in

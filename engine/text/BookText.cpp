@@ -1,5 +1,6 @@
 #include "engine/text/BookText.h"
 
+#include <memory>
 #include <optional>
 
 #include "engine/layout/PageLayout.h"
@@ -7,6 +8,7 @@
 #include "engine/text/ParagraphIndent.h"
 #include "engine/text/ParagraphRows.h"
 #include "engine/text/PunctuationPushOut.h"
+#include "engine/text/TextConverter.h"
 #include "engine/text/TextPreparation.h"
 
 namespace folio {
@@ -17,6 +19,15 @@ namespace {
 // of n bytes grows to at most 1.5 n + 2, and every line but the last has a
 // line break that is dropped.
 std::size_t MostCellBytes(std::size_t bytes) { return 2 * bytes + 2; }
+
+// The converter the settings ask for, loaded once for the whole text. The
+// runs refuse a conversion that cannot load (CheckConversion) before they
+// get here, and what loaded then stays loaded.
+std::shared_ptr<const TextConverter> ConverterFor(const BookSettings& settings) {
+  if (settings.conversion.empty()) return nullptr;
+  auto converter = TextConverter::Load(settings.conversion);
+  return converter ? *converter : nullptr;
+}
 
 }  // namespace
 
@@ -29,6 +40,7 @@ std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
   std::string bookText;
   std::string buffer;
   std::string placed;
+  std::string converted;
   ClusterList ownClusters;
   ClusterList& bookClusters = clusters ? *clusters : ownClusters;
   const std::int32_t lineCount = lines.LineCount();
@@ -46,9 +58,13 @@ std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
     if (settings.paragraphIndent != kTextsOwnIndent) indent.emplace(settings.paragraphIndent);
   }
   if (settings.lineRules && layout) pushOut.emplace(*layout);
+  const std::shared_ptr<const TextConverter> converter = ConverterFor(settings);
   for (std::int32_t i = 0; i < lineCount; ++i) {
-    const std::string_view line =
-        PlaceClusters(FilterLine(lines.Read(i, buffer), settings), bookClusters, placed);
+    // The rules match the text as the user wrote it; the layout takes it
+    // converted.
+    std::string_view line = FilterLine(lines.Read(i, buffer), settings);
+    if (converter) line = converter->ConvertLine(line, converted);
+    line = PlaceClusters(line, bookClusters, placed);
     const std::size_t lineStart = bookText.size();
     if (indent) {
       indent->AppendLine(bookText, line);

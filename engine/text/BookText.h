@@ -18,7 +18,8 @@ using LineProgress = std::function<void(std::int32_t line, std::int32_t lineCoun
 // keepParagraphs, each paragraph instead starts a row of the pages the
 // settings lay out, and a run of empty ones leaves one empty row (see
 // ParagraphRows), with the settings' paragraph indent in place of the
-// text's own when one is set (see ParagraphIndent). Its length is even.
+// text's own when one is set (see ParagraphIndent). With a conversion, each
+// line the rules leave is converted (see TextConverter). Its length is even.
 // Characters code page 936 lacks stand as placeholders (see ClusterPlacing);
 // their clusters go to *clusters when it is given.
 std::string BuildBookText(const LineSource& lines, const BookSettings& settings,

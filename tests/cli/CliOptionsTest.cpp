@@ -93,6 +93,8 @@ TEST(CliOptions, EachOptionReachesItsSetting) {
       {{"--clean"}, [](CliOptions& o) { o.clean = true; }},
       {{"--no-sync"}, [](CliOptions& o) { o.sync = false; }},
       {{"--cbz"}, [](CliOptions& o) { o.settings.cbz = true; }},
+      {{"--convert", "t2s"}, [](CliOptions& o) { o.settings.conversion = "t2s"; }},
+      {{"--convert", "s2twp"}, [](CliOptions& o) { o.settings.conversion = "s2twp"; }},
       {{"--font-file", "字体.ttf"}, [](CliOptions& o) { o.settings.fontFile = "字体.ttf"; }},
       {{"-o", "书籍/红楼梦"},
        [](CliOptions& o) { o.settings.bookFolder = "\xCA\xE9\xBC\xAE/\xBA\xEC\xC2\xA5\xC3\xCE"; }},
@@ -232,6 +234,10 @@ TEST(CliOptions, RefusesWhatTheWizardWouldRefuse) {
       {{"--indent", "2"}, "folio-make: --indent 要和 --paragraphs 一起用"},
       {{"--line-spacing", "201"}, "folio-make: --line-spacing 201: 请输入 0 到 200 之间的整数。\n"},
       {{"--char-spacing", "-1"}, "folio-make: --char-spacing -1: 请输入 0 到 100 之间的整数。\n"},
+      {{"--convert", "t2j"},
+       "folio-make: --convert t2j: 没有这个名字的繁简转换。可选的有：s2t（简体→繁体）、"
+       "t2s（繁体→简体）、s2tw（简体→台湾正体）"},
+      {{"--convert", "T2S"}, "folio-make: --convert T2S: 没有这个名字的繁简转换。"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments{"in", "-o", "out"};

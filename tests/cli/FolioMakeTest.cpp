@@ -698,6 +698,42 @@ TEST_F(FolioMakeTest, ParagraphsStartRowsOfTheirOwn) {
   EXPECT_NE(Tree("paragraphs").at("1/000001.Png"), Tree("stream").at("1/000001.Png"));
 }
 
+// A converted novel makes the book of the novel converted beforehand, a
+// character code page 936 lacks (鈇 → 𫓧) included; a GBK novel in
+// traditional characters too.
+TEST_F(FolioMakeTest, AConvertedNovelMakesTheBookOfTheConvertedText) {
+  const std::string traditional =
+      "第一回　甄士隱夢幻識通靈　賈雨村風塵懷閨秀\n"
+      "此開卷第一回也。作者自雲：因曾歷過一番夢幻之後，故將真事隱去，而借“通靈”之說。鈇\n";
+  const std::string simplified =
+      "第一回　甄士隐梦幻识通灵　贾雨村风尘怀闺秀\n"
+      "此开卷第一回也。作者自云：因曾历过一番梦幻之后，故将真事隐去，而借“通灵”之说。𫓧\n";
+  Write("traditional.txt", traditional);
+  Write("simplified.txt", simplified);
+  Write("traditional-gbk.txt", Utf8ToCp936(traditional.substr(0, traditional.find("鈇"))));
+  Write("simplified-gbk.txt", Utf8ToCp936(simplified.substr(0, simplified.find("𫓧"))));
+  struct Case {
+    std::string converted;
+    std::string asWritten;
+    std::vector<std::string> conversion;
+  } cases[] = {
+      {"traditional.txt", "simplified.txt", {"--convert", "t2s"}},
+      {"traditional-gbk.txt", "simplified-gbk.txt", {"--convert", "t2s", "--encoding", "gbk"}},
+      {"simplified-gbk.txt", "traditional-gbk.txt", {"--encoding", "gbk", "--convert", "s2t"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = With({c.converted, "-o", "converted", "--clean"});
+    arguments.insert(arguments.end(), c.conversion.begin(), c.conversion.end());
+    const Run converted = FolioMake(arguments);
+    ASSERT_EQ(converted.status, 0) << c.converted << ": " << converted.err;
+    const Run asWritten = FolioMake(With({c.asWritten, "-o", "as-written", "--clean"}));
+    ASSERT_EQ(asWritten.status, 0) << c.asWritten << ": " << asWritten.err;
+    ASSERT_EQ(FolioMake(With({c.converted, "-o", "unconverted", "--clean"})).status, 0);
+    EXPECT_EQ(Tree("converted"), Tree("as-written")) << c.converted;
+    EXPECT_NE(Tree("converted"), Tree("unconverted")) << c.converted;
+  }
+}
+
 // A sparse file: the limit is checked on the size, before a byte is read.
 TEST_F(FolioMakeTest, ANovelOverTheEditorsLimitIsRefused) {
   Write("huge.txt", "");

@@ -870,12 +870,40 @@ class WizardStepsTest : public QObject {
     QCOMPARE(step.picture.lineSpacing, 6);
   }
 
+  // 繁简转换 converts the pages, not the text: the preview of a traditional
+  // text converted is the preview of its simplified twin.
+  void theConversionChoiceConvertsThePreview() {
+    folio::PictureStep simplified(
+        std::make_shared<folio::TextLineSource>(gbk("第一回\n甄士隐梦幻识通灵，皇后之后头发。")));
+    simplified.show();
+    QTRY_VERIFY(!simplified.preview().page().isNull());
+    const QImage expected = simplified.preview().page();
+    folio::PictureStep step(
+        std::make_shared<folio::TextLineSource>(gbk("第一回\n甄士隱夢幻識通靈，皇后之後頭髮。")));
+    step.show();
+    QTRY_VERIFY(!step.preview().page().isNull());
+    QVERIFY(step.preview().page() != expected);
+    ModalScript script{[&](QWidget* dialog) {
+      auto* box = byId<QComboBox>(dialog, 1048);
+      QCOMPARE(box->currentText(), QStringLiteral("不转换"));
+      QCOMPARE(box->itemText(1), QStringLiteral("繁体→简体"));
+      QCOMPARE(box->itemText(2), QStringLiteral("简体→繁体"));
+      box->setCurrentIndex(1);
+      QTRY_COMPARE(step.preview().page(), expected);
+      click(dialog, 1046);
+    }};
+    click(&step, 1040);
+    QCOMPARE(script.left(), 0);
+    QCOMPARE(step.picture.conversion, std::string("t2s"));
+  }
+
   // The options are off in a new wizard, and the dialog starts from them.
   void theTypesettingStartsOff() {
     const folio::PictureStep step;
     QCOMPARE(std::make_tuple(step.picture.lineSpacing, step.picture.charSpacing,
-                             step.picture.paragraphIndent, step.picture.lineRules),
-             std::make_tuple(0, 0, folio::kTextsOwnIndent, false));
+                             step.picture.paragraphIndent, step.picture.lineRules,
+                             step.picture.conversion),
+             std::make_tuple(0, 0, folio::kTextsOwnIndent, false, std::string()));
     folio::TypesettingDialog dialog(step.picture, nullptr);
     folio::PictureSettings read = step.picture;
     dialog.applyTo(read);

@@ -17,6 +17,8 @@
 #include "engine/encoding/TextEncoding.h"
 #include "engine/image/ImageFormat.h"
 #include "engine/settings/DevicePresets.h"
+#include "engine/encoding/TextEncoding.h"
+#include "engine/text/Conversions.h"
 #include "support/ChildProcess.h"
 
 namespace folio {
@@ -54,6 +56,14 @@ std::set<std::string> DevicesStartingWith(const std::string& prefix) {
   return names;
 }
 
+std::set<std::string> ConversionsStartingWith(const std::string& prefix) {
+  std::set<std::string> names;
+  for (const Conversion& conversion : Conversions()) {
+    if (conversion.name.starts_with(prefix)) names.emplace(conversion.name);
+  }
+  return names;
+}
+
 std::set<std::string> ImageExtensions() {
   std::istringstream words(KnownImageExtensions());
   return {std::istream_iterator<std::string>(words), {}};
@@ -77,6 +87,8 @@ std::vector<Case> Cases() {
       {"Devices", {"--device", ""}, DevicesStartingWith("")},
       {"DevicesStartingWithE", {"--device", "e"}, DevicesStartingWith("e")},
       {"Encodings", {"--encoding", ""}, {kEncodings.begin(), kEncodings.end()}},
+      {"Conversions", {"--convert", ""}, ConversionsStartingWith("")},
+      {"ConversionsStartingWithS2", {"--convert", "s2"}, ConversionsStartingWith("s2")},
       {"BookFolders", {"-o", ""}, {"book"}},
       {"FontFiles", {"--font-file", ""}, {"book", "face.ttf"}},
       {"Novels", {""}, {"book", "face.ttf", "novel.txt", "-x.txt"}},
