@@ -17,6 +17,7 @@
 #include "engine/run/ResourceShortage.h"
 #include "engine/run/SavePage.h"
 #include "engine/text/BookText.h"
+#include "engine/text/Conversions.h"
 
 namespace folio {
 namespace {
@@ -126,6 +127,7 @@ std::optional<SettingsError> CheckBookSettings(const BookSettings& settings,
   }
   if (std::optional<SettingsError> format = CheckPageFormat(settings)) return format;
   if (std::optional<SettingsError> limits = CheckBookFolderLimits(settings)) return limits;
+  if (std::optional<SettingsError> conversion = CheckConversion(settings)) return conversion;
   if (!font) return SettingsError{BookField::kFont, font.GetError().message};
   if (!settings.fontFile.empty()) {
     const Status apart = CheckFileOutsideBook(settings.fontFile, "字体文件", settings, false);
