@@ -5,7 +5,7 @@
 
 namespace folio {
 
-// ComicInfo.xml for a book: its title (code page 936), page count and
+// ComicInfo.xml for a book: its title, page count and
 // language. Characters that XML cannot hold (the control characters a
 // folder's name may have) are left out of the title.
 std::string ComicInfoXml(const std::string& title, std::int32_t pageCount);

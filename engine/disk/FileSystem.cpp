@@ -14,7 +14,6 @@
 #include "engine/disk/PageFilesOnDisk.h"
 #include "engine/disk/StagingName.h"
 #include "engine/disk/SystemReason.h"
-#include "engine/encoding/Cp936Codec.h"
 
 namespace folio {
 namespace {
@@ -207,6 +206,6 @@ FileSystem& LocalFileSystem() {
   return files;
 }
 
-std::filesystem::path NativePath(std::string_view path) { return Cp936ToUtf8(path); }
+std::filesystem::path NativePath(std::string_view path) { return std::string(path); }
 
 }  // namespace folio
