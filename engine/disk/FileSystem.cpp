@@ -85,7 +85,7 @@ class LocalStreamedFile final : public StreamedFile {
  private:
   int fd_;
   std::string staged_;  // native
-  std::string path_;    // code page 936
+  std::string path_;
   bool placed_ = false;
 };
 
