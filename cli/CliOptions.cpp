@@ -159,6 +159,12 @@ std::optional<std::string> IndentProblem(const CLI::Option& indent, const BookSe
          std::string(kSeeHelp);
 }
 
+// The book is one file or the other: a run writes a single book.
+std::optional<std::string> OneFileBookProblem(const BookSettings& settings) {
+  if (!settings.cbz || !settings.pdf) return std::nullopt;
+  return "--cbz 和 --pdf 只能选一个：一次制作只写出一个书籍文件。" + std::string(kSeeHelp);
+}
+
 struct FontStyle {
   bool bold = false;
   bool italic = false;
@@ -264,6 +270,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                "不拆开；办法是把前面的字挤到下一行，上一行少一两个字");
   app.add_flag("--cbz", settings.cbz,
                "把整本书打包成一个 CBZ 文件（书籍文件夹里的“书名.cbz”），不写单独的图片文件");
+  app.add_flag("--pdf", settings.pdf,
+               "把整本书做成一个 PDF 文件（书籍文件夹里的“书名.pdf”，每张图片一页），不写单独的"
+               "图片文件；JPEG 图片原样放入，别的格式无损放入");
   std::string encoding = "auto";
   app.add_option("--encoding", encoding,
                  "输入的编码：auto、gbk、gb18030、big5、utf-8 或 utf-16（默认 auto，由内容判断）")
@@ -330,6 +339,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (!problem) problem = values.Apply();
   if (!problem) problem = ApplyRules(app, containingOption, startingOption, settings);
   if (!problem) problem = IndentProblem(*indentOption, settings);
+  if (!problem) problem = OneFileBookProblem(settings);
   if (problem) {
     std::cerr << "folio-make: " << *problem << "\n";
     parsed.exitStatus = 2;

@@ -135,8 +135,7 @@ PictureStep::PictureStep(std::shared_ptr<const LineSource> previewLines,
   addFormatRow(*values, 6);
   values->addLayout(makeFolderRow(), 8, 0, 1, -1);
   values->addLayout(makeParagraphRow(), 10, 0, 1, -1);
-  cbzBox_ = withId(new QCheckBox(QStringLiteral("打包成 CBZ 文件"), this), 1018);
-  values->addWidget(cbzBox_, 12, 0, 1, -1);
+  values->addLayout(makeOneFileRow(), 12, 0, 1, -1);
   values->addLayout(makeButtonRow(), 14, 0, 1, -1);
   for (int gap = 1; gap < values->rowCount(); gap += 2) {
     values->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), gap, 0);
@@ -255,6 +254,24 @@ QLineEdit* PictureStep::addNumberEdit(int id, DigitsOnlyEdit::Sign sign) {
   return edit;
 }
 
+// The book is page files, one CBZ or one PDF: checking one box clears the
+// other.
+QLayout* PictureStep::makeOneFileRow() {
+  cbzBox_ = withId(new QCheckBox(QStringLiteral("打包成 CBZ 文件"), this), 1018);
+  pdfBox_ = withId(new QCheckBox(QStringLiteral("做成 PDF 文件"), this), 1019);
+  connect(cbzBox_, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) pdfBox_->setChecked(false);
+  });
+  connect(pdfBox_, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) cbzBox_->setChecked(false);
+  });
+  auto* row = new QHBoxLayout;
+  row->addWidget(cbzBox_);
+  row->addWidget(pdfBox_);
+  row->addStretch(1);
+  return row;
+}
+
 void PictureStep::exchangeData(DataExchange& exchange) {
   exchange.integer(widthEdit_, picture.imageWidth, kImageSizeRange);
   exchange.integer(heightEdit_, picture.imageHeight, kImageSizeRange);
@@ -266,6 +283,7 @@ void PictureStep::exchangeData(DataExchange& exchange) {
   exchange.integer(perFolderEdit_, picture.imagesPerFolder, kImagesPerFolderRange);
   exchange.check(paragraphsBox_, picture.keepParagraphs);
   exchange.check(cbzBox_, picture.cbz);
+  exchange.check(pdfBox_, picture.pdf);
 }
 
 void PictureStep::onChooseColor(ColorRef& color) {

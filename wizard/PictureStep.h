@@ -63,6 +63,7 @@ class PictureStep : public WizardStep {
   QLayout* makeFolderRow();
   // 每段另起一行, and 排版… for the typesetting that goes with it.
   QLayout* makeParagraphRow();
+  QLayout* makeOneFileRow();
   QLayout* makeButtonRow();
   // A number field that redraws the preview as it is typed in.
   QLineEdit* addNumberEdit(int id, DigitsOnlyEdit::Sign sign = DigitsOnlyEdit::Sign::kNone);
@@ -96,6 +97,7 @@ class PictureStep : public WizardStep {
   QLineEdit* perFolderEdit_;
   QCheckBox* paragraphsBox_;
   QCheckBox* cbzBox_;
+  QCheckBox* pdfBox_;
   QPushButton* fontButton_;
   QPushButton* fontFileButton_;
   PagePreview* preview_;

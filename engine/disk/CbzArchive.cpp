@@ -32,9 +32,7 @@ std::string EntryName(const std::string& pagePath) {
 }  // namespace
 
 CbzArchive::CbzArchive(FileSystem& files, const BookSettings& settings)
-    : ForwardingFileSystem(files),
-      title_(BookName(settings.bookFolder)),
-      path_(BookFilePath(settings.bookFolder)) {
+    : OneFileBook(files), title_(BookName(settings.bookFolder)), path_(BookFilePath(settings)) {
   Result<std::unique_ptr<StreamedFile>> file = files.BeginStreamedFile(path_);
   if (!file) {
     beginFailure_ = failure_ = file.GetError();

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <thread>
 
-#include "engine/disk/CbzArchive.h"
 #include "engine/disk/DisplayPath.h"
 #include "engine/disk/FileOutsideBook.h"
 #include "engine/disk/OldPages.h"
+#include "engine/disk/OneFileBook.h"
 #include "engine/disk/PageFileChecks.h"
 #include "engine/font/Font.h"
 #include "engine/font/FontFace.h"
@@ -50,7 +50,7 @@ bool StopAsked(const std::atomic<bool>* stop) { return stop && stop->load(); }
 // A one-file book is kept only whole: a run that was stopped (even while
 // the archive was being closed), broke off or lost a page gives its archive
 // up, and none of its pages stays written.
-void EndArchive(CbzArchive& archive, RunReport& report, const RunOptions& options) {
+void EndOneFileBook(OneFileBook& archive, RunReport& report, const RunOptions& options) {
   const auto giveUp = [&] {
     archive.Discard();
     report.pagesWritten = 0;
@@ -139,12 +139,9 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
   if (folder->Held()) files.RemoveLeftovers(settings.bookFolder);
 
   const std::size_t brokenGlyphsBefore = font ? font->Face()->BrokenGlyphCount() : 0;
-  std::optional<CbzArchive> archive;
-  if (settings.cbz) {
-    archive.emplace(files, settings);
-    if (archive->BeginFailure()) return *archive->BeginFailure();
-  }
-  PageWriter writer(settings, *layout, font, progress, archive ? *archive : files,
+  const std::unique_ptr<OneFileBook> oneFile = BeginOneFileBook(files, settings);
+  if (oneFile && oneFile->BeginFailure()) return *oneFile->BeginFailure();
+  PageWriter writer(settings, *layout, font, progress, oneFile ? *oneFile : files,
                     RunThreads(options), options.stop,
                     options.encoder ? options.encoder : PageEncoder(EncodeImage));
   bool lastPageMade = false;
@@ -153,9 +150,9 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
   RunReport report = writer.Report();
   report.brokenOff = shortage;
   if (font) report.brokenGlyphs = font->Face()->BrokenGlyphsAfter(brokenGlyphsBefore);
-  report.oneFileBook = settings.cbz;
+  report.oneFileBook = oneFile != nullptr;
   if (!lastPageMade && !shortage) report.stopped = true;
-  if (archive) EndArchive(*archive, report, options);
+  if (oneFile) EndOneFileBook(*oneFile, report, options);
   TidyOldPages(files, settings, options.cleanOldPages, report);
   if (options.syncToDisk) SyncBook(files, settings, report);
   if (end) end(report);

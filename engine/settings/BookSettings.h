@@ -47,6 +47,9 @@ struct PictureSettings {
   // The whole book as one BOOKDIR/<book name>.cbz archive of the pages
   // instead of page files.
   bool cbz = false;
+  // The whole book as one BOOKDIR/<book name>.pdf, a page to a picture;
+  // never together with cbz.
+  bool pdf = false;
 
   bool operator==(const PictureSettings&) const = default;
 };

@@ -221,8 +221,8 @@ class WizardStepsTest : public QObject {
     const QList<QStringList> orders{
         {"1000", "1001", "1003", "1004", "1005"},
         {"1006", "1000", "1003", "1004", "1005", "1007", "1008", "1009"},
-        {"1003", "1004", "1005", "1000", "1001", "1020", "1011", "1012", "1006", "1013", "1014",
-         "1015", "1017", "1040", "1018", "1007", "1008", "1009", "1016"}};
+        {"1003", "1004", "1005", "1000", "1001", "1020", "1011", "1012", "1006", "1013",
+         "1014", "1015", "1017", "1040", "1018", "1019", "1007", "1008", "1009", "1016"}};
     for (int number = 1; number <= 3; ++number) {
       const std::unique_ptr<folio::WizardStep> step = makeStep(number);
       QCOMPARE(tabOrder(*step), orders[number - 1]);
@@ -719,6 +719,29 @@ class WizardStepsTest : public QObject {
     QVERIFY(!step.picture.cbz);
     box->setChecked(true);
     QVERIFY(step.readControls());
+    QVERIFY(step.picture.cbz);
+  }
+
+  // Beside the CBZ box and off at first; the two exclude each other, so a
+  // run writes one book file at most.
+  void thePdfBoxExcludesTheCbzBox() {
+    auto lines = std::make_shared<folio::TextLineSource>(gbk("第一回"));
+    folio::PictureStep step(lines);
+    step.show();
+    auto* cbz = byId<QCheckBox>(&step, 1018);
+    auto* pdf = byId<QCheckBox>(&step, 1019);
+    QCOMPARE(pdf->text(), QStringLiteral("做成 PDF 文件"));
+    QVERIFY(!pdf->isChecked());
+    cbz->setChecked(true);
+    pdf->setChecked(true);
+    QVERIFY(!cbz->isChecked());
+    QVERIFY(step.readControls());
+    QVERIFY(step.picture.pdf);
+    QVERIFY(!step.picture.cbz);
+    cbz->setChecked(true);
+    QVERIFY(!pdf->isChecked());
+    QVERIFY(step.readControls());
+    QVERIFY(!step.picture.pdf);
     QVERIFY(step.picture.cbz);
   }
 
