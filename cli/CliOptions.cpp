@@ -14,6 +14,7 @@
 #include "cli/ParserTexts.h"
 #include "engine/settings/BookDefaults.h"
 #include "engine/settings/DevicePresets.h"
+#include "engine/text/Utf8.h"
 
 namespace folio::cli {
 
@@ -159,6 +160,17 @@ std::optional<std::string> IndentProblem(const CLI::Option& indent, const BookSe
          std::string(kSeeHelp);
 }
 
+// The author goes into the book's description as text: bytes that are no
+// UTF-8 would make it unreadable.
+std::optional<std::string> AuthorProblem(const BookSettings& settings) {
+  for (std::size_t pos = 0; pos < settings.author.size();) {
+    if (!ReadUtf8(settings.author, pos)) {
+      return "--author: 作者的名字里有不是 UTF-8 文字的字节，请重新输入。" + std::string(kSeeHelp);
+    }
+  }
+  return std::nullopt;
+}
+
 // The book is one file or the other: a run writes a single book.
 std::optional<std::string> OneFileBookProblem(const BookSettings& settings) {
   if (!settings.cbz || !settings.pdf) return std::nullopt;
@@ -270,6 +282,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                "不拆开；办法是把前面的字挤到下一行，上一行少一两个字");
   app.add_flag("--cbz", settings.cbz,
                "把整本书打包成一个 CBZ 文件（书籍文件夹里的“书名.cbz”），不写单独的图片文件");
+  app.add_option("--author", settings.author,
+                 "作者的名字，写进 CBZ 文件的 ComicInfo.xml 和 PDF 文件的文档信息")
+      ->option_text("NAME");
   app.add_flag("--pdf", settings.pdf,
                "把整本书做成一个 PDF 文件（书籍文件夹里的“书名.pdf”，每张图片一页），不写单独的"
                "图片文件；JPEG 图片原样放入，别的格式无损放入");
@@ -340,6 +355,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (!problem) problem = ApplyRules(app, containingOption, startingOption, settings);
   if (!problem) problem = IndentProblem(*indentOption, settings);
   if (!problem) problem = OneFileBookProblem(settings);
+  if (!problem) problem = AuthorProblem(settings);
   if (problem) {
     std::cerr << "folio-make: " << *problem << "\n";
     parsed.exitStatus = 2;

@@ -35,7 +35,8 @@ class CbzArchive : public OneFileBook {
   const std::string& Path() const override { return path_; }
   const std::optional<Error>& BeginFailure() const override { return beginFailure_; }
 
-  // Ends the archive with ComicInfo.xml (title, pageCount, language) and
+  // Ends the archive with ComicInfo.xml (title, author, pageCount,
+  // language) and
   // its table of contents.
   Status Close(std::int32_t pageCount, bool flush) override;
   Status Place() override;
@@ -56,8 +57,9 @@ class CbzArchive : public OneFileBook {
   void Fail(Error error);
   Error ArchiveError() const;
 
-  std::string title_;  // code page 936
-  std::string path_;   // code page 936
+  std::string title_;   // code page 936
+  std::string author_;  // UTF-8
+  std::string path_;    // code page 936
   std::unique_ptr<StreamedFile> file_;
   archive* writer_ = nullptr;
   archive_entry* entry_ = nullptr;

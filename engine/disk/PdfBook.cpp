@@ -5,6 +5,8 @@
 #include "engine/disk/BookFileName.h"
 #include "engine/disk/DisplayPath.h"
 #include "engine/text/Cp936Codec.h"
+#include "engine/text/Utf16.h"
+#include "engine/text/Utf8.h"
 
 namespace folio {
 namespace {
@@ -24,6 +26,20 @@ std::string References(const std::vector<std::uint32_t>& numbers) {
   return list;
 }
 
+// A byte that is no UTF-8 is left out: the author comes checked, and a
+// text string must hold characters.
+std::u16string Utf8ToUtf16(std::string_view text) {
+  std::u16string out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (const std::optional<char32_t> c = ReadUtf8(text, pos)) {
+      AppendUtf16(out, *c);
+    } else {
+      ++pos;
+    }
+  }
+  return out;
+}
+
 std::string PageName(const std::string& pagePath) {
   return Cp936ToUtf8(pagePath.substr(pagePath.find_last_of('/') + 1));
 }
@@ -33,6 +49,7 @@ std::string PageName(const std::string& pagePath) {
 PdfBook::PdfBook(FileSystem& files, const BookSettings& settings)
     : OneFileBook(files),
       title_(BookName(settings.bookFolder)),
+      author_(settings.author),
       path_(BookFilePath(settings)),
       format_(FindImageFormat(settings.imageFormat)),
       pdf_([this](std::span<const std::uint8_t> bytes) { return Send(bytes); }) {
@@ -154,6 +171,12 @@ void PdfBook::EndPageNode() {
   nodePages_.clear();
 }
 
+std::string PdfBook::DocumentInfo() const {
+  std::string info = "<< /Title " + PdfTextString(Cp936ToUtf16(title_));
+  if (!author_.empty()) info += " /Author " + PdfTextString(Utf8ToUtf16(author_));
+  return info + " /Producer " + PdfTextString(u"Folio生成器") + " >>";
+}
+
 Status PdfBook::Close(std::int32_t pageCount, bool flush) {
   if (failure_) return *failure_;
   EndPageNode();
@@ -162,8 +185,7 @@ Status PdfBook::Close(std::int32_t pageCount, bool flush) {
       !failure_ &&
       pdf_.Write(pageRoot_, "<< /Type /Pages /Kids " + kids + " /Count " +
                                 std::to_string(pageCount) + " >>") &&
-      pdf_.Write(info_, "<< /Title " + PdfTextString(Cp936ToUtf16(title_)) + " /Producer " +
-                            PdfTextString(u"Folio生成器") + " >>") &&
+      pdf_.Write(info_, DocumentInfo()) &&
       pdf_.Write(catalog_, "<< /Type /Catalog /Pages " + Reference(pageRoot_) + " >>") &&
       pdf_.Finish(catalog_, info_);
   if (!written) Fail(WriteError());

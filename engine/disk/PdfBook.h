@@ -32,7 +32,7 @@ inline constexpr double kPdfDotsPerInch = 96;
 // shows it, all pages of a size sharing one content stream. Pages hang from
 // the page tree in nodes of a few hundred, each node written once its pages
 // are, so a reader never loads one list of every page. The document
-// information carries the book's name as its title.
+// information carries the book's name as its title, and its author.
 class PdfBook : public OneFileBook {
  public:
   PdfBook(FileSystem& files, const BookSettings& settings);
@@ -62,10 +62,12 @@ class PdfBook : public OneFileBook {
   std::uint32_t ContentFor(std::int32_t width, std::int32_t height);
   void EndPageNode();
   Error WriteError() const;
+  std::string DocumentInfo() const;
   void Fail(Error error);
 
-  std::string title_;  // code page 936
-  std::string path_;   // code page 936
+  std::string title_;   // code page 936
+  std::string author_;  // UTF-8
+  std::string path_;    // code page 936
   std::optional<ImageFormat> format_;
   std::unique_ptr<StreamedFile> file_;
   PdfObjectWriter pdf_;

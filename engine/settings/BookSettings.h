@@ -59,6 +59,9 @@ struct PictureSettings {
 // opened where the run starts and handed to it beside these (see MakeBook).
 struct BookSettings : PictureSettings {
   std::string bookFolder;  // code page 936
+  // Who wrote the novel, for a one-file book's description (UTF-8, since
+  // it is never drawn); empty when not told.
+  std::string author;
   // In the order they were added; at most kMaxDeleteRules, which the wizard
   // and the command line hold to.
   std::vector<DeleteRule> rules;

@@ -94,6 +94,7 @@ TEST(CliOptions, EachOptionReachesItsSetting) {
       {{"--no-sync"}, [](CliOptions& o) { o.sync = false; }},
       {{"--cbz"}, [](CliOptions& o) { o.settings.cbz = true; }},
       {{"--pdf"}, [](CliOptions& o) { o.settings.pdf = true; }},
+      {{"--author", "曹雪芹"}, [](CliOptions& o) { o.settings.author = "曹雪芹"; }},
       {{"--font-file", "字体.ttf"}, [](CliOptions& o) { o.settings.fontFile = "字体.ttf"; }},
       {{"-o", "书籍/红楼梦"},
        [](CliOptions& o) { o.settings.bookFolder = "\xCA\xE9\xBC\xAE/\xBA\xEC\xC2\xA5\xC3\xCE"; }},
@@ -232,6 +233,7 @@ TEST(CliOptions, RefusesWhatTheWizardWouldRefuse) {
       {{"--paragraphs", "--indent", "-1"}, "folio-make: --indent -1: 请输入 0 到 8 之间的整数。\n"},
       {{"--indent", "2"}, "folio-make: --indent 要和 --paragraphs 一起用"},
       {{"--cbz", "--pdf"}, "folio-make: --cbz 和 --pdf 只能选一个"},
+      {{"--author", "\xB2\xDC"}, "folio-make: --author: 作者的名字里有不是 UTF-8 文字的字节"},
       {{"--line-spacing", "201"}, "folio-make: --line-spacing 201: 请输入 0 到 200 之间的整数。\n"},
       {{"--char-spacing", "-1"}, "folio-make: --char-spacing -1: 请输入 0 到 100 之间的整数。\n"},
   };

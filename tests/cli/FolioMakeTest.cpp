@@ -1048,7 +1048,7 @@ with zipfile.ZipFile(archive) as z:
     for entry in z.infolist():
         if entry.filename == 'ComicInfo.xml':
             info = ET.fromstring(z.read(entry))
-            print('ComicInfo', *(info.find(tag).text for tag in ('Title', 'PageCount', 'LanguageISO')))
+            print('ComicInfo', *(info.find(tag).text for tag in ('Title', 'Writer', 'PageCount', 'LanguageISO')))
         else:
             same = z.read(entry) == open(pages.pop(entry.filename), 'rb').read()
             print(entry.filename, entry.compress_type, 'same' if same else 'differs')
@@ -1056,13 +1056,14 @@ print('not in the archive:', sorted(pages))
 )";
 
 // The archive holds exactly the folder book's pages, byte for byte, with
-// nothing else beside it in the book folder; a title with XML's own
-// characters reads back as typed.
+// nothing else beside it in the book folder; a title and an author with
+// XML's own characters read back as typed.
 TEST_F(FolioMakeTest, CbzHoldsTheFolderBooksPagesStored) {
   Write("novel.txt", kNovel);
   ASSERT_EQ(Child(With({"novel.txt", "-o", "pages"})).status, 0);
   const std::string name = "红楼 <梦> & \"石头\"";
-  const ChildProcess::Ended run = Child(With({"--cbz", "novel.txt", "-o", name}));
+  const ChildProcess::Ended run =
+      Child(With({"--cbz", "--author", "曹雪芹 & 高鹗", "novel.txt", "-o", name}));
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "已写出 3 张图片，放在 “" + name + "/" + name + ".cbz”。\n");
   const std::map<std::string, std::string> book = Tree(name);
@@ -1075,9 +1076,34 @@ TEST_F(FolioMakeTest, CbzHoldsTheFolderBooksPagesStored) {
   EXPECT_EQ(read.out,
             "000001.Png 0 same\n000002.Png 0 same\n000003.Png 0 same\n"
             "ComicInfo " +
-                name + " 3 zh\nnot in the archive: []\n")
+                name + " 曹雪芹 & 高鹗 3 zh\nnot in the archive: []\n")
       << read.err;
   EXPECT_THAT(HiddenFiles(), ::testing::IsEmpty());
+}
+
+// The PDF is the one file in the book folder, a page to each picture, with
+// the book's name and author in its description; with --cbz it is refused.
+TEST_F(FolioMakeTest, PdfIsTheWholeBookInOneFile) {
+  Write("novel.txt", kNovel);
+  const ChildProcess::Ended run =
+      Child(With({"--pdf", "--author", "曹雪芹", "novel.txt", "-o", "红楼梦"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "已写出 3 张图片，放在 “红楼梦/红楼梦.pdf”。\n");
+  const std::map<std::string, std::string> book = Tree("红楼梦");
+  ASSERT_EQ(book.size(), 1u);
+  ASSERT_TRUE(book.contains("红楼梦.pdf"));
+  const std::string pdf = (root_ / "红楼梦" / "红楼梦.pdf").string();
+  EXPECT_EQ(ChildProcess({"/usr/bin/qpdf", "--check", pdf}, ".", {}).Wait().status, 0);
+  const ChildProcess::Ended info = ChildProcess({"/usr/bin/mutool", "info", pdf}, ".", {}).Wait();
+  EXPECT_THAT(info.out, HasSubstr("Pages: 3"));
+  // UTF-16 with its byte-order mark: 红楼梦, 曹雪芹.
+  EXPECT_THAT(info.out, HasSubstr("/Title<FEFF7EA2697C68A6>"));
+  EXPECT_THAT(info.out, HasSubstr("/Author<FEFF66F996EA82B9>"));
+
+  const ChildProcess::Ended both = Child(With({"--pdf", "--cbz", "novel.txt", "-o", "both"}));
+  EXPECT_EQ(both.status, 2);
+  EXPECT_THAT(both.err, HasSubstr("--cbz 和 --pdf 只能选一个"));
+  EXPECT_FALSE(fs::exists(root_ / "both" / "both.pdf"));
 }
 
 // Python reads each entry's name and mode, and parses ComicInfo.xml.

@@ -164,11 +164,24 @@ class WizardStepsTest : public QObject {
     folio::BookStep step;
     step.showFields();
     QCOMPARE(step.windowTitle(), QStringLiteral("第一步——设置路径"));
-    QCOMPARE(labels(step), (QStringList{"书名", "路径"}));
+    QCOMPARE(labels(step), (QStringList{"书名", "作者", "路径"}));
     QCOMPARE(buttons(step), (QStringList{"1003 设置", "1004 下一步", "1005 取消"}));
     QCOMPARE(text(&step, 1000), QStringLiteral("书名"));
     QCOMPARE(text(&step, 1001), QDir::currentPath() + QStringLiteral("/书籍"));
+    QCOMPARE(text(&step, 1002), QString());
     QVERIFY(!step.proceed);
+  }
+
+  // The author is typed as it is, any character, and goes on in UTF-8.
+  void stepOneTakesTheAuthor() {
+    QTemporaryDir root;
+    folio::BookStep step;
+    step.showFields();
+    setText(&step, 1001, root.path() + QStringLiteral("/书籍"));
+    setText(&step, 1002, QStringLiteral(" 曹雪芹 𠀀 "));
+    click(&step, 1004);
+    QVERIFY(step.proceed);
+    QCOMPARE(step.author, std::string("曹雪芹 𠀀"));
   }
 
   void stepTwoStartsWithAnEmptyList() {
@@ -219,7 +232,7 @@ class WizardStepsTest : public QObject {
 
   void tabGoesThroughTheControlsInTheirOrder() {
     const QList<QStringList> orders{
-        {"1000", "1001", "1003", "1004", "1005"},
+        {"1000", "1002", "1001", "1003", "1004", "1005"},
         {"1006", "1000", "1003", "1004", "1005", "1007", "1008", "1009"},
         {"1003", "1004", "1005", "1000", "1001", "1020", "1011", "1012", "1006", "1013",
          "1014", "1015", "1017", "1040", "1018", "1019", "1007", "1008", "1009", "1016"}};
