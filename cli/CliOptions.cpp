@@ -282,6 +282,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                "不拆开；办法是把前面的字挤到下一行，上一行少一两个字");
   app.add_flag("--cbz", settings.cbz,
                "把整本书打包成一个 CBZ 文件（书籍文件夹里的“书名.cbz”），不写单独的图片文件");
+  app.add_flag("--list-chapters", options.listChapters,
+               "列出小说的章节（每章从第几页开始和它的标题），不制作书籍");
   app.add_option("--author", settings.author,
                  "作者的名字，写进 CBZ 文件的 ComicInfo.xml 和 PDF 文件的文档信息")
       ->option_text("NAME");

@@ -36,9 +36,8 @@ class CbzArchive : public OneFileBook {
   const std::optional<Error>& BeginFailure() const override { return beginFailure_; }
 
   // Ends the archive with ComicInfo.xml (title, author, pageCount,
-  // language) and
-  // its table of contents.
-  Status Close(std::int32_t pageCount, bool flush) override;
+  // language, the chapters as bookmarks) and its table of contents.
+  Status Close(std::int32_t pageCount, const std::vector<Chapter>& chapters, bool flush) override;
   Status Place() override;
   void Discard() override;
 

@@ -4,10 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/disk/ForwardingFileSystem.h"
 #include "engine/settings/BookSettings.h"
 #include "engine/settings/Result.h"
+#include "engine/text/Chapters.h"
 
 namespace folio {
 
@@ -32,11 +34,11 @@ class OneFileBook : public ForwardingFileSystem {
   // no page would reach it.
   virtual const std::optional<Error>& BeginFailure() const = 0;
 
-  // Ends the book after its `pageCount` pages and, when asked, puts it on
-  // the disk itself. The first failure since the book was begun, if any,
-  // naming the book and the reason; the book is then good only to be
-  // discarded.
-  virtual Status Close(std::int32_t pageCount, bool flush) = 0;
+  // Ends the book after its `pageCount` pages, with its chapters for a
+  // reader to go to, and, when asked, puts it on the disk itself. The first failure since the book
+  // was begun, if any, naming the book and the reason; the book is then good only to be discarded.
+  virtual Status Close(std::int32_t pageCount, const std::vector<Chapter>& chapters,
+                       bool flush) = 0;
 
   // Gives the closed book its own name.
   virtual Status Place() = 0;

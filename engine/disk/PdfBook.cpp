@@ -1,5 +1,6 @@
 #include "engine/disk/PdfBook.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/disk/BookFileName.h"
@@ -158,6 +159,7 @@ void PdfBook::AddPage(const PdfImage& image) {
                            " >> >> /Contents " + Reference(content) + " >>");
   if (!written) return Fail(WriteError());
   nodePages_.push_back(page);
+  pages_.push_back(page);
   if (nodePages_.size() == kPagesPerNode) EndPageNode();
 }
 
@@ -177,17 +179,39 @@ std::string PdfBook::DocumentInfo() const {
   return info + " /Producer " + PdfTextString(u"Folio生成器") + " >>";
 }
 
-Status PdfBook::Close(std::int32_t pageCount, bool flush) {
+// The outline's items in the text's order, each leading to the top of its
+// chapter's page; a reader lists them as the book's chapters.
+bool PdfBook::WriteOutline(std::uint32_t outline, const std::vector<Chapter>& chapters) {
+  std::vector<std::uint32_t> items;
+  for (std::size_t i = 0; i < chapters.size(); ++i) items.push_back(pdf_.NewObject());
+  for (std::size_t i = 0; i < chapters.size(); ++i) {
+    const auto page = std::size_t(std::max(chapters[i].page, 1) - 1);
+    std::string item = "<< /Title " + PdfTextString(Utf8ToUtf16(chapters[i].title)) + " /Parent " +
+                       Reference(outline) + " /Dest [" +
+                       Reference(pages_.at(std::min(page, pages_.size() - 1))) + " /Fit]";
+    if (i > 0) item += " /Prev " + Reference(items[i - 1]);
+    if (i + 1 < items.size()) item += " /Next " + Reference(items[i + 1]);
+    if (!pdf_.Write(items[i], item + " >>")) return false;
+  }
+  return pdf_.Write(outline, "<< /Type /Outlines /First " + Reference(items.front()) + " /Last " +
+                                 Reference(items.back()) + " /Count " +
+                                 std::to_string(items.size()) + " >>");
+}
+
+Status PdfBook::Close(std::int32_t pageCount, const std::vector<Chapter>& chapters, bool flush) {
   if (failure_) return *failure_;
   EndPageNode();
+  const bool outlined = !chapters.empty() && !pages_.empty();
+  const std::uint32_t outline = outlined ? pdf_.NewObject() : 0;
+  std::string catalog = "<< /Type /Catalog /Pages " + Reference(pageRoot_);
+  if (outlined) catalog += " /Outlines " + Reference(outline) + " /PageMode /UseOutlines";
   const std::string kids = pageNodes_.empty() ? "[]" : References(pageNodes_);
-  const bool written =
-      !failure_ &&
-      pdf_.Write(pageRoot_, "<< /Type /Pages /Kids " + kids + " /Count " +
-                                std::to_string(pageCount) + " >>") &&
-      pdf_.Write(info_, DocumentInfo()) &&
-      pdf_.Write(catalog_, "<< /Type /Catalog /Pages " + Reference(pageRoot_) + " >>") &&
-      pdf_.Finish(catalog_, info_);
+  const bool written = !failure_ &&
+                       pdf_.Write(pageRoot_, "<< /Type /Pages /Kids " + kids + " /Count " +
+                                                 std::to_string(pageCount) + " >>") &&
+                       pdf_.Write(info_, DocumentInfo()) &&
+                       (!outlined || WriteOutline(outline, chapters)) &&
+                       pdf_.Write(catalog_, catalog + " >>") && pdf_.Finish(catalog_, info_);
   if (!written) Fail(WriteError());
   if (failure_) return *failure_;
   if (flush) {

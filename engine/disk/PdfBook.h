@@ -42,7 +42,9 @@ class PdfBook : public OneFileBook {
 
   const std::string& Path() const override { return path_; }
   const std::optional<Error>& BeginFailure() const override { return beginFailure_; }
-  Status Close(std::int32_t pageCount, bool flush) override;
+  // Ends the book with the page tree, the outline of its chapters, the
+  // document information and the catalog.
+  Status Close(std::int32_t pageCount, const std::vector<Chapter>& chapters, bool flush) override;
   Status Place() override;
   void Discard() override;
 
@@ -63,6 +65,7 @@ class PdfBook : public OneFileBook {
   void EndPageNode();
   Error WriteError() const;
   std::string DocumentInfo() const;
+  bool WriteOutline(std::uint32_t outline, const std::vector<Chapter>& chapters);
   void Fail(Error error);
 
   std::string title_;   // code page 936
@@ -75,6 +78,8 @@ class PdfBook : public OneFileBook {
   std::uint32_t pageRoot_ = 0;
   std::uint32_t info_ = 0;
   std::vector<std::uint32_t> pageNodes_;  // every node, in order
+  // Every page, for the outline to lead to: 4 bytes a page.
+  std::vector<std::uint32_t> pages_;
   std::vector<std::uint32_t> nodePages_;  // the pages of the node being filled
   std::map<std::pair<std::int32_t, std::int32_t>, std::uint32_t> contents_;  // by page size
   std::optional<Error> beginFailure_;

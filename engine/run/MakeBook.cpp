@@ -27,13 +27,21 @@ int RunThreads(const RunOptions& options) {
 }
 
 // The book text, its full pages, then the last page; false when stopped
-// before the last page.
+// before the last page. The chapters, when `chapters` is given.
 bool MakePages(const LineSource& lines, const BookSettings& settings, const ProgressSink& progress,
-               const PageLayout& layout, PageWriter& writer, const std::atomic<bool>* stop) {
-  const std::string bookText =
-      BuildBookText(lines, settings, [&progress](std::int32_t line, std::int32_t lineCount) {
+               const PageLayout& layout, PageWriter& writer, const std::atomic<bool>* stop,
+               std::vector<Chapter>* chapters) {
+  ChapterFinder finder;
+  const std::string bookText = BuildBookText(
+      lines, settings,
+      [&progress](std::int32_t line, std::int32_t lineCount) {
         if (progress) progress(TextStep(line, lineCount));
-      });
+      },
+      chapters ? LineStart([&finder](std::int32_t line, std::string_view text, std::size_t offset) {
+        finder.Look(line, text, offset);
+      })
+               : LineStart());
+  if (chapters) *chapters = finder.Chapters(bookText.size(), layout.pageBytes);
   std::int32_t fullPageCount = 0;
   if (bookText.size() > std::size_t(layout.pageBytes)) {
     fullPageCount = writer.WriteFullPages(1, bookText);
@@ -63,7 +71,7 @@ void EndOneFileBook(OneFileBook& archive, RunReport& report, const RunOptions& o
         "书籍文件“" + DisplayPath(archive.Path()) + "”没有写出：有图片没能保存。";
     return;
   }
-  const Status closed = archive.Close(report.pagesMade, options.syncToDisk);
+  const Status closed = archive.Close(report.pagesMade, report.chapters, options.syncToDisk);
   // A stop that came while the archive was closed is honoured all the same.
   if (StopAsked(options.stop)) {
     report.stopped = true;
@@ -145,9 +153,14 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
                     RunThreads(options), options.stop,
                     options.encoder ? options.encoder : PageEncoder(EncodeImage));
   bool lastPageMade = false;
-  const std::optional<std::string> shortage = ResourceShortage(
-      [&] { lastPageMade = MakePages(lines, settings, progress, *layout, writer, options.stop); });
+  std::vector<Chapter> chapters;
+  const bool findChapters = oneFile || options.findChapters;
+  const std::optional<std::string> shortage = ResourceShortage([&] {
+    lastPageMade = MakePages(lines, settings, progress, *layout, writer, options.stop,
+                             findChapters ? &chapters : nullptr);
+  });
   RunReport report = writer.Report();
+  report.chapters = std::move(chapters);
   report.brokenOff = shortage;
   if (font) report.brokenGlyphs = font->Face()->BrokenGlyphsAfter(brokenGlyphsBefore);
   report.oneFileBook = oneFile != nullptr;

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/font/BrokenGlyphs.h"
 #include "engine/settings/Result.h"
+#include "engine/text/Chapters.h"
 
 namespace folio {
 
@@ -48,6 +50,9 @@ struct RunReport {
   // Characters drawn from another face than the one that has them, because
   // its file holds their glyphs damaged; found by this run.
   BrokenGlyphs brokenGlyphs;
+  // The book's chapters with the pages they start on, when the run looked
+  // for them (a one-file book's outline, or when asked).
+  std::vector<Chapter> chapters;
 
   void Record(std::int32_t page, const std::string& path, const Status& stored);
 };

@@ -24,7 +24,7 @@ std::size_t MostCellBytes(std::size_t bytes) { return 2 * bytes + 2; }
 // that doubles copies itself, and for a moment holds its text twice beside
 // the novel's.
 std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
-                          const LineProgress& afterLine) {
+                          const LineProgress& afterLine, const LineStart& lineStartSeen) {
   std::string bookText;
   std::string buffer;
   const std::int32_t lineCount = lines.LineCount();
@@ -45,6 +45,7 @@ std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
   for (std::int32_t i = 0; i < lineCount; ++i) {
     const std::string_view line = FilterLine(lines.Read(i, buffer), settings);
     const std::size_t lineStart = bookText.size();
+    if (lineStartSeen) lineStartSeen(i, line, lineStart);
     if (indent) {
       indent->AppendLine(bookText, line);
     } else {

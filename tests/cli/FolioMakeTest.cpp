@@ -1081,6 +1081,17 @@ TEST_F(FolioMakeTest, CbzHoldsTheFolderBooksPagesStored) {
   EXPECT_THAT(HiddenFiles(), ::testing::IsEmpty());
 }
 
+// The chapters are listed with their pages, and no book is made.
+TEST_F(FolioMakeTest, ListChaptersMakesNoBook) {
+  Write("novel.txt", kNovel);
+  const ChildProcess::Ended run = Child(With({"--list-chapters", "novel.txt", "-o", "book"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "第 1 页\t第一回　甄士隐梦幻识通灵　贾雨村风尘怀闺秀\n共 1 章。\n");
+  EXPECT_FALSE(fs::exists(root_ / "book"));
+  Write("plain.txt", "没有章节的文字。\n");
+  EXPECT_EQ(Child(With({"--list-chapters", "plain.txt", "-o", "book"})).out, "没有找到章节。\n");
+}
+
 // The PDF is the one file in the book folder, a page to each picture, with
 // the book's name and author in its description; with --cbz it is refused.
 TEST_F(FolioMakeTest, PdfIsTheWholeBookInOneFile) {

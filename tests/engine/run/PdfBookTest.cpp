@@ -160,6 +160,35 @@ TEST_F(PdfBookOnDiskTest, TheBookHasEveryPageAndItsTitle) {
   EXPECT_EQ(title.out, "<FEFF7EA2697C68A6>\n");
 }
 
+// The chapters are the outline, each leading to the page it starts on; a
+// book without chapters has none.
+TEST_F(PdfBookOnDiskTest, TheOutlineListsTheChapters) {
+  std::string novel;
+  for (const char* heading : {"第一回 开篇", "第二回 续篇", "第三回 终篇"}) {
+    novel += Utf8ToCp936(heading) + "\r\n" + Novel() + "\r\n";
+  }
+  settings_.bookFolder = Utf8ToCp936((root_ / "book").string());
+  settings_.pdf = true;
+  fs::create_directories(root_ / "book");
+  const Result<RunReport> report =
+      MakeBook(TextLineSource(novel), settings_, MakeFont(settings_.fontSpec), {}, {}, {});
+  ASSERT_TRUE(report);
+  ASSERT_EQ(report->chapters.size(), 3u);
+  const fs::path pdf = root_ / "book" / "book.pdf";
+  const test::ChildProcess::Ended outline =
+      RunTool({"/usr/bin/mutool", "show", pdf.string(), "outline"});
+  EXPECT_EQ(outline.out,
+            "|\t\"第一回 开篇\"\t#page=1&view=Fit\n"
+            "|\t\"第二回 续篇\"\t#page=4&view=Fit\n"
+            "|\t\"第三回 终篇\"\t#page=7&view=Fit\n");
+  EXPECT_EQ(RunTool({"/usr/bin/qpdf", "--check", pdf.string()}).status, 0);
+
+  (void)Make("plain", true);
+  EXPECT_EQ(
+      RunTool({"/usr/bin/mutool", "show", (root_ / "plain" / "plain.pdf").string(), "outline"}).out,
+      "");
+}
+
 // A PDF on a disk in memory, the fault file system laid over it.
 class PdfBookTest : public testing::Test {
  protected:
