@@ -145,6 +145,8 @@ PictureStep::PictureStep(std::shared_ptr<const LineSource> previewLines,
   previewColumn->addWidget(preview_, 1);
   pageCountLabel_ = withId(new QLabel(this), 1021);
   previewColumn->addWidget(pageCountLabel_);
+  chaptersLabel_ = withId(new QLabel(this), 1022);
+  previewColumn->addWidget(chaptersLabel_);
   auto* columns = new QHBoxLayout(this);
   columns->setSizeConstraint(QLayout::SetFixedSize);
   columns->addLayout(values);
@@ -439,6 +441,7 @@ void PictureStep::updatePreview() {
   if (problem) {
     preview_->showProblem(*problem);
     pageCountLabel_->clear();
+    chaptersLabel_->clear();
     return;
   }
   settings.showPageNumbers = pageNumbersBox_->isChecked();
@@ -447,6 +450,26 @@ void PictureStep::updatePreview() {
   settings.rules = rules_;
   const std::optional<std::int32_t> pages = bookPages_.count(settings);
   pageCountLabel_->setText(pages ? QStringLiteral("约 %1 页").arg(*pages) : QString());
+  // Without a text there are no chapters to count, as there is no page count.
+  if (pages) {
+    showChapters(bookPages_.chapterTitles(settings));
+  } else {
+    chaptersLabel_->clear();
+  }
+}
+
+// "找到 N 章" and the first titles, cut to the preview's width so that a
+// long title never widens the dialog.
+void PictureStep::showChapters(const std::vector<std::string>& titles) {
+  QString text = QStringLiteral("找到 %1 章").arg(titles.size());
+  QStringList first;
+  for (std::size_t i = 0; i < titles.size() && i < 3; ++i) {
+    first << QString::fromStdString(titles[i]).simplified();
+  }
+  if (!first.isEmpty()) text += QStringLiteral("：") + first.join(QStringLiteral("、"));
+  chaptersLabel_->setToolTip(text);
+  chaptersLabel_->setText(
+      chaptersLabel_->fontMetrics().elidedText(text, Qt::ElideRight, preview_->sizeHint().width()));
 }
 
 void PictureStep::setRules(std::vector<DeleteRule> rules) { rules_ = std::move(rules); }

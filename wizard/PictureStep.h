@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/settings/BookSettings.h"
 #include "engine/settings/SettingsError.h"
@@ -85,6 +86,7 @@ class PictureStep : public WizardStep {
   void schedulePreview();
   std::optional<QString> readTypedNumbers(PictureSettings& typed) const;
   void updatePreview();
+  void showChapters(const std::vector<std::string>& titles);
 
   QLineEdit* widthEdit_;
   QLineEdit* heightEdit_;
@@ -98,6 +100,7 @@ class PictureStep : public WizardStep {
   QCheckBox* paragraphsBox_;
   QCheckBox* cbzBox_;
   QCheckBox* pdfBox_;
+  QLabel* chaptersLabel_;
   QPushButton* fontButton_;
   QPushButton* fontFileButton_;
   PagePreview* preview_;

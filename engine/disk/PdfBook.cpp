@@ -198,7 +198,8 @@ bool PdfBook::WriteOutline(std::uint32_t outline, const std::vector<Chapter>& ch
                                  std::to_string(items.size()) + " >>");
 }
 
-Status PdfBook::Close(std::int32_t pageCount, const std::vector<Chapter>& chapters, bool flush) {
+// The page tree counts the pages the book holds, which are the run's.
+Status PdfBook::Close(std::int32_t, const std::vector<Chapter>& chapters, bool flush) {
   if (failure_) return *failure_;
   EndPageNode();
   const bool outlined = !chapters.empty() && !pages_.empty();
@@ -208,7 +209,7 @@ Status PdfBook::Close(std::int32_t pageCount, const std::vector<Chapter>& chapte
   const std::string kids = pageNodes_.empty() ? "[]" : References(pageNodes_);
   const bool written = !failure_ &&
                        pdf_.Write(pageRoot_, "<< /Type /Pages /Kids " + kids + " /Count " +
-                                                 std::to_string(pageCount) + " >>") &&
+                                                 std::to_string(pages_.size()) + " >>") &&
                        pdf_.Write(info_, DocumentInfo()) &&
                        (!outlined || WriteOutline(outline, chapters)) &&
                        pdf_.Write(catalog_, catalog + " >>") && pdf_.Finish(catalog_, info_);

@@ -205,8 +205,8 @@ class WizardStepsTest : public QObject {
     QCOMPARE(labels(step),
              (QStringList{"背景颜色", "文字颜色", "字体设置", "图片尺寸: X ", "Y", "设备",
                           "文字偏移: X ", "Y", "图片存储格式", "张", "第一页预览",
-                          // Without a text there is no page count.
-                          ""}));
+                          // Without a text there is no page count, nor chapters.
+                          "", ""}));
     QCOMPARE(buttons(step),
              (QStringList{"1003 设置", "1004 设置", "1005 设置", "1040 排版…", "1007 上一步",
                           "1008 开始制作", "1009 取消", "1016 字体文件…"}));
@@ -733,6 +733,21 @@ class WizardStepsTest : public QObject {
     box->setChecked(true);
     QVERIFY(step.readControls());
     QVERIFY(step.picture.cbz);
+  }
+
+  // Under the preview, the chapters the text has after the rules, with the
+  // first titles.
+  void theChaptersAreCountedUnderThePreview() {
+    auto lines = std::make_shared<folio::TextLineSource>(
+        gbk("第一回 开篇\r\n正文\r\n第二回 续篇\r\n正文\r\n"));
+    folio::PictureStep step(lines, lines);
+    step.show();
+    QTRY_COMPARE(byId<QLabel>(&step, 1022)->text().left(4), QStringLiteral("找到 2"));
+    QCOMPARE(byId<QLabel>(&step, 1022)->toolTip(),
+             QStringLiteral("找到 2 章：第一回 开篇、第二回 续篇"));
+    step.setRules({folio::DeleteRule(std::string(folio::kRuleKindStarts), gbk("第二回"))});
+    setText(&step, 1000, QStringLiteral("177"));
+    QTRY_COMPARE(byId<QLabel>(&step, 1022)->toolTip(), QStringLiteral("找到 1 章：第一回 开篇"));
   }
 
   // Beside the CBZ box and off at first; the two exclude each other, so a
