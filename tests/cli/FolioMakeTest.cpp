@@ -769,6 +769,7 @@ TEST_F(FolioMakeTest, WhatTheRunReadsIsNeverWrittenOverNorCleaned) {
        "shelf/a/000009.Jpg",
        "--clean 会删除它"},
       {{"--cbz", "cb/cb.cbz", "-o", "cb"}, "cb/cb.cbz", "制作时会被它换掉"},
+      {{"--pdf", "pd/pd.pdf", "-o", "pd"}, "pd/pd.pdf", "名字像要写出的书籍文件（.pdf）"},
       {{"--font-file", "book/000003.Jpg", "a.txt", "-o", "book", "--no-subfolders"},
        "book/000003.Jpg",
        "字体文件“book/000003.Jpg”正是第 3 页图片的文件"},
