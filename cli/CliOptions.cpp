@@ -14,6 +14,7 @@
 #include "cli/ParserTexts.h"
 #include "engine/settings/BookDefaults.h"
 #include "engine/settings/DevicePresets.h"
+#include "engine/text/Chapters.h"
 #include "engine/text/Utf8.h"
 
 namespace folio::cli {
@@ -171,6 +172,15 @@ std::optional<std::string> AuthorProblem(const BookSettings& settings) {
   return std::nullopt;
 }
 
+// A pattern that cannot be read would find nothing, silently.
+std::optional<std::string> ChapterPatternProblem(const BookSettings& settings) {
+  if (settings.chapterPattern.empty()) return std::nullopt;
+  const std::optional<std::string> why = CheckChapterPattern(settings.chapterPattern);
+  if (!why) return std::nullopt;
+  return "--chapter-pattern “" + settings.chapterPattern + "”不是有效的正则表达式：" + *why + "。" +
+         std::string(kSeeHelp);
+}
+
 // The book is one file or the other: a run writes a single book.
 std::optional<std::string> OneFileBookProblem(const BookSettings& settings) {
   if (!settings.cbz || !settings.pdf) return std::nullopt;
@@ -284,6 +294,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                "把整本书打包成一个 CBZ 文件（书籍文件夹里的“书名.cbz”），不写单独的图片文件");
   app.add_flag("--list-chapters", options.listChapters,
                "列出小说的章节（每章从第几页开始和它的标题），不制作书籍");
+  app.add_option(
+         "--chapter-pattern", settings.chapterPattern,
+         "认章节标题的正则表达式（ECMAScript 语法，对 UTF-8 的整行匹配，最多 40 个字的行），"
+         "代替内置的规则")
+      ->option_text("REGEX");
   app.add_option("--author", settings.author,
                  "作者的名字，写进 CBZ 文件的 ComicInfo.xml 和 PDF 文件的文档信息")
       ->option_text("NAME");
@@ -358,6 +373,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (!problem) problem = IndentProblem(*indentOption, settings);
   if (!problem) problem = OneFileBookProblem(settings);
   if (!problem) problem = AuthorProblem(settings);
+  if (!problem) problem = ChapterPatternProblem(settings);
   if (problem) {
     std::cerr << "folio-make: " << *problem << "\n";
     parsed.exitStatus = 2;

@@ -8,7 +8,7 @@ namespace folio {
 Result<std::vector<Chapter>> FindChapters(const LineSource& lines, const BookSettings& settings) {
   const Result<PageLayout> layout = ComputePageLayout(settings);
   if (!layout) return layout.GetError();
-  ChapterFinder finder;
+  ChapterFinder finder(settings.chapterPattern);
   const std::string bookText = BuildBookText(
       lines, settings, {}, [&finder](std::int32_t line, std::string_view text, std::size_t offset) {
         finder.Look(line, text, offset);

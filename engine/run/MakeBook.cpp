@@ -31,7 +31,7 @@ int RunThreads(const RunOptions& options) {
 bool MakePages(const LineSource& lines, const BookSettings& settings, const ProgressSink& progress,
                const PageLayout& layout, PageWriter& writer, const std::atomic<bool>* stop,
                std::vector<Chapter>* chapters) {
-  ChapterFinder finder;
+  ChapterFinder finder(settings.chapterPattern);
   const std::string bookText = BuildBookText(
       lines, settings,
       [&progress](std::int32_t line, std::int32_t lineCount) {

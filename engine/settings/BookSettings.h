@@ -62,6 +62,9 @@ struct BookSettings : PictureSettings {
   // Who wrote the novel, for a one-file book's description (UTF-8, since
   // it is never drawn); empty when not told.
   std::string author;
+  // An ECMAScript regular expression (UTF-8) that a chapter's heading line
+  // matches, in place of the built-in heading rule; empty for the rule.
+  std::string chapterPattern;
   // In the order they were added; at most kMaxDeleteRules, which the wizard
   // and the command line hold to.
   std::vector<DeleteRule> rules;

@@ -159,6 +159,19 @@ bool MayBeHeading(std::string_view line) {
                              [rest](std::string_view first) { return rest.starts_with(first); });
 }
 
+// wchar_t holds a whole code point on this system.
+static_assert(sizeof(wchar_t) == sizeof(char32_t));
+
+std::optional<std::wstring> WideText(std::string_view utf8) {
+  std::wstring wide;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const std::optional<char32_t> c = ReadUtf8(utf8, pos);
+    if (!c) return std::nullopt;
+    wide += wchar_t(*c);
+  }
+  return wide;
+}
+
 }  // namespace
 
 std::optional<std::int64_t> ChapterNumber(std::u32string_view numeral) {
@@ -214,7 +227,38 @@ std::optional<HeadingLine> ReadHeadingLine(std::string_view line) {
   return heading;
 }
 
+ChapterFinder::ChapterFinder(const std::string& pattern) {
+  if (!pattern.empty() && !CheckChapterPattern(pattern)) pattern_.emplace(*WideText(pattern));
+}
+
+std::optional<std::string> CheckChapterPattern(const std::string& pattern) {
+  const std::optional<std::wstring> wide = WideText(pattern);
+  if (!wide) return "有不是 UTF-8 文字的字节";
+  try {
+    std::wregex checked(*wide);
+    return std::nullopt;
+  } catch (const std::regex_error& error) {
+    return std::string(error.what());
+  }
+}
+
 void ChapterFinder::Look(std::int32_t line, std::string_view text, std::size_t offset) {
+  if (pattern_) {
+    if (text.size() > 4 * kLongestHeading + 64) return;
+    const std::u32string decoded = Decoded(text);
+    std::size_t start = 0;
+    while (start < decoded.size() && IsBlank(decoded[start])) ++start;
+    std::size_t end = decoded.size();
+    while (end > start && IsBlank(decoded[end - 1])) --end;
+    if (end == start || end - start > kLongestHeading) return;
+    const std::string title = ToUtf8(std::u32string_view(decoded).substr(start, end - start));
+    // The line as it stands, blanks and all, so that a pattern may ask for
+    // an indent.
+    if (std::regex_search(std::wstring(decoded.begin(), decoded.end()), *pattern_)) {
+      candidates_.push_back({HeadingLine{title, start, 0, 0}, line, offset});
+    }
+    return;
+  }
   if (std::optional<HeadingLine> heading = ReadHeadingLine(text)) {
     candidates_.push_back({std::move(*heading), line, offset});
   }
@@ -222,13 +266,17 @@ void ChapterFinder::Look(std::int32_t line, std::string_view text, std::size_t o
 
 std::vector<Chapter> ChapterFinder::Chapters(std::size_t bookTextBytes,
                                              std::int32_t pageBytes) const {
+  std::vector<std::size_t> chosen;
+  if (pattern_) {
+    for (std::size_t i = 0; i < candidates_.size(); ++i) chosen.push_back(i);
+    return Paged(chosen, bookTextBytes, pageBytes);
+  }
   // The numbered headings by indent and unit, each group's rising run.
   std::map<std::pair<std::size_t, char32_t>, std::vector<std::size_t>> groups;
   for (std::size_t i = 0; i < candidates_.size(); ++i) {
     const HeadingLine& h = candidates_[i].heading;
     if (h.unit != 0) groups[{h.indent, h.unit}].push_back(i);
   }
-  std::vector<std::size_t> chosen;
   std::optional<std::size_t> indent;
   for (const auto& [key, members] : groups) {
     std::vector<std::int64_t> numbers;
@@ -245,7 +293,11 @@ std::vector<Chapter> ChapterFinder::Chapters(std::size_t bookTextBytes,
     if (h.unit == 0 && (!indent || h.indent == *indent)) chosen.push_back(i);
   }
   std::ranges::sort(chosen);
+  return Paged(chosen, bookTextBytes, pageBytes);
+}
 
+std::vector<Chapter> ChapterFinder::Paged(const std::vector<std::size_t>& chosen,
+                                          std::size_t bookTextBytes, std::int32_t pageBytes) const {
   const auto page = std::size_t(pageBytes);
   const std::size_t fullPages = bookTextBytes > page ? bookTextBytes / page : 0;
   std::vector<Chapter> chapters;

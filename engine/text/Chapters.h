@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,12 @@ std::optional<std::int64_t> ChapterNumber(std::u32string_view numeral);
 // and the named parts (楔子, 后记, ...) at that indent.
 class ChapterFinder {
  public:
+  // With a `pattern` (see BookSettings::chapterPattern, already checked by
+  // CheckChapterPattern), every line of at most 40 characters that it
+  // matches, trimmed, is a chapter; the built-in rule and the choosing by
+  // indent and number are left out.
+  explicit ChapterFinder(const std::string& pattern = {});
+
   // Line `line`, after the deletion rules, which starts at `offset` of the
   // book text.
   void Look(std::int32_t line, std::string_view text, std::size_t offset);
@@ -63,7 +70,15 @@ class ChapterFinder {
     std::int32_t line;
     std::size_t offset;
   };
+  std::vector<Chapter> Paged(const std::vector<std::size_t>& chosen, std::size_t bookTextBytes,
+                             std::int32_t pageBytes) const;
+
   std::vector<Candidate> candidates_;
+  // Over characters, not UTF-8 bytes, so that "." is one character.
+  std::optional<std::wregex> pattern_;
 };
+
+// Why `pattern` is no ECMAScript regular expression, if it is not.
+std::optional<std::string> CheckChapterPattern(const std::string& pattern);
 
 }  // namespace folio

@@ -119,6 +119,21 @@ TEST(ChapterFinder, KeepsTheHeadingsTheBookAgreesOn) {
   EXPECT_EQ(pages, (std::vector<std::int32_t>{1, 1, 2, 3, 3, 4}));
 }
 
+// A pattern of the user's own replaces the rule: every line it matches is a
+// chapter, as it stands in the text, indent and order aside.
+TEST(ChapterFinder, APatternReplacesTheRule) {
+  const std::vector<std::string> lines = {"卷一 起", "第一回 不算", "    卷三 缩进的也算",
+                                          "卷二 终", "卷四" + std::string(40, 'x')};
+  ChapterFinder finder("^\\s*卷");
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    finder.Look(std::int32_t(i), Gbk(lines[i]), 10 * i);
+  std::vector<std::string> titles;
+  for (const Chapter& c : finder.Chapters(100, 30)) titles.push_back(c.title);
+  EXPECT_EQ(titles, (std::vector<std::string>{"卷一 起", "卷三 缩进的也算", "卷二 终"}));
+  EXPECT_TRUE(CheckChapterPattern("第(.*"));
+  EXPECT_FALSE(CheckChapterPattern("^第.+回"));
+}
+
 // The corpus's two novels have 120 回 each, every one found once, in order,
 // and nothing else.
 TEST(ChapterFinder, FindsEveryChapterOfTheCorpusNovels) {
