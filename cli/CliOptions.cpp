@@ -12,8 +12,10 @@
 #include "cli/DeviceList.h"
 #include "cli/OptionValues.h"
 #include "cli/ParserTexts.h"
+#include "engine/encoding/Utf8.h"
 #include "engine/settings/BookDefaults.h"
 #include "engine/settings/DevicePresets.h"
+#include "engine/text/Chapters.h"
 #include "engine/text/Conversions.h"
 
 namespace folio::cli {
@@ -160,6 +162,32 @@ std::optional<std::string> IndentProblem(const CLI::Option& indent, const BookSe
          std::string(kSeeHelp);
 }
 
+// The author goes into the book's description as text: bytes that are no
+// UTF-8 would make it unreadable.
+std::optional<std::string> AuthorProblem(const BookSettings& settings) {
+  for (std::size_t pos = 0; pos < settings.author.size();) {
+    if (!ReadUtf8(settings.author, pos)) {
+      return "--author: 作者的名字里有不是 UTF-8 文字的字节，请重新输入。" + std::string(kSeeHelp);
+    }
+  }
+  return std::nullopt;
+}
+
+// A pattern that cannot be read would find nothing, silently.
+std::optional<std::string> ChapterPatternProblem(const BookSettings& settings) {
+  if (settings.chapterPattern.empty()) return std::nullopt;
+  const std::optional<std::string> why = CheckChapterPattern(settings.chapterPattern);
+  if (!why) return std::nullopt;
+  return "--chapter-pattern “" + settings.chapterPattern + "”不是有效的正则表达式：" + *why + "。" +
+         std::string(kSeeHelp);
+}
+
+// The book is one file or the other: a run writes a single book.
+std::optional<std::string> OneFileBookProblem(const BookSettings& settings) {
+  if (!settings.cbz || !settings.pdf) return std::nullopt;
+  return "--cbz 和 --pdf 只能选一个：一次制作只写出一个书籍文件。" + std::string(kSeeHelp);
+}
+
 struct FontStyle {
   bool bold = false;
   bool italic = false;
@@ -271,6 +299,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       ->option_text("CONFIG");
   app.add_flag("--cbz", settings.cbz,
                "把整本书打包成一个 CBZ 文件（书籍文件夹里的“书名.cbz”），不写单独的图片文件");
+  app.add_flag("--list-chapters", options.listChapters,
+               "列出小说的章节（每章从第几页开始和它的标题），不制作书籍");
+  app.add_option(
+         "--chapter-pattern", settings.chapterPattern,
+         "认章节标题的正则表达式（ECMAScript 语法，对 UTF-8 的整行匹配，最多 40 个字的行），"
+         "代替内置的规则")
+      ->option_text("REGEX");
+  app.add_option("--author", settings.author,
+                 "作者的名字，写进 CBZ 文件的 ComicInfo.xml 和 PDF 文件的文档信息")
+      ->option_text("NAME");
+  app.add_flag("--pdf", settings.pdf,
+               "把整本书做成一个 PDF 文件（书籍文件夹里的“书名.pdf”，每张图片一页），不写单独的"
+               "图片文件；JPEG 图片原样放入，别的格式无损放入");
   std::string encoding = "auto";
   app.add_option("--encoding", encoding,
                  "输入的编码：auto、gbk、gb18030、big5、utf-8 或 utf-16（默认 auto，由内容判断）")
@@ -337,6 +378,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (!problem) problem = values.Apply();
   if (!problem) problem = ApplyRules(app, containingOption, startingOption, settings);
   if (!problem) problem = IndentProblem(*indentOption, settings);
+  if (!problem) problem = OneFileBookProblem(settings);
+  if (!problem) problem = AuthorProblem(settings);
+  if (!problem) problem = ChapterPatternProblem(settings);
   if (problem) {
     std::cerr << "folio-make: " << *problem << "\n";
     parsed.exitStatus = 2;

@@ -20,6 +20,7 @@ struct CliOptions {
   bool quiet = false;                    // no progress bar even on a terminal
   bool clean = false;                    // the earlier book's pages removed first
   bool sync = true;                      // the book put on the disk before the run ends
+  bool listChapters = false;             // the chapters printed, no book made
   BookSettings settings;                 // the wizard's defaults with the options applied
 
   bool operator==(const CliOptions&) const = default;

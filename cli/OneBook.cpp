@@ -8,6 +8,7 @@
 #include "cli/StopSignals.h"
 #include "engine/disk/DisplayPath.h"
 #include "engine/layout/PageLayout.h"
+#include "engine/run/BookChapters.h"
 #include "engine/run/MakeBook.h"
 #include "engine/text/TextLineSource.h"
 
@@ -114,6 +115,21 @@ int TellEnd(const RunReport& report, const OneBookRun& run) {
   return !Failed(report) && !report.cleaningFailure && told ? kAllWritten : kPagesFailed;
 }
 
+// Each chapter's page and title, one a line, and how many there are; the
+// book is not made.
+int ListChapters(const std::string& lineBytes, const OneBookRun& run) {
+  const Result<std::vector<Chapter>> chapters =
+      FindChapters(TextLineSource(std::string(lineBytes)), run.settings);
+  if (!chapters) return Refuse(run.told, chapters.GetError().message);
+  std::string list;
+  for (const Chapter& chapter : *chapters) {
+    list += "第 " + std::to_string(chapter.page) + " 页\t" + chapter.title + "\n";
+  }
+  list +=
+      chapters->empty() ? "没有找到章节。\n" : "共 " + std::to_string(chapters->size()) + " 章。\n";
+  return WriteStandardOutput(list, run.missing) ? kAllWritten : kPagesFailed;
+}
+
 }  // namespace
 
 int MakeOneBook(const std::string& novel, std::optional<Result<InputText>> read,
@@ -127,6 +143,7 @@ int MakeOneBook(const std::string& novel, std::optional<Result<InputText>> read,
   if (const Status filled = CheckEmptyNovel(novel, input->lineBytes, run); !filled) {
     return Refuse(run.told, filled.GetError().message);
   }
+  if (run.options.listChapters) return ListChapters(input->lineBytes, run);
   if (const Status made = MakeBookFolder(run.settings.bookFolder); !made) {
     return Refuse(run.told, made.GetError().message);
   }

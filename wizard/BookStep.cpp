@@ -48,8 +48,11 @@ BookStep::BookStep()
       bookFolder(bookPath + '/' + bookName) {
   // Made in the order in which Tab goes through them.
   nameEdit_ = withId(addEdit(this), 1000);
+  authorEdit_ = withId(addEdit(this), 1002);
   pathEdit_ = withId(addEdit(this), 1001);
   auto* nameLabel = new QLabel(QStringLiteral("书名"), this);
+  auto* authorLabel = new QLabel(QStringLiteral("作者"), this);
+  authorEdit_->setToolTip(QStringLiteral("可以不填；填了就写进 CBZ 和 PDF 文件的书籍信息"));
   auto* pathLabel = new QLabel(QStringLiteral("路径"), this);
   QPushButton* choose = addButton(QStringLiteral("设置"), 1003);
   QPushButton* next = addButton(QStringLiteral("下一步"), 1004);
@@ -61,6 +64,7 @@ BookStep::BookStep()
   // About as wide as the fields always were: 20 characters of a name, 38 of
   // a path.
   nameEdit_->setFixedWidth(widthForText(nameEdit_, QString(20, u'书')));
+  authorEdit_->setFixedWidth(widthForText(authorEdit_, QString(20, u'书')));
   pathEdit_->setMinimumWidth(widthForText(pathEdit_, QString(38, u'书')));
   giveSameWidth({next, cancel});
   auto* buttons = new QHBoxLayout;
@@ -71,10 +75,12 @@ BookStep::BookStep()
   grid->setSizeConstraint(QLayout::SetFixedSize);
   grid->addWidget(nameLabel, 0, 0);
   grid->addWidget(nameEdit_, 0, 1, Qt::AlignLeft);
-  grid->addWidget(pathLabel, 1, 0);
-  grid->addWidget(pathEdit_, 1, 1);
-  grid->addWidget(choose, 1, 2);
-  grid->addLayout(buttons, 2, 1);
+  grid->addWidget(authorLabel, 1, 0);
+  grid->addWidget(authorEdit_, 1, 1, Qt::AlignLeft);
+  grid->addWidget(pathLabel, 2, 0);
+  grid->addWidget(pathEdit_, 2, 1);
+  grid->addWidget(choose, 2, 2);
+  grid->addLayout(buttons, 3, 1);
 }
 
 void BookStep::exchangeData(DataExchange& exchange) {
@@ -96,6 +102,7 @@ void BookStep::onChooseFolder() {
 void BookStep::onNext() {
   if (!readControls()) return;
   bookFolder = bookPath + '/' + bookName;
+  author = authorEdit_->text().trimmed().toStdString();
   if (!createBookFolders()) return;
   leave(true, true, false);
 }

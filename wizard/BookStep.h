@@ -25,6 +25,9 @@ class BookStep : public WizardStep {
   std::string bookPath;
   // bookPath + "/" + bookName, composed by the last 下一步.
   std::string bookFolder;
+  // Who wrote the novel (UTF-8), for a one-file book's description; empty
+  // unless typed.
+  std::string author;
 
  protected:
   void exchangeData(DataExchange& exchange) override;
@@ -37,6 +40,7 @@ class BookStep : public WizardStep {
   bool createBookFolders();
 
   QLineEdit* nameEdit_;
+  QLineEdit* authorEdit_;
   QLineEdit* pathEdit_;
 };
 

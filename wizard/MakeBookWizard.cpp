@@ -25,6 +25,7 @@ bool runMakeBookWizard(QWidget* owner, BookSettings& settings,
         step1.exec();
         if (!step1.proceed) return false;
         settings.bookFolder = step1.bookFolder;
+        settings.author = step1.author;
         state = State::kStep2;
         break;
       case State::kStep2:

@@ -137,8 +137,7 @@ PictureStep::PictureStep(std::shared_ptr<const LineSource> previewLines,
   addFormatRow(*values, 6);
   values->addLayout(makeFolderRow(), 8, 0, 1, -1);
   values->addLayout(makeParagraphRow(), 10, 0, 1, -1);
-  cbzBox_ = withId(new QCheckBox(QStringLiteral("打包成 CBZ 文件"), this), 1018);
-  values->addWidget(cbzBox_, 12, 0, 1, -1);
+  values->addLayout(makeOneFileRow(), 12, 0, 1, -1);
   values->addLayout(makeButtonRow(), 14, 0, 1, -1);
   for (int gap = 1; gap < values->rowCount(); gap += 2) {
     values->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), gap, 0);
@@ -148,6 +147,8 @@ PictureStep::PictureStep(std::shared_ptr<const LineSource> previewLines,
   previewColumn->addWidget(preview_, 1);
   pageCountLabel_ = withId(new QLabel(this), 1021);
   previewColumn->addWidget(pageCountLabel_);
+  chaptersLabel_ = withId(new QLabel(this), 1022);
+  previewColumn->addWidget(chaptersLabel_);
   auto* columns = new QHBoxLayout(this);
   columns->setSizeConstraint(QLayout::SetFixedSize);
   columns->addLayout(values);
@@ -257,6 +258,24 @@ QLineEdit* PictureStep::addNumberEdit(int id, DigitsOnlyEdit::Sign sign) {
   return edit;
 }
 
+// The book is page files, one CBZ or one PDF: checking one box clears the
+// other.
+QLayout* PictureStep::makeOneFileRow() {
+  cbzBox_ = withId(new QCheckBox(QStringLiteral("打包成 CBZ 文件"), this), 1018);
+  pdfBox_ = withId(new QCheckBox(QStringLiteral("做成 PDF 文件"), this), 1019);
+  connect(cbzBox_, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) pdfBox_->setChecked(false);
+  });
+  connect(pdfBox_, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) cbzBox_->setChecked(false);
+  });
+  auto* row = new QHBoxLayout;
+  row->addWidget(cbzBox_);
+  row->addWidget(pdfBox_);
+  row->addStretch(1);
+  return row;
+}
+
 void PictureStep::exchangeData(DataExchange& exchange) {
   exchange.integer(widthEdit_, picture.imageWidth, kImageSizeRange);
   exchange.integer(heightEdit_, picture.imageHeight, kImageSizeRange);
@@ -268,6 +287,7 @@ void PictureStep::exchangeData(DataExchange& exchange) {
   exchange.integer(perFolderEdit_, picture.imagesPerFolder, kImagesPerFolderRange);
   exchange.check(paragraphsBox_, picture.keepParagraphs);
   exchange.check(cbzBox_, picture.cbz);
+  exchange.check(pdfBox_, picture.pdf);
 }
 
 void PictureStep::onChooseColor(ColorRef& color) {
@@ -426,6 +446,7 @@ void PictureStep::updatePreview() {
   if (problem) {
     preview_->showProblem(*problem);
     pageCountLabel_->clear();
+    chaptersLabel_->clear();
     return;
   }
   settings.showPageNumbers = pageNumbersBox_->isChecked();
@@ -434,6 +455,26 @@ void PictureStep::updatePreview() {
   settings.rules = rules_;
   const std::optional<std::int32_t> pages = bookPages_.count(settings);
   pageCountLabel_->setText(pages ? QStringLiteral("约 %1 页").arg(*pages) : QString());
+  // Without a text there are no chapters to count, as there is no page count.
+  if (pages) {
+    showChapters(bookPages_.chapterTitles(settings));
+  } else {
+    chaptersLabel_->clear();
+  }
+}
+
+// "找到 N 章" and the first titles, cut to the preview's width so that a
+// long title never widens the dialog.
+void PictureStep::showChapters(const std::vector<std::string>& titles) {
+  QString text = QStringLiteral("找到 %1 章").arg(titles.size());
+  QStringList first;
+  for (std::size_t i = 0; i < titles.size() && i < 3; ++i) {
+    first << QString::fromStdString(titles[i]).simplified();
+  }
+  if (!first.isEmpty()) text += QStringLiteral("：") + first.join(QStringLiteral("、"));
+  chaptersLabel_->setToolTip(text);
+  chaptersLabel_->setText(
+      chaptersLabel_->fontMetrics().elidedText(text, Qt::ElideRight, preview_->sizeHint().width()));
 }
 
 void PictureStep::setRules(std::vector<DeleteRule> rules) { rules_ = std::move(rules); }

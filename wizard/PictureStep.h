@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/settings/BookSettings.h"
 #include "engine/settings/SettingsError.h"
@@ -63,6 +64,7 @@ class PictureStep : public WizardStep {
   QLayout* makeFolderRow();
   // 每段另起一行, and 排版… for the typesetting that goes with it.
   QLayout* makeParagraphRow();
+  QLayout* makeOneFileRow();
   QLayout* makeButtonRow();
   // A number field that redraws the preview as it is typed in.
   QLineEdit* addNumberEdit(int id, DigitsOnlyEdit::Sign sign = DigitsOnlyEdit::Sign::kNone);
@@ -84,6 +86,7 @@ class PictureStep : public WizardStep {
   void schedulePreview();
   std::optional<QString> readTypedNumbers(PictureSettings& typed) const;
   void updatePreview();
+  void showChapters(const std::vector<std::string>& titles);
 
   QLineEdit* widthEdit_;
   QLineEdit* heightEdit_;
@@ -96,6 +99,8 @@ class PictureStep : public WizardStep {
   QLineEdit* perFolderEdit_;
   QCheckBox* paragraphsBox_;
   QCheckBox* cbzBox_;
+  QCheckBox* pdfBox_;
+  QLabel* chaptersLabel_;
   QPushButton* fontButton_;
   QPushButton* fontFileButton_;
   QPushButton* typesettingButton_;

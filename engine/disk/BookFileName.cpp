@@ -36,8 +36,16 @@ std::string BookName(const std::string& bookFolder) {
   return name.empty() ? std::string(kDefaultBookName) : name;
 }
 
-std::string BookFilePath(const std::string& bookFolder) {
-  return bookFolder + "//" + BookName(bookFolder) + ".cbz";
+std::string_view BookFileExtension(const PictureSettings& settings) {
+  if (settings.pdf) return ".pdf";
+  if (settings.cbz) return ".cbz";
+  return "";
+}
+
+std::string BookFilePath(const BookSettings& settings) {
+  const std::string_view extension = BookFileExtension(settings);
+  if (extension.empty()) return "";
+  return settings.bookFolder + "//" + BookName(settings.bookFolder) + std::string(extension);
 }
 
 }  // namespace folio

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "engine/settings/BookSettings.h"
 
 namespace folio {
 
@@ -10,7 +13,12 @@ namespace folio {
 // page 936, as the folder.
 std::string BookName(const std::string& bookFolder);
 
-// Where the one-file book goes: BOOKDIR/<book name>.cbz.
-std::string BookFilePath(const std::string& bookFolder);
+// The extension of the one-file book the settings ask for: ".pdf", ".cbz",
+// or empty for a book of page files.
+std::string_view BookFileExtension(const PictureSettings& settings);
+
+// Where the one-file book goes: BOOKDIR/<book name> and its extension; empty for a book of page
+// files.
+std::string BookFilePath(const BookSettings& settings);
 
 }  // namespace folio

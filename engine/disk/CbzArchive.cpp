@@ -31,9 +31,10 @@ std::string EntryName(const std::string& pagePath) {
 }  // namespace
 
 CbzArchive::CbzArchive(FileSystem& files, const BookSettings& settings)
-    : ForwardingFileSystem(files),
+    : OneFileBook(files),
       title_(BookName(settings.bookFolder)),
-      path_(BookFilePath(settings.bookFolder)) {
+      author_(settings.author),
+      path_(BookFilePath(settings)) {
   Result<std::unique_ptr<StreamedFile>> file = files.BeginStreamedFile(path_);
   if (!file) {
     beginFailure_ = failure_ = file.GetError();
@@ -131,8 +132,10 @@ void CbzArchive::DropFile(const std::string& staged) {
   waiting_.erase(staged);
 }
 
-Status CbzArchive::Close(std::int32_t pageCount, bool flush) {
-  const std::string info = ComicInfoXml(title_, pageCount);
+Status CbzArchive::Close(std::int32_t pageCount, const std::vector<Chapter>& chapters, bool flush) {
+  std::vector<ComicBookmark> bookmarks;
+  for (const Chapter& chapter : chapters) bookmarks.push_back({chapter.page - 1, chapter.title});
+  const std::string info = ComicInfoXml({title_, author_, pageCount, std::move(bookmarks)});
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(info.data());
   if (const Status added = AddEntry("ComicInfo.xml", std::span(bytes, info.size())); !added) {
     return added;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/disk/ForwardingFileSystem.h"
+#include "engine/disk/OneFileBook.h"
 #include "engine/disk/StreamedFile.h"
 #include "engine/settings/BookSettings.h"
 
@@ -19,46 +19,28 @@ struct archive_entry;
 namespace folio {
 
 // The book as one comic-book archive, BOOKDIR/<book name>.cbz (see
-// BookFilePath), in place of page files. Pages staged by the run's threads
-// wait here in memory; placing a page appends it to the archive under its
-// bare file name, stored as it is (the images are compressed already), so
-// the archive is written once, from start to end, as the pages come in
-// order, and memory holds only the pages in flight. Everything else goes
-// to `files`, through which the archive is written too.
+// BookFilePath): placing a page appends it to the archive under its bare
+// file name, stored as it is (the images are compressed already).
 //
 // The archive is a ZIP written as a stream: sizes and checksums follow each
 // entry, and ZIP64 records come in where the book outgrows the plain ZIP's
-// 4 GiB. It waits under a hidden staged name and takes its own only once
-// closed and placed: a run that is stopped or fails leaves no
-// finished-looking archive.
-class CbzArchive : public ForwardingFileSystem {
+// 4 GiB.
+class CbzArchive : public OneFileBook {
  public:
   CbzArchive(FileSystem& files, const BookSettings& settings);
   CbzArchive(const CbzArchive&) = delete;
   CbzArchive& operator=(const CbzArchive&) = delete;
   ~CbzArchive() override;
 
-  // The archive's path.
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const override { return path_; }
+  const std::optional<Error>& BeginFailure() const override { return beginFailure_; }
 
-  // Why the archive could not even be begun (its hidden file refused), if
-  // so: no page would reach it.
-  const std::optional<Error>& BeginFailure() const { return beginFailure_; }
+  // Ends the archive with ComicInfo.xml (title, author, pageCount,
+  // language, the chapters as bookmarks) and its table of contents.
+  Status Close(std::int32_t pageCount, const std::vector<Chapter>& chapters, bool flush) override;
+  Status Place() override;
+  void Discard() override;
 
-  // Ends the archive with ComicInfo.xml (title, pageCount, language) and
-  // its table of contents, and when asked puts it on the disk itself. The
-  // first failure since the archive was begun, if any, naming the archive
-  // and the reason; the archive is then good only to be discarded.
-  Status Close(std::int32_t pageCount, bool flush);
-
-  // Gives the closed archive its own name.
-  Status Place();
-
-  // Gives the archive up: no file is left of it.
-  void Discard();
-
-  // There are no sub-folders in the archive.
-  Status CreateFolder(const std::string&) override { return Ok(); }
   Status WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) override;
   Result<std::string> StageFile(const std::string& stagingFolder, const std::string& path,
                                 std::span<const std::uint8_t> bytes) override;
@@ -75,6 +57,7 @@ class CbzArchive : public ForwardingFileSystem {
   Error ArchiveError() const;
 
   std::string title_;
+  std::string author_;
   std::string path_;
   std::unique_ptr<StreamedFile> file_;
   archive* writer_ = nullptr;

@@ -56,13 +56,25 @@ std::string XmlText(std::string_view text) {
 
 }  // namespace
 
-std::string ComicInfoXml(const std::string& title, std::int32_t pageCount) {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-         "<ComicInfo xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-         "  <Title>" +
-         XmlText(title) + "</Title>\n  <PageCount>" + std::to_string(pageCount) +
-         "</PageCount>\n  <LanguageISO>zh</LanguageISO>\n</ComicInfo>\n";
+std::string ComicInfoXml(const ComicInfoFields& fields) {
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+      "<ComicInfo xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+      "  <Title>" +
+      XmlText(fields.title) + "</Title>\n";
+  if (!fields.writer.empty()) xml += "  <Writer>" + XmlText(fields.writer) + "</Writer>\n";
+  xml += "  <PageCount>" + std::to_string(fields.pageCount) +
+         "</PageCount>\n  <LanguageISO>zh</LanguageISO>\n";
+  if (!fields.bookmarks.empty()) {
+    xml += "  <Pages>\n";
+    for (const ComicBookmark& mark : fields.bookmarks) {
+      xml += "    <Page Image=\"" + std::to_string(mark.image) + "\" Bookmark=\"" +
+             XmlText(mark.title) + "\"/>\n";
+    }
+    xml += "  </Pages>\n";
+  }
+  return xml + "</ComicInfo>\n";
 }
 
 }  // namespace folio

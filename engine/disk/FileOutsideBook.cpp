@@ -4,6 +4,7 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/disk/BookFileName.h"
 #include "engine/disk/FileSystem.h"
 #include "engine/disk/OldPages.h"
 #include "engine/layout/PageFilePath.h"
@@ -38,13 +39,15 @@ std::optional<std::string> OldPageCleaned(const fs::path& real, const BookSettin
   return std::nullopt;
 }
 
-// The archive is renamed over whatever bears its name in the book folder.
+// The one-file book is renamed over whatever bears its name in the book
+// folder.
 std::optional<std::string> ArchiveWrittenOver(const fs::path& real, const BookSettings& settings) {
-  if (!settings.cbz || real.extension() != ".cbz" ||
+  const std::string extension(BookFileExtension(settings));
+  if (extension.empty() || real.extension() != extension ||
       !SameFile(real.parent_path(), NativePath(settings.bookFolder))) {
     return std::nullopt;
   }
-  return "在书籍文件夹里，名字像要写出的书籍文件（.cbz），制作时会被它换掉。";
+  return "在书籍文件夹里，名字像要写出的书籍文件（" + extension + "），制作时会被它换掉。";
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ std::size_t LongestStagedArchiveName(std::size_t nameBytes) {
 // system's limit, or the whole book would be made to be lost at its end.
 std::optional<SettingsError> CheckArchiveLimits(const BookSettings& settings,
                                                 const std::string& folder) {
-  const std::string archive = NativePath(BookName(settings.bookFolder)).string() + ".cbz";
+  const std::string archive =
+      NativePath(BookName(settings.bookFolder) + std::string(BookFileExtension(settings))).string();
   const std::size_t staged = LongestStagedArchiveName(archive.size());
   if (staged > NAME_MAX) {
     return SettingsError{BookField::kBookFolder,
@@ -110,7 +111,7 @@ std::optional<SettingsError> CheckBookFolderLimits(const BookSettings& settings)
                              " 字节，加上子文件夹和图片的文件名最多有 " + std::to_string(longest) +
                              " 字节，超过了系统允许的 " + std::to_string(PATH_MAX - 1) + " 字节。"};
   }
-  if (settings.cbz) return CheckArchiveLimits(settings, folder);
+  if (!BookFileExtension(settings).empty()) return CheckArchiveLimits(settings, folder);
   return std::nullopt;
 }
 

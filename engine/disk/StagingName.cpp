@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view kPart = ".part-";
 constexpr std::size_t kPageNumberDigits = 6;
-constexpr std::string_view kArchiveExtension = ".cbz";
+constexpr std::string_view kArchiveExtensions[] = {".cbz", ".pdf"};
 // Earlier versions wrote the archive through libzip, which, when it closes
 // an archive, writes it to its name and a suffix of six random letters and
 // digits: what a killed run of those left is swept all the same.
@@ -46,9 +46,12 @@ bool IsPageFileName(std::string_view name) {
          FindImageFormat(std::string_view(format, name.end())).has_value();
 }
 
-// "<book name>.cbz": the one-file book, staged whole under one name.
+// "<book name>.cbz" or ".pdf": the one-file book, staged whole under one
+// name.
 bool IsArchiveName(std::string_view name) {
-  return name.size() > kArchiveExtension.size() && name.ends_with(kArchiveExtension);
+  return std::ranges::any_of(kArchiveExtensions, [name](std::string_view extension) {
+    return name.size() > extension.size() && name.ends_with(extension);
+  });
 }
 
 // "PID-N" of an archive, without the suffix libzip added while closing it.

@@ -18,7 +18,8 @@ std::filesystem::path StagingNameFor(const std::filesystem::path& folder,
 
 // The process that staged a file of this name, when the name is exactly one
 // StagingNameFor gives for a page file (six or more digits and an extension
-// an encoder writes) or for a one-file book ("<name>.cbz", also with the
+// an encoder writes) or for a one-file book ("<name>.cbz" or "<name>.pdf";
+// a CBZ also with the
 // suffix that earlier versions' libzip added while writing it out); nothing
 // for any other name, however alike.
 std::optional<pid_t> StagingOwner(std::string_view fileName);

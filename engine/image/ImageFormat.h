@@ -10,7 +10,7 @@ namespace folio {
 // searched.
 enum class ImageFormat { kBmp, kJpeg, kGif, kTiff, kPng };
 
-// The extension of an engine path (code page 936): from its last "." to the
+// The extension of an engine path: from its last "." to the
 // end, dot included. Empty when there is no dot, or when a "\", "/" or space
 // follows the dot, since then the dot belongs to a folder or a word, not to
 // the file's type.

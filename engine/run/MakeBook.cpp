@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <thread>
 
-#include "engine/disk/CbzArchive.h"
 #include "engine/disk/DisplayPath.h"
 #include "engine/disk/FileOutsideBook.h"
 #include "engine/disk/OldPages.h"
+#include "engine/disk/OneFileBook.h"
 #include "engine/disk/PageFileChecks.h"
 #include "engine/font/Font.h"
 #include "engine/font/FontFace.h"
@@ -27,19 +27,35 @@ int RunThreads(const RunOptions& options) {
   return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
+// What a run learns of the book from its text, beside its pages.
+struct BookFindings {
+  bool lookForChapters = false;
+  MissingCharacters missing;
+  std::vector<Chapter> chapters;
+};
+
 // The book text, its full pages, then the last page; false when stopped
-// before the last page.
+// before the last page. The chapters, when `chapters` is given.
 bool MakePages(const LineSource& lines, const BookSettings& settings, const ProgressSink& progress,
                const PageLayout& layout, PageWriter& writer, const std::atomic<bool>* stop,
-               const Result<Font>& font, MissingCharacters& missing) {
+               const Result<Font>& font, BookFindings& findings) {
   ClusterList clusters;
+  ChapterFinder finder(settings.chapterPattern);
   const std::string bookText = BuildBookText(
       lines, settings,
       [&progress](std::int32_t line, std::int32_t lineCount) {
         if (progress) progress(TextStep(line, lineCount));
       },
-      &clusters);
-  if (font && !clusters.Empty()) missing = FindMissingCharacters(clusters, *font->Face());
+      &clusters,
+      findings.lookForChapters
+          ? LineStart([&finder](std::int32_t line, std::string_view text, std::size_t offset) {
+              finder.Look(line, text, offset);
+            })
+          : LineStart());
+  if (font && !clusters.Empty()) findings.missing = FindMissingCharacters(clusters, *font->Face());
+  if (findings.lookForChapters) {
+    findings.chapters = finder.Chapters(bookText.size(), layout.pageBytes);
+  }
   std::int32_t fullPageCount = 0;
   if (bookText.size() > std::size_t(layout.pageBytes)) {
     fullPageCount = writer.WriteFullPages(1, bookText, &clusters);
@@ -60,7 +76,7 @@ bool StopAsked(const std::atomic<bool>* stop) { return stop && stop->load(); }
 // A one-file book is kept only whole: a run that was stopped (even while
 // the archive was being closed), broke off or lost a page gives its archive
 // up, and none of its pages stays written.
-void EndArchive(CbzArchive& archive, RunReport& report, const RunOptions& options) {
+void EndOneFileBook(OneFileBook& archive, RunReport& report, const RunOptions& options) {
   const auto giveUp = [&] {
     archive.Discard();
     report.pagesWritten = 0;
@@ -73,7 +89,7 @@ void EndArchive(CbzArchive& archive, RunReport& report, const RunOptions& option
         "书籍文件“" + DisplayPath(archive.Path()) + "”没有写出：有图片没能保存。";
     return;
   }
-  const Status closed = archive.Close(report.pagesMade, options.syncToDisk);
+  const Status closed = archive.Close(report.pagesMade, report.chapters, options.syncToDisk);
   // A stop that came while the archive was closed is honoured all the same.
   if (StopAsked(options.stop)) {
     report.stopped = true;
@@ -150,27 +166,26 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
   if (folder->Held()) files.RemoveLeftovers(settings.bookFolder);
 
   const std::size_t brokenGlyphsBefore = font ? font->Face()->BrokenGlyphCount() : 0;
-  std::optional<CbzArchive> archive;
-  if (settings.cbz) {
-    archive.emplace(files, settings);
-    if (archive->BeginFailure()) return *archive->BeginFailure();
-  }
-  PageWriter writer(settings, *layout, font, progress, archive ? *archive : files,
+  const std::unique_ptr<OneFileBook> oneFile = BeginOneFileBook(files, settings);
+  if (oneFile && oneFile->BeginFailure()) return *oneFile->BeginFailure();
+  PageWriter writer(settings, *layout, font, progress, oneFile ? *oneFile : files,
                     RunThreads(options), options.stop,
                     options.encoder ? options.encoder : PageEncoder(EncodeImage));
   bool lastPageMade = false;
-  MissingCharacters missing;
+  BookFindings findings;
+  findings.lookForChapters = oneFile || options.findChapters;
   const std::optional<std::string> shortage = ResourceShortage([&] {
     lastPageMade =
-        MakePages(lines, settings, progress, *layout, writer, options.stop, font, missing);
+        MakePages(lines, settings, progress, *layout, writer, options.stop, font, findings);
   });
   RunReport report = writer.Report();
-  report.missingCharacters = missing;
+  report.missingCharacters = std::move(findings.missing);
+  report.chapters = std::move(findings.chapters);
   report.brokenOff = shortage;
   if (font) report.brokenGlyphs = font->Face()->BrokenGlyphsAfter(brokenGlyphsBefore);
-  report.oneFileBook = settings.cbz;
+  report.oneFileBook = oneFile != nullptr;
   if (!lastPageMade && !shortage) report.stopped = true;
-  if (archive) EndArchive(*archive, report, options);
+  if (oneFile) EndOneFileBook(*oneFile, report, options);
   TidyOldPages(files, settings, options.cleanOldPages, report);
   if (options.syncToDisk) SyncBook(files, settings, report);
   if (end) end(report);

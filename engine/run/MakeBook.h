@@ -41,6 +41,9 @@ struct RunOptions {
   // being taken out; a book that cannot be is a failure. Off, the system
   // writes it back in its own time.
   bool syncToDisk = true;
+  // Find the book's chapters (RunReport::chapters) even for a book of page
+  // files; a one-file book always looks for them, for its outline.
+  bool findChapters = false;
 };
 
 // What a run needs that the wizard's limits do not ensure: a whole

@@ -47,7 +47,7 @@ PageWriter::PageWriter(const BookSettings& settings, const PageLayout& layout, R
       threads_(threads),
       stop_(stop),
       encoder_(std::move(encoder)),
-      bookFile_(settings.cbz ? BookFilePath(settings.bookFolder) : std::string()) {}
+      bookFile_(BookFilePath(settings)) {}
 
 std::int32_t PageWriter::WriteFullPages(std::int32_t firstPage, std::string_view bookText,
                                         const ClusterList* clusters) {

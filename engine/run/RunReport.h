@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/font/BrokenGlyphs.h"
 #include "engine/run/MissingCharacters.h"
 #include "engine/settings/Result.h"
+#include "engine/text/Chapters.h"
 
 namespace folio {
 
@@ -51,6 +53,9 @@ struct RunReport {
   BrokenGlyphs brokenGlyphs;
   // Characters of the book that no installed face draws.
   MissingCharacters missingCharacters;
+  // The book's chapters with the pages they start on, when the run looked
+  // for them (a one-file book's outline, or when asked).
+  std::vector<Chapter> chapters;
 
   void Record(std::int32_t page, const std::string& path, const Status& stored);
 };

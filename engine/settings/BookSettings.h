@@ -52,6 +52,9 @@ struct PictureSettings {
   // The whole book as one BOOKDIR/<book name>.cbz archive of the pages
   // instead of page files.
   bool cbz = false;
+  // The whole book as one BOOKDIR/<book name>.pdf, a page to a picture;
+  // never together with cbz.
+  bool pdf = false;
 
   bool operator==(const PictureSettings&) const = default;
 };
@@ -61,6 +64,12 @@ struct PictureSettings {
 // opened where the run starts and handed to it beside these (see MakeBook).
 struct BookSettings : PictureSettings {
   std::string bookFolder;  // UTF-8
+  // Who wrote the novel, for a one-file book's description (UTF-8, since
+  // it is never drawn); empty when not told.
+  std::string author;
+  // An ECMAScript regular expression (UTF-8) that a chapter's heading line
+  // matches, in place of the built-in heading rule; empty for the rule.
+  std::string chapterPattern;
   // In the order they were added; at most kMaxDeleteRules, which the wizard
   // and the command line hold to.
   std::vector<DeleteRule> rules;

@@ -36,7 +36,8 @@ std::shared_ptr<const TextConverter> ConverterFor(const BookSettings& settings) 
 // that doubles copies itself, and for a moment holds its text twice beside
 // the novel's.
 std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
-                          const LineProgress& afterLine, ClusterList* clusters) {
+                          const LineProgress& afterLine, ClusterList* clusters,
+                          const LineStart& lineStartSeen) {
   std::string bookText;
   std::string buffer;
   std::string placed;
@@ -64,8 +65,10 @@ std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
     // converted.
     std::string_view line = FilterLine(lines.Read(i, buffer), settings);
     if (converter) line = converter->ConvertLine(line, converted);
-    line = PlaceClusters(line, bookClusters, placed);
     const std::size_t lineStart = bookText.size();
+    // Chapters are found in the text as the page reads, its characters whole.
+    if (lineStartSeen) lineStartSeen(i, line, lineStart);
+    line = PlaceClusters(line, bookClusters, placed);
     if (indent) {
       indent->AppendLine(bookText, line);
     } else {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/settings/BookSettings.h"
 #include "engine/text/Clusters.h"
@@ -12,6 +13,11 @@ namespace folio {
 
 // Called after line `line` (from 0) of `lineCount` has joined the book text.
 using LineProgress = std::function<void(std::int32_t line, std::int32_t lineCount)>;
+
+// Told of line `line` (from 0) as the deletion rules leave it, and the place
+// in the book text where it begins, before it joins the book text.
+using LineStart =
+    std::function<void(std::int32_t line, std::string_view text, std::size_t bookTextOffset)>;
 
 // The book text: every line of `lines` in order, emptied when a deletion rule
 // matches it, aligned to cells, joined with nothing between. With
@@ -23,7 +29,8 @@ using LineProgress = std::function<void(std::int32_t line, std::int32_t lineCoun
 // Characters code page 936 lacks stand as placeholders (see ClusterPlacing);
 // their clusters go to *clusters when it is given.
 std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
-                          const LineProgress& afterLine = {}, ClusterList* clusters = nullptr);
+                          const LineProgress& afterLine = {}, ClusterList* clusters = nullptr,
+                          const LineStart& lineStart = {});
 
 // How many page files the run makes of `lines` with `settings`: the book
 // text cut into the pages they lay out, and the last page; 0 when they lay

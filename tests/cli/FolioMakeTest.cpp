@@ -824,6 +824,7 @@ TEST_F(FolioMakeTest, WhatTheRunReadsIsNeverWrittenOverNorCleaned) {
        "shelf/a/000009.Jpg",
        "--clean 会删除它"},
       {{"--cbz", "cb/cb.cbz", "-o", "cb"}, "cb/cb.cbz", "制作时会被它换掉"},
+      {{"--pdf", "pd/pd.pdf", "-o", "pd"}, "pd/pd.pdf", "名字像要写出的书籍文件（.pdf）"},
       {{"--font-file", "book/000003.Jpg", "a.txt", "-o", "book", "--no-subfolders"},
        "book/000003.Jpg",
        "字体文件“book/000003.Jpg”正是第 3 页图片的文件"},
@@ -1100,7 +1101,7 @@ with zipfile.ZipFile(archive) as z:
     for entry in z.infolist():
         if entry.filename == 'ComicInfo.xml':
             info = ET.fromstring(z.read(entry))
-            print('ComicInfo', *(info.find(tag).text for tag in ('Title', 'PageCount', 'LanguageISO')))
+            print('ComicInfo', *(info.find(tag).text for tag in ('Title', 'Writer', 'PageCount', 'LanguageISO')))
         else:
             same = z.read(entry) == open(pages.pop(entry.filename), 'rb').read()
             print(entry.filename, entry.compress_type, 'same' if same else 'differs')
@@ -1108,13 +1109,14 @@ print('not in the archive:', sorted(pages))
 )";
 
 // The archive holds exactly the folder book's pages, byte for byte, with
-// nothing else beside it in the book folder; a title with XML's own
-// characters reads back as typed.
+// nothing else beside it in the book folder; a title and an author with
+// XML's own characters read back as typed.
 TEST_F(FolioMakeTest, CbzHoldsTheFolderBooksPagesStored) {
   Write("novel.txt", kNovel);
   ASSERT_EQ(Child(With({"novel.txt", "-o", "pages"})).status, 0);
   const std::string name = "红楼 <梦> & \"石头\"";
-  const ChildProcess::Ended run = Child(With({"--cbz", "novel.txt", "-o", name}));
+  const ChildProcess::Ended run =
+      Child(With({"--cbz", "--author", "曹雪芹 & 高鹗", "novel.txt", "-o", name}));
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "已写出 3 张图片，放在 “" + name + "/" + name + ".cbz”。\n");
   const std::map<std::string, std::string> book = Tree(name);
@@ -1127,9 +1129,45 @@ TEST_F(FolioMakeTest, CbzHoldsTheFolderBooksPagesStored) {
   EXPECT_EQ(read.out,
             "000001.Png 0 same\n000002.Png 0 same\n000003.Png 0 same\n"
             "ComicInfo " +
-                name + " 3 zh\nnot in the archive: []\n")
+                name + " 曹雪芹 & 高鹗 3 zh\nnot in the archive: []\n")
       << read.err;
   EXPECT_THAT(HiddenFiles(), ::testing::IsEmpty());
+}
+
+// The chapters are listed with their pages, and no book is made.
+TEST_F(FolioMakeTest, ListChaptersMakesNoBook) {
+  Write("novel.txt", kNovel);
+  const ChildProcess::Ended run = Child(With({"--list-chapters", "novel.txt", "-o", "book"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "第 1 页\t第一回　甄士隐梦幻识通灵　贾雨村风尘怀闺秀\n共 1 章。\n");
+  EXPECT_FALSE(fs::exists(root_ / "book"));
+  Write("plain.txt", "没有章节的文字。\n");
+  EXPECT_EQ(Child(With({"--list-chapters", "plain.txt", "-o", "book"})).out, "没有找到章节。\n");
+}
+
+// The PDF is the one file in the book folder, a page to each picture, with
+// the book's name and author in its description; with --cbz it is refused.
+TEST_F(FolioMakeTest, PdfIsTheWholeBookInOneFile) {
+  Write("novel.txt", kNovel);
+  const ChildProcess::Ended run =
+      Child(With({"--pdf", "--author", "曹雪芹", "novel.txt", "-o", "红楼梦"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "已写出 3 张图片，放在 “红楼梦/红楼梦.pdf”。\n");
+  const std::map<std::string, std::string> book = Tree("红楼梦");
+  ASSERT_EQ(book.size(), 1u);
+  ASSERT_TRUE(book.contains("红楼梦.pdf"));
+  const std::string pdf = (root_ / "红楼梦" / "红楼梦.pdf").string();
+  EXPECT_EQ(ChildProcess({"/usr/bin/qpdf", "--check", pdf}, ".", {}).Wait().status, 0);
+  const ChildProcess::Ended info = ChildProcess({"/usr/bin/mutool", "info", pdf}, ".", {}).Wait();
+  EXPECT_THAT(info.out, HasSubstr("Pages: 3"));
+  // UTF-16 with its byte-order mark: 红楼梦, 曹雪芹.
+  EXPECT_THAT(info.out, HasSubstr("/Title<FEFF7EA2697C68A6>"));
+  EXPECT_THAT(info.out, HasSubstr("/Author<FEFF66F996EA82B9>"));
+
+  const ChildProcess::Ended both = Child(With({"--pdf", "--cbz", "novel.txt", "-o", "both"}));
+  EXPECT_EQ(both.status, 2);
+  EXPECT_THAT(both.err, HasSubstr("--cbz 和 --pdf 只能选一个"));
+  EXPECT_FALSE(fs::exists(root_ / "both" / "both.pdf"));
 }
 
 // Python reads each entry's name and mode, and parses ComicInfo.xml.

@@ -164,11 +164,24 @@ class WizardStepsTest : public QObject {
     folio::BookStep step;
     step.showFields();
     QCOMPARE(step.windowTitle(), QStringLiteral("第一步——设置路径"));
-    QCOMPARE(labels(step), (QStringList{"书名", "路径"}));
+    QCOMPARE(labels(step), (QStringList{"书名", "作者", "路径"}));
     QCOMPARE(buttons(step), (QStringList{"1003 设置", "1004 下一步", "1005 取消"}));
     QCOMPARE(text(&step, 1000), QStringLiteral("书名"));
     QCOMPARE(text(&step, 1001), QDir::currentPath() + QStringLiteral("/书籍"));
+    QCOMPARE(text(&step, 1002), QString());
     QVERIFY(!step.proceed);
+  }
+
+  // The author is typed as it is, any character, and goes on in UTF-8.
+  void stepOneTakesTheAuthor() {
+    QTemporaryDir root;
+    folio::BookStep step;
+    step.showFields();
+    setText(&step, 1001, root.path() + QStringLiteral("/书籍"));
+    setText(&step, 1002, QStringLiteral(" 曹雪芹 𠀀 "));
+    click(&step, 1004);
+    QVERIFY(step.proceed);
+    QCOMPARE(step.author, std::string("曹雪芹 𠀀"));
   }
 
   void stepTwoStartsWithAnEmptyList() {
@@ -192,8 +205,8 @@ class WizardStepsTest : public QObject {
     QCOMPARE(labels(step),
              (QStringList{"背景颜色", "文字颜色", "字体设置", "图片尺寸: X ", "Y", "设备",
                           "文字偏移: X ", "Y", "图片存储格式", "张", "第一页预览",
-                          // Without a text there is no page count.
-                          ""}));
+                          // Without a text there is no page count, nor chapters.
+                          "", ""}));
     QCOMPARE(buttons(step),
              (QStringList{"1003 设置", "1004 设置", "1005 设置", "1040 排版…", "1007 上一步",
                           "1008 开始制作", "1009 取消", "1016 字体文件…"}));
@@ -219,10 +232,10 @@ class WizardStepsTest : public QObject {
 
   void tabGoesThroughTheControlsInTheirOrder() {
     const QList<QStringList> orders{
-        {"1000", "1001", "1003", "1004", "1005"},
+        {"1000", "1002", "1001", "1003", "1004", "1005"},
         {"1006", "1000", "1003", "1004", "1005", "1007", "1008", "1009"},
-        {"1003", "1004", "1005", "1000", "1001", "1020", "1011", "1012", "1006", "1013", "1014",
-         "1015", "1017", "1040", "1018", "1007", "1008", "1009", "1016"}};
+        {"1003", "1004", "1005", "1000", "1001", "1020", "1011", "1012", "1006", "1013",
+         "1014", "1015", "1017", "1040", "1018", "1019", "1007", "1008", "1009", "1016"}};
     for (int number = 1; number <= 3; ++number) {
       const std::unique_ptr<folio::WizardStep> step = makeStep(number);
       QCOMPARE(tabOrder(*step), orders[number - 1]);
@@ -719,6 +732,44 @@ class WizardStepsTest : public QObject {
     QVERIFY(!step.picture.cbz);
     box->setChecked(true);
     QVERIFY(step.readControls());
+    QVERIFY(step.picture.cbz);
+  }
+
+  // Under the preview, the chapters the text has after the rules, with the
+  // first titles.
+  void theChaptersAreCountedUnderThePreview() {
+    auto lines = std::make_shared<folio::TextLineSource>(
+        gbk("第一回 开篇\r\n正文\r\n第二回 续篇\r\n正文\r\n"));
+    folio::PictureStep step(lines, lines);
+    step.show();
+    QTRY_COMPARE(byId<QLabel>(&step, 1022)->text().left(4), QStringLiteral("找到 2"));
+    QCOMPARE(byId<QLabel>(&step, 1022)->toolTip(),
+             QStringLiteral("找到 2 章：第一回 开篇、第二回 续篇"));
+    step.setRules({folio::DeleteRule(std::string(folio::kRuleKindStarts), gbk("第二回"))});
+    setText(&step, 1000, QStringLiteral("177"));
+    QTRY_COMPARE(byId<QLabel>(&step, 1022)->toolTip(), QStringLiteral("找到 1 章：第一回 开篇"));
+  }
+
+  // Beside the CBZ box and off at first; the two exclude each other, so a
+  // run writes one book file at most.
+  void thePdfBoxExcludesTheCbzBox() {
+    auto lines = std::make_shared<folio::TextLineSource>(gbk("第一回"));
+    folio::PictureStep step(lines);
+    step.show();
+    auto* cbz = byId<QCheckBox>(&step, 1018);
+    auto* pdf = byId<QCheckBox>(&step, 1019);
+    QCOMPARE(pdf->text(), QStringLiteral("做成 PDF 文件"));
+    QVERIFY(!pdf->isChecked());
+    cbz->setChecked(true);
+    pdf->setChecked(true);
+    QVERIFY(!cbz->isChecked());
+    QVERIFY(step.readControls());
+    QVERIFY(step.picture.pdf);
+    QVERIFY(!step.picture.cbz);
+    cbz->setChecked(true);
+    QVERIFY(!pdf->isChecked());
+    QVERIFY(step.readControls());
+    QVERIFY(!step.picture.pdf);
     QVERIFY(step.picture.cbz);
   }
 

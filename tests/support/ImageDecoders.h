@@ -6,18 +6,20 @@
 #include <string>
 
 #include "engine/draw/Raster.h"
+#include "engine/image/ImageDecoding.h"
 
 namespace folio::test {
 
 // Decoders for checking what the encoders wrote, each through the format's
-// own library (BMP through a parse of our own). Empty when the bytes are not
-// a well-formed file of that format; `why` then says what was wrong.
+// own library. Empty when the bytes are not a well-formed file of that
+// format; `why` then says what was wrong. BMP, GIF and TIFF are the engine's
+// own readers (the PDF book draws those pages from them).
 using Bytes = std::span<const std::uint8_t>;
 
-std::optional<Raster> DecodeBmp(Bytes file, std::string* why = nullptr);
+using folio::DecodeBmp;
+using folio::DecodeGif;
+using folio::DecodeTiff;
 std::optional<Raster> DecodeJpeg(Bytes file, std::string* why = nullptr);
-std::optional<Raster> DecodeGif(Bytes file, std::string* why = nullptr);
-std::optional<Raster> DecodeTiff(Bytes file, std::string* why = nullptr);
 std::optional<Raster> DecodePng(Bytes file, std::string* why = nullptr);
 
 // How far two rasters of the same size lie apart, over every channel of

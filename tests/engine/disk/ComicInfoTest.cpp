@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/disk/ComicInfo.h"
 #include "support/ChildProcess.h"
@@ -14,6 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 constexpr const char* kXmllint = "/usr/bin/xmllint";
 
@@ -50,9 +52,47 @@ TEST(ComicInfo, EveryTitleMakesValidXml) {
       {"\t\n\r", ""},
   };
   for (const auto& c : cases) {
-    const std::string xml = ComicInfoXml(c.title, 3);
+    const std::string xml = ComicInfoXml({c.title, "", 3, {}});
     EXPECT_THAT(xml, HasSubstr("<Title>" + c.shown + "</Title>")) << c.shown;
     EXPECT_EQ(Validate(xml), "valid") << c.shown;
+  }
+}
+
+// Every field a book can give, alone and together, keeps the schema's order
+// and types: a writer only when told, bookmarks only for chapters.
+TEST(ComicInfo, EveryFieldTheOptionsGiveIsValid) {
+  if (!fs::exists(kXmllint)) GTEST_SKIP() << "no xmllint (libxml2-utils)";
+  if (!fs::exists(FOLIO_COMIC_INFO_SCHEMA))
+    GTEST_SKIP() << "no ComicInfo schema beside the repository";
+  const std::vector<ComicBookmark> chapters = {{0, "第一回 甄士隐梦幻识通灵"},
+                                               {7, "第二回 \"贾夫人\" <仙逝> & 扬州城"}};
+  const struct {
+    const char* what;
+    ComicInfoFields fields;
+    std::vector<std::string> shown;
+    std::vector<std::string> absent;
+  } cases[] = {
+      {"no author",
+       {"book", "", 12, {}},
+       {"<Title>book</Title>", "<PageCount>12</PageCount>", "<LanguageISO>zh</LanguageISO>"},
+       {"<Writer>", "<Pages>"}},
+      {"an author",
+       {"book", "曹雪芹 & 高鹗\x01", 12, {}},
+       {"<Writer>曹雪芹 &amp; 高鹗</Writer>"},
+       {"<Pages>"}},
+      {"chapters",
+       {"book", "曹雪芹", 30, chapters},
+       {"<Pages>\n    <Page Image=\"0\" Bookmark=\"第一回 甄士隐梦幻识通灵\"/>\n"
+        "    <Page Image=\"7\" Bookmark=\"第二回 &quot;贾夫人&quot; &lt;仙逝&gt; &amp; "
+        "扬州城\"/>\n  </Pages>\n"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string xml = ComicInfoXml(c.fields);
+    for (const std::string& shown : c.shown) EXPECT_THAT(xml, HasSubstr(shown));
+    for (const std::string& absent : c.absent) EXPECT_THAT(xml, Not(HasSubstr(absent)));
+    EXPECT_EQ(Validate(xml), "valid");
   }
 }
 

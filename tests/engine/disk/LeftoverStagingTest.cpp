@@ -43,6 +43,8 @@ TEST(StagingName, OnlyTheNamesStagingGivesTellTheirProcess) {
       {".红楼梦.cbz.part-77-1.aZ0-xy", std::nullopt},
       {".000001.Jpg.part-77-1.aZ09xy", std::nullopt},
       {"..cbz.part-77-1", std::nullopt},
+      {".红楼梦.pdf.part-78-2", 78},  // the other one-file book
+      {"..pdf.part-78-2", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(StagingOwner(c.name), c.owner) << c.name;
 }
@@ -85,9 +87,11 @@ TEST_F(LeftoverStagingTest, TheStagedFilesGoAndNothingElse) {
       ".000004.Jpg.part-" + own + "-2",  // this process has staged nothing yet
       ".书.cbz.part-77-7",
       ".书.cbz.part-77-8.Qw3rT9",
+      ".书.pdf.part-77-9",
   };
   const std::set<std::string> kept = {
       "书.cbz",
+      "书.pdf",
       ".000001.Jpg.part-abc",
       "000001.Jpg",
       "notes.txt",

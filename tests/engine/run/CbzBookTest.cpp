@@ -71,6 +71,7 @@ class CbzBookTest : public testing::Test {
   }
 
   BookSettings settings_ = DefaultBookSettings();
+  RunOptions options_;
   test::MemoryFileSystem disk_;
   test::FaultyFileSystem faulty_{disk_};
 };
@@ -153,6 +154,47 @@ TEST_F(CbzBookTest, APageThatFailsNamesTheArchive) {
   EXPECT_EQ(report->firstFailure->reason, "无法写入书籍文件“book/book.cbz”：编码器内存不足");
   EXPECT_THAT(EndMessage(*report), Not(HasSubstr(".Bmp")));
   EXPECT_THAT(disk_.files, IsEmpty());
+}
+
+// Python takes ComicInfo.xml out of the archive; xmllint holds it against
+// the published schema.
+constexpr const char* kComicInfo = R"(
+import sys, zipfile
+sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('ComicInfo.xml').decode())
+)";
+
+// The chapters are bookmarks on the pages they start on, counted from 0,
+// beside the writer, and the whole is what the schema allows.
+TEST_F(CbzBookTest, ComicInfoMarksTheChaptersAndIsValid) {
+  if (!fs::exists(FOLIO_COMIC_INFO_SCHEMA)) GTEST_SKIP() << "no ComicInfo schema";
+  std::string novel;
+  for (const char* heading : {"\xB5\xDA\xD2\xBB\xBB\xD8 A", "\xB5\xDA\xB6\xFE\xBB\xD8 B"}) {
+    novel += std::string(heading) + "\r\n" + std::string(3 * kPageBytes, 'a') + "\r\n";
+  }
+  settings_.author = "曹雪芹";
+  options_.files = &faulty_;
+  ASSERT_TRUE(
+      MakeBook(TextLineSource(novel), settings_, MakeFont(settings_.fontSpec), {}, {}, options_));
+  const fs::path base = fs::temp_directory_path() / ("cbz-info-" + std::to_string(::getpid()));
+  const std::vector<std::uint8_t>& archive = disk_.files.at(kArchive);
+  std::ofstream(base.string() + ".cbz", std::ios::binary)
+      .write(reinterpret_cast<const char*>(archive.data()), std::streamsize(archive.size()));
+  const std::string xml =
+      test::ChildProcess({"/usr/bin/python3", "-c", kComicInfo, base.string() + ".cbz"}, ".", {})
+          .Wait()
+          .out;
+  EXPECT_THAT(xml, HasSubstr("<Writer>曹雪芹</Writer>"));
+  EXPECT_THAT(xml, HasSubstr("<Pages>\n    <Page Image=\"0\" Bookmark=\"第一回 A\"/>\n"
+                             "    <Page Image=\"3\" Bookmark=\"第二回 B\"/>\n  </Pages>"));
+  std::ofstream(base.string() + ".xml", std::ios::binary) << xml;
+  const test::ChildProcess::Ended valid =
+      test::ChildProcess({"/usr/bin/xmllint", "--noout", "--schema", FOLIO_COMIC_INFO_SCHEMA,
+                          base.string() + ".xml"},
+                         ".", {})
+          .Wait();
+  EXPECT_EQ(valid.status, 0) << valid.err;
+  fs::remove(base.string() + ".cbz");
+  fs::remove(base.string() + ".xml");
 }
 
 // A folder book that cannot be put on the disk is not said to be made.
