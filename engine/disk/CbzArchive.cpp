@@ -34,7 +34,8 @@ std::string EntryName(const std::string& pagePath) {
 CbzArchive::CbzArchive(FileSystem& files, const BookSettings& settings)
     : ForwardingFileSystem(files),
       title_(BookName(settings.bookFolder)),
-      path_(BookFilePath(settings.bookFolder)) {
+      path_(BookFilePath(settings.bookFolder)),
+      rightToLeft_(settings.vertical) {
   Result<std::unique_ptr<StreamedFile>> file = files.BeginStreamedFile(path_);
   if (!file) {
     beginFailure_ = failure_ = file.GetError();
@@ -133,7 +134,7 @@ void CbzArchive::DropFile(const std::string& staged) {
 }
 
 Status CbzArchive::Close(std::int32_t pageCount, bool flush) {
-  const std::string info = ComicInfoXml(title_, pageCount);
+  const std::string info = ComicInfoXml(title_, pageCount, rightToLeft_);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(info.data());
   if (const Status added = AddEntry("ComicInfo.xml", std::span(bytes, info.size())); !added) {
     return added;

@@ -76,6 +76,7 @@ class CbzArchive : public ForwardingFileSystem {
 
   std::string title_;  // code page 936
   std::string path_;   // code page 936
+  bool rightToLeft_;   // a vertical book's pages
   std::unique_ptr<StreamedFile> file_;
   archive* writer_ = nullptr;
   archive_entry* entry_ = nullptr;

@@ -40,13 +40,15 @@ std::string XmlText(std::string_view text) {
 
 }  // namespace
 
-std::string ComicInfoXml(const std::string& title, std::int32_t pageCount) {
+std::string ComicInfoXml(const std::string& title, std::int32_t pageCount, bool rightToLeft) {
+  // The schema's elements form a sequence: Manga comes after LanguageISO.
+  const std::string readingOrder = rightToLeft ? "  <Manga>YesAndRightToLeft</Manga>\n" : "";
   return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
          "<ComicInfo xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
          "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
          "  <Title>" +
          XmlText(Cp936ToUtf8(title)) + "</Title>\n  <PageCount>" + std::to_string(pageCount) +
-         "</PageCount>\n  <LanguageISO>zh</LanguageISO>\n</ComicInfo>\n";
+         "</PageCount>\n  <LanguageISO>zh</LanguageISO>\n" + readingOrder + "</ComicInfo>\n";
 }
 
 }  // namespace folio
