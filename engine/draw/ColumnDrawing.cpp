@@ -33,19 +33,29 @@ struct InkOrigin {
 
 int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
 
+// Ink that fits its cell is moved into it rather than cut: a face's glyph
+// may reach a pixel past its em (WenQuanYi Zen Hei's ideographs at 12
+// pixels, a digit's descender turned into the next column).
+int Within(int position, int size, Span span) {
+  if (size > span.right - span.left) return position;
+  return Clamp(position, span.left, span.right - size);
+}
+
 // Upright as in a row: centred across by its advance, on the row's
 // baseline measured from the cell's top.
 InkOrigin UprightOrigin(const ColumnPen& pen, const Glyph& glyph, Span along) {
   const int width = pen.across.right - pen.across.left;
-  int x = pen.across.left + (width - glyph.advance) / 2 + glyph.left;
-  if (glyph.width <= width) x = Clamp(x, pen.across.left, pen.across.right - glyph.width);
-  return {x, along.left + pen.face.Ascent() - glyph.top};
+  const int x = pen.across.left + (width - glyph.advance) / 2 + glyph.left;
+  const int y = along.left + pen.face.Ascent() - glyph.top;
+  return {Within(x, glyph.width, pen.across), Within(y, glyph.rows, along)};
 }
 
 // Turned: across as its turning put it, centred along by its advance.
 InkOrigin TurnedOrigin(const ColumnPen& pen, const Glyph& glyph, Span along) {
   const int length = along.right - along.left;
-  return {pen.across.left + glyph.left, along.left + (length - glyph.advance) / 2 + glyph.top};
+  const int x = pen.across.left + glyph.left;
+  const int y = along.left + (length - glyph.advance) / 2 + glyph.top;
+  return {Within(x, glyph.width, pen.across), Within(y, glyph.rows, along)};
 }
 
 // A stop or pause: its ink centred in the cell's top-right quarter, as far
@@ -78,7 +88,12 @@ void DrawGlyphInCell(const ColumnPen& pen, char32_t character, const Glyph& glyp
                            : SitsInTopRight(character) ? TopRightOrigin(pen, glyph, along)
                                                        : UprightOrigin(pen, glyph, along);
   if (!glyph.InColour()) {
-    BlendGlyph(pen.raster, origin.x, origin.y, glyph, pen.colors, pen.ink, pen.across, along);
+    // Upright ink may reach past its em along the column, as a row's
+    // reaches past its em into the next row; turned ink is held to its cell
+    // as a row holds ink to its columns.
+    const bool upright = !glyph.turned && !SitsInTopRight(character);
+    const Span rows = upright ? Span{0, pen.raster.Height()} : along;
+    BlendGlyph(pen.raster, origin.x, origin.y, glyph, pen.colors, pen.ink, pen.across, rows);
     return;
   }
   const Glyph fitted =

@@ -55,5 +55,17 @@ TEST(ComicInfo, EveryTitleMakesValidXml) {
   }
 }
 
+// A vertical book reads right to left, in the schema's words for manga;
+// other books say nothing of it.
+TEST(ComicInfo, AVerticalBookSaysItReadsRightToLeft) {
+  const std::string vertical = ComicInfoXml("\xBA\xEC\xC2\xA5\xC3\xCE", 3, true);
+  EXPECT_THAT(vertical, HasSubstr("<Manga>YesAndRightToLeft</Manga>"));
+  EXPECT_THAT(ComicInfoXml("a", 3), ::testing::Not(HasSubstr("Manga")));
+  if (!fs::exists(kXmllint) || !fs::exists(FOLIO_COMIC_INFO_SCHEMA)) {
+    GTEST_SKIP() << "no xmllint or no ComicInfo schema";
+  }
+  EXPECT_EQ(Validate(vertical), "valid");
+}
+
 }  // namespace
 }  // namespace folio

@@ -166,5 +166,44 @@ TEST(ColumnDrawing, QuotesBecomeCornerBrackets) {
   }
 }
 
+// Letters and digits lie turned a quarter clockwise, each in half a cell's
+// height: "1l" fills one cell, the 1 in its top half, the l in its bottom
+// half, each lying across the column where a row's stands upright.
+TEST(ColumnDrawing, HalfWidthCharactersLieTurnedInHalfACell) {
+  for (const FaceCase& c : kFaces) {
+    const auto face = Open(c);
+    ASSERT_TRUE(face);
+    const int cell = c.pixels;
+    for (const std::string pair : {"1l", "AB", "9!"}) {
+      const Ink both = InkOf(InColumn(*face, pair, cell));
+      const Ink first = InkOf(InColumn(*face, pair.substr(0, 1) + " ", cell));
+      const Ink second = InkOf(InColumn(*face, " " + pair.substr(1, 1), cell));
+      const Ink upright = InkOf(InRow(*face, pair.substr(0, 1), cell));
+      ASSERT_TRUE(both.Any() && first.Any() && second.Any()) << Where(c, pair);
+      EXPECT_GE(first.top, cell) << Where(c, pair);
+      EXPECT_LE(first.bottom, cell + cell / 2) << Where(c, pair);
+      EXPECT_GE(second.top, cell + cell / 2) << Where(c, pair);
+      EXPECT_LE(second.bottom, 2 * cell) << Where(c, pair);
+      EXPECT_GE(both.left, cell) << Where(c, pair);
+      EXPECT_LE(both.right, 2 * cell) << Where(c, pair);
+      EXPECT_EQ(first.Width(), upright.Height()) << Where(c, pair);
+      EXPECT_EQ(first.Height(), upright.Width()) << Where(c, pair);
+    }
+  }
+}
+
+// Ideographs and full-width letters stand upright in their cell, exactly
+// as a row draws them in a cell at the same place.
+TEST(ColumnDrawing, IdeographsStandUprightAsInARow) {
+  for (const FaceCase& c : kFaces) {
+    const auto face = Open(c);
+    ASSERT_TRUE(face);
+    for (const std::string character : {"红", "楼", "梦", "Ａ"}) {
+      EXPECT_TRUE(Same(InColumn(*face, character, c.pixels), InRow(*face, character, c.pixels)))
+          << Where(c, character);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace folio
