@@ -17,7 +17,6 @@
 #include "engine/encoding/TextEncoding.h"
 #include "engine/image/ImageFormat.h"
 #include "engine/settings/DevicePresets.h"
-#include "engine/encoding/TextEncoding.h"
 #include "engine/text/Conversions.h"
 #include "support/ChildProcess.h"
 

@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/encoding/Cp936Codec.h"
 #include "engine/settings/BookDefaults.h"
 #include "engine/text/BookText.h"
 #include "engine/text/Clusters.h"
 #include "engine/text/Conversions.h"
-#include "engine/encoding/Cp936Codec.h"
 #include "engine/text/LineBytes.h"
 #include "engine/text/TextConverter.h"
 #include "engine/text/TextLineSource.h"
