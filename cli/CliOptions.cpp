@@ -222,7 +222,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       ->option_text("RRGGBB");
   values.Add("--background", settings.backgroundColor, ColorValue, "背景颜色（默认 FFFFFF，白色）")
       ->option_text("RRGGBB");
-  values.AddInteger("--offset-x", settings.textOffsetX, kTextOffsetRange, "文字离左边（竖排时离右边）的距离，像素");
+  values.AddInteger("--offset-x", settings.textOffsetX, kTextOffsetRange,
+                    "文字离左边（竖排时离右边）的距离，像素");
   values.AddInteger("--offset-y", settings.textOffsetY, kTextOffsetRange, "文字离上边的距离，像素");
   values.AddInteger("--line-spacing", settings.lineSpacing, kLineSpacingRange,
                     "行距：两行字之间空出的像素（--device 给的设备自带行距）");

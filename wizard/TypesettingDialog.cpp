@@ -56,8 +56,8 @@ TypesettingDialog::TypesettingDialog(const PictureSettings& picture, QWidget* pa
 
   vertical_ = withId(new QCheckBox(QStringLiteral("竖排"), this), kVerticalId);
   vertical_->setChecked(picture.vertical);
-  vertical_->setToolTip(QStringLiteral(
-      "从上往下成列，列从右往左；文字左边距成为第一列到图片右边的距离"));
+  vertical_->setToolTip(
+      QStringLiteral("从上往下成列，列从右往左；文字左边距成为第一列到图片右边的距离"));
 
   conversion_ = makeConversionBox(picture.conversion);
 

@@ -98,9 +98,10 @@ void DrawGlyphInCell(const ColumnPen& pen, char32_t character, const Glyph& glyp
   }
   const Glyph fitted =
       FitColourGlyph(glyph, pen.across.right - pen.across.left, along.right - along.left);
-  const InkOrigin place = glyph.turned ? TurnedOrigin(pen, fitted, along)
-                                       : InkOrigin{pen.across.left + (pen.cellSize - fitted.width) / 2,
-                                                   along.left + (along.right - along.left - fitted.rows) / 2};
+  const InkOrigin place =
+      glyph.turned ? TurnedOrigin(pen, fitted, along)
+                   : InkOrigin{pen.across.left + (pen.cellSize - fitted.width) / 2,
+                               along.left + (along.right - along.left - fitted.rows) / 2};
   const bool greyPage = IsGreyColor(pen.colors.text) && IsGreyColor(pen.colors.background);
   DrawColourGlyph(pen.raster, place.x, place.y, fitted, pen.across.left, pen.across.right,
                   greyPage);
@@ -113,8 +114,11 @@ void DrawCharacters(const ColumnPen& pen, const Characters& characters, GlyphOf 
     const Span along = CellOf(pen.top, characters[i].offset, end, pen.cellSize, pen.cellSpacing);
     if (along.left >= pen.raster.Height()) return;
     const bool halfWidth = end - characters[i].offset == 1;
-    const GlyphRef glyph = glyphOf(characters[i], halfWidth);
-    DrawGlyphInCell(pen, characters[i].unit, *glyph, along);
+    // Rows padded to their end (paragraphs, the page mark) hold many
+    // spaces, which have no ink to turn.
+    if (!(halfWidth && characters[i].unit == u' ')) {
+      DrawGlyphInCell(pen, characters[i].unit, *glyphOf(characters[i], halfWidth), along);
+    }
     DrawLines(pen, along);
   }
 }
@@ -130,8 +134,8 @@ GlyphRef ColumnGlyph(const FontFace& face, char16_t unit, bool halfWidth) {
 void DrawTextColumn(Raster& raster, int right, int top, std::string_view row,
                     ClusterCursor& clusters, const FontFace& face, const TextColors& colors,
                     int cellSize, int cellSpacing) {
-  const ColumnPen pen{raster,      {right - cellSize, right}, top, row.size(), face, colors,
-                      InkTableFor(colors), cellSize, cellSpacing};
+  const ColumnPen pen{raster, {right - cellSize, right}, top,      row.size(), face,
+                      colors, InkTableFor(colors),       cellSize, cellSpacing};
   if (pen.across.right <= 0) return;
   if (!HoldsClusters(row)) {
     DrawCharacters(pen, Cp936Characters(row), [&face](const PlacedCharacter& c, bool halfWidth) {

@@ -20,9 +20,9 @@ namespace folio {
 // of VerticalForms take their vertical form, the stops and pauses set in
 // the top-right quarter of their cell; single-byte characters (letters,
 // digits, half-width marks) lie turned a quarter clockwise. Ink stays in
-// its column, turned ink and marks in their cell as well, and only darkens. Underline and strike-out run down the column,
-// on the side a horizontal row's lines turn to. Placeholders are drawn as
-// the next clusters of `clusters`, as DrawTextRow draws them.
+// its column, turned ink and marks in their cell as well, and only darkens. Underline and
+// strike-out run down the column, on the side a horizontal row's lines turn to. Placeholders are
+// drawn as the next clusters of `clusters`, as DrawTextRow draws them.
 void DrawTextColumn(Raster& raster, int right, int top, std::string_view row,
                     ClusterCursor& clusters, const FontFace& face, const TextColors& colors,
                     int cellSize, int cellSpacing = 0);

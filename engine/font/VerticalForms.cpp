@@ -67,11 +67,9 @@ char32_t VerticalStandIn(char32_t c) {
 }
 
 std::optional<char32_t> VerticalPresentationForm(char32_t c) {
-  const auto found =
-      std::lower_bound(kPresentationForms.begin(), kPresentationForms.end(), c,
-                       [](const std::pair<char32_t, char32_t>& form, char32_t key) {
-                         return form.first < key;
-                       });
+  const auto found = std::lower_bound(
+      kPresentationForms.begin(), kPresentationForms.end(), c,
+      [](const std::pair<char32_t, char32_t>& form, char32_t key) { return form.first < key; });
   if (found == kPresentationForms.end() || found->first != c) return std::nullopt;
   return found->second;
 }

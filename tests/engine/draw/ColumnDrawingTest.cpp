@@ -127,10 +127,10 @@ TEST(ColumnDrawing, BracketsTurnAndDashesRunDownTheColumn) {
     const char* text;
     bool across;  // the vertical form is wider than high
   };
-  const Mark marks[] = {{"（", true},  {"）", true},  {"《", true},  {"》", true},  {"〈", true},
-                        {"〉", true},  {"【", true},  {"】", true},  {"〔", true},  {"〕", true},
-                        {"「", true},  {"」", true},  {"『", true},  {"』", true},  {"〖", true},
-                        {"〗", true},  {"—", false}, {"…", false}, {"～", false}};
+  const Mark marks[] = {{"（", true}, {"）", true}, {"《", true}, {"》", true}, {"〈", true},
+                        {"〉", true}, {"【", true}, {"】", true}, {"〔", true}, {"〕", true},
+                        {"「", true}, {"」", true}, {"『", true}, {"』", true}, {"〖", true},
+                        {"〗", true}, {"—", false}, {"…", false}, {"～", false}};
   for (const FaceCase& c : kFaces) {
     const auto face = Open(c);
     ASSERT_TRUE(face);

@@ -99,9 +99,19 @@ TEST(PageLayout, AVerticalBookCountsThePictureTurned) {
     std::int32_t width, height, fontHeight, lineSpacing, charSpacing;
     PageLayout expected;
   } cases[] = {
-      {"the default picture: 18 cells a column, 14 columns", 176, 224, -12, 0, 0,
+      {"the default picture: 18 cells a column, 14 columns",
+       176,
+       224,
+       -12,
+       0,
+       0,
        {18, 36, 14, 498, 12, 12, 12}},
-      {"a 6-inch reader: 28 cells, 15 columns", 600, 800, -28, 12, 0,
+      {"a 6-inch reader: 28 cells, 15 columns",
+       600,
+       800,
+       -28,
+       12,
+       0,
        {28, 56, 15, 834, 40, 28, 28}},
       {"character spacing down the column", 176, 224, -12, 0, 2, {16, 32, 14, 442, 12, 14, 12}},
   };
