@@ -205,5 +205,25 @@ TEST(ColumnDrawing, IdeographsStandUprightAsInARow) {
   }
 }
 
+// An underline turns with the row: it runs down the column's left side, as
+// far from the column's right edge as a row's stands below the row's top,
+// the whole length of every cell.
+TEST(ColumnDrawing, AnUnderlineRunsDownTheColumn) {
+  LogFont font = DefaultFontSpec();
+  font.lfHeight = -24;
+  font.lfUnderline = 1;
+  const auto face = FontFace::Open(font);
+  ASSERT_TRUE(face);
+  const int cell = 24;
+  Raster raster(3 * cell, 4 * cell, kWhite);
+  ClusterCursor none;
+  DrawTextColumn(raster, 2 * cell, cell, Utf8ToCp936("甄a "), none, **face, kBlackOnWhite, cell);
+  const int x = 2 * cell - (*face)->UnderlineTop() - (*face)->LineThickness();
+  ASSERT_GE(x, cell);
+  for (int y = cell; y < 3 * cell; ++y) EXPECT_NE(raster.PixelAt(x, y), kWhite) << y;
+  EXPECT_EQ(raster.PixelAt(x, cell - 1), kWhite);
+  EXPECT_EQ(raster.PixelAt(x, 3 * cell), kWhite);
+}
+
 }  // namespace
 }  // namespace folio
