@@ -6,7 +6,7 @@
 
 namespace folio::cli {
 
-// Makes the book folder `bookFolder` (the engine's path, code page 936) and
+// Makes the book folder `bookFolder` (the engine's path, UTF-8) and
 // the parents it lacks. One that can be made only part of the way (a part
 // the system refuses, a disk full) leaves none of the folders made for it:
 // a refused run writes nothing. The refusal names the folder and gives the

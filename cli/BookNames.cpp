@@ -5,7 +5,6 @@
 
 #include "cli/OptionValues.h"
 #include "engine/disk/DisplayPath.h"
-#include "engine/encoding/Cp936Codec.h"
 
 namespace folio::cli {
 
@@ -14,13 +13,13 @@ namespace {
 // Converted as the folder typed after -o is, so that a refusal counts its
 // bytes from the start of the path the user reads.
 Result<std::string> FolderOf(const std::string& folder, const std::string& name) {
-  std::string utf8 = Cp936ToUtf8(folder);
+  std::string utf8 = folder;
   if (!utf8.ends_with('/')) utf8 += '/';
   utf8 += name;
-  Result<std::string> cp936 = BookFolderValue(utf8);
-  if (!cp936)
-    return Error{"无法用小说的名字做书籍文件夹“" + utf8 + "”：" + cp936.GetError().message};
-  return cp936;
+  Result<std::string> checked = BookFolderValue(utf8);
+  if (!checked)
+    return Error{"无法用小说的名字做书籍文件夹“" + utf8 + "”：" + checked.GetError().message};
+  return checked;
 }
 
 bool SameNovel(const std::string& a, const std::string& b) {

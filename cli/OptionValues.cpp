@@ -17,14 +17,9 @@ namespace folio::cli {
 
 namespace {
 
-// Text the engine can only hold in code page 936; a character it lacks
-// would silently become "?" in a name or a rule, so it is refused instead.
-Result<std::string> Cp936Value(const std::string& utf8, const std::string& what) {
-  std::size_t unmappable = 0;
-  std::string cp936 = Utf8ToCp936(utf8, &unmappable);
-  if (unmappable != 0) return Error{what + "含有 GBK 中没有的字符。"};
-  return cp936;
-}
+// The bytes a text takes in code page 936, which the classic program's
+// limits count: a character it lacks would take the one byte of its "?".
+std::size_t Cp936Width(const std::string& utf8) { return Utf8ToCp936(utf8).size(); }
 
 // Where strict UTF-8 (no surrogates, no overlong forms) first fails.
 std::optional<std::size_t> FirstNonUtf8Byte(std::string_view text) {
@@ -107,10 +102,9 @@ Result<std::string> ImageFormatValue(const std::string& utf8) {
       return Error{"图片格式里不能有“" + std::string(1, separator) + "”。"};
     }
   }
-  Result<std::string> format = Cp936Value(utf8, "图片格式");
-  if (!format) return format;
-  std::string withDot = WithDot(*format);
-  if (withDot.size() > kMaxImageFormatBytes) {
+  if (FirstNonUtf8Byte(utf8)) return Error{"图片格式含有不是 UTF-8 的字节。"};
+  std::string withDot = WithDot(utf8);
+  if (Cp936Width(withDot) > kMaxImageFormatBytes) {
     return Error{"图片格式最多 " + std::to_string(kMaxImageFormatBytes) +
                  " 个字节（一个汉字占两个字节）。"};
   }
@@ -130,20 +124,16 @@ Result<std::string> RuleTextValue(const std::string& utf8) {
 }
 
 Result<std::string> BookFolderValue(const std::string& utf8) {
-  // The page paths are made in code page 936 and reach the disk as UTF-8
-  // again, so the folder must make that round trip unchanged to be the one
-  // typed, as every character GBK has does. Bytes that are no UTF-8 text
-  // would not: the escapes that carry stray bytes through code page 936
-  // come back as characters when the bytes make one (ED B2 80 as "€").
-  // They are refused rather than carried, as the window could not name
-  // such a folder either, nor could the messages show it.
+  // Bytes that are no UTF-8 text are refused rather than carried, as the
+  // window could not name such a folder either, nor could the messages show
+  // it.
   if (utf8.empty()) return Error{"书籍文件夹不能为空。"};
   if (const std::optional<std::size_t> bad = FirstNonUtf8Byte(utf8)) {
     return Error{"书籍文件夹的路径在第 " + std::to_string(*bad + 1) + " 个字节（" +
                  HexByte(utf8[*bad]) +
                  "）处不是 UTF-8 文字，这样的名字无法原样用作书籍文件夹。请换一个名字。"};
   }
-  return Cp936Value(utf8, "书籍文件夹的路径");
+  return utf8;
 }
 
 Result<std::string> ConversionValue(const std::string& name) {

@@ -12,8 +12,8 @@
 namespace folio::cli {
 
 // What the text of one option means to the settings, or why it is refused.
-// Texts arrive as UTF-8, as the command line gives them; the texts given
-// back are code page 936 bytes, as the engine reads them.
+// Texts arrive as UTF-8, as the command line gives them, and stay UTF-8 but
+// for a rule's text, which is line bytes, as the novel's lines are.
 
 // A decimal integer with an optional sign, refused outside the range.
 Result<std::int32_t> IntegerValue(std::string_view text, IntRange range);

@@ -15,7 +15,7 @@ inline constexpr const char* kChooseEncoding =
 
 // Refuses a reading that the bytes only guessed (not a byte-order mark, not
 // the form of UTF-8 or UTF-16, not the user) when more than 1 % of the
-// novel's characters cannot be held in code page 936: the novel is then most
+// novel's characters are bytes that are no character of it: the novel is then most
 // likely in another encoding, and a book of "?" helps no one. The message
 // names the encoding and how to choose another.
 Status CheckReading(const InputText& text);

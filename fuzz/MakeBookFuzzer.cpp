@@ -119,7 +119,7 @@ std::set<std::int32_t> PagesOnDisk(const fs::path& folder, const folio::BookSett
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   const InputFolder folder;
-  const std::string bookFolder = folder.Path().string() + "/\xCA\xE9\xBC\xAE";  // 书籍
+  const std::string bookFolder = folder.Path().string() + "/书籍";
   const folio::BookSettings settings = SettingsFrom(input, bookFolder);
   const int jobs = input.ConsumeIntegralInRange<int>(1, 3);
   // None, a disk full after some kilobytes, or an encoder that gives up.

@@ -34,7 +34,7 @@ QString chooseBookFile(QWidget* parent, const QString& startFolder) {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter(QStringLiteral("图片书籍 (*)"));
   if (QFileInfo(startFolder).isDir()) dialog.setDirectory(startFolder);
-  dialog.selectFile(fromCp936(kDefaultBookName));
+  dialog.selectFile(QString::fromUtf8(kDefaultBookName.data(), qsizetype(kDefaultBookName.size())));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
 }
@@ -44,7 +44,7 @@ QString chooseBookFile(QWidget* parent, const QString& startFolder) {
 BookStep::BookStep()
     : WizardStep(QStringLiteral("第一步——设置路径"), QStringLiteral("MS Shell Dlg")),
       bookName(kDefaultBookName),
-      bookPath(toCp936(QDir::currentPath()) + '/' + std::string(kBooksFolderName)),
+      bookPath(QDir::currentPath().toStdString() + '/' + std::string(kBooksFolderName)),
       bookFolder(bookPath + '/' + bookName) {
   // Made in the order in which Tab goes through them.
   nameEdit_ = withId(addEdit(this), 1000);
@@ -88,8 +88,8 @@ void BookStep::onChooseFolder() {
   if (chosen.isEmpty()) return;
   readControls();
   const QFileInfo file(chosen);
-  bookName = toCp936(file.fileName());
-  bookPath = toCp936(file.absolutePath() + u'/');
+  bookName = file.fileName().toStdString();
+  bookPath = (file.absolutePath() + u'/').toStdString();
   showFields();
 }
 

@@ -29,10 +29,6 @@ void selectByPrefix(QComboBox* box, const QString& text) {
   box->setEditText(text);
 }
 
-QString unmappableMessage(const QString& text) {
-  return QStringLiteral("“%1”中有 GBK 编码无法表示的字符，请换用其他字符。").arg(text);
-}
-
 }  // namespace
 
 std::optional<std::int32_t> leadingInteger(const QString& text) {
@@ -60,7 +56,7 @@ void DataExchange::text(QLineEdit* edit, std::string& field, std::size_t maxByte
   if (failed_) return;
   if (!reading()) {
     if (!edit->validator()) edit->setValidator(new ByteLimitValidator(maxBytes, edit));
-    edit->setText(fromCp936(field));
+    edit->setText(QString::fromStdString(field));
     return;
   }
   readText(edit, edit->text(), field, maxBytes);
@@ -80,7 +76,7 @@ void DataExchange::lineText(QLineEdit* edit, std::string& field, std::size_t max
 void DataExchange::text(QComboBox* box, std::string& field, std::size_t maxBytes) {
   if (failed_) return;
   if (!reading()) {
-    selectByPrefix(box, fromCp936(field));
+    selectByPrefix(box, QString::fromStdString(field));
     return;
   }
   readText(box, box->currentText(), field, maxBytes);
@@ -88,14 +84,9 @@ void DataExchange::text(QComboBox* box, std::string& field, std::size_t maxBytes
 
 void DataExchange::readText(QWidget* control, const QString& text, std::string& field,
                             std::size_t maxBytes) {
-  std::size_t unmappable = 0;
-  std::string bytes = toCp936(text, &unmappable);
-  if (unmappable > 0) {
-    refuse(control, unmappableMessage(text).toStdString());
-    return;
-  }
-  field = std::move(bytes);
-  if (field.size() > maxBytes) refuse(control, MaxCharactersMessage(maxBytes));
+  field = text.toStdString();
+  // The limits count bytes of code page 936, as the classic fields did.
+  if (toCp936(text).size() > maxBytes) refuse(control, MaxCharactersMessage(maxBytes));
 }
 
 void DataExchange::integer(QLineEdit* edit, std::int32_t& field, IntRange range) {

@@ -31,7 +31,7 @@ class DataExchange {
   bool reading() const { return direction_ == Direction::kRead; }
   bool failed() const { return failed_; }
 
-  // A text of at most maxBytes code page 936 bytes. Shown, the field also
+  // A text (UTF-8) of at most maxBytes bytes in code page 936. Shown, the field also
   // refuses typing beyond that.
   void text(QLineEdit* edit, std::string& field, std::size_t maxBytes);
   // The same for a text that may hold any character, in line bytes (see

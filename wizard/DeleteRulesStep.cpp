@@ -24,7 +24,8 @@ QComboBox* makeKindBox(QWidget* parent) {
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
   // In the list's sorted order.
-  box->addItems({fromCp936(kRuleKindContains), fromCp936(kRuleKindStarts)});
+  box->addItems({QString::fromUtf8(kRuleKindContains.data(), qsizetype(kRuleKindContains.size())),
+                 QString::fromUtf8(kRuleKindStarts.data(), qsizetype(kRuleKindStarts.size()))});
   return box;
 }
 

@@ -21,7 +21,7 @@ class DeleteRulesStep : public WizardStep {
  public:
   DeleteRulesStep();
 
-  // The rule being typed (code page 936).
+  // The rule being typed: its kind in UTF-8, its text in line bytes.
   std::string ruleKind;
   std::string ruleText;
   // The number in the "已经设定删除 … 行" row, kept equal to the list's size.

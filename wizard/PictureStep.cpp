@@ -86,7 +86,8 @@ QComboBox* makeFormatBox(QWidget* parent) {
   auto* box = new QComboBox(parent);
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
-  for (const std::string_view format : kOfferedImageFormats) box->addItem(fromCp936(format));
+  for (const std::string_view format : kOfferedImageFormats)
+    box->addItem(QString::fromUtf8(format.data(), qsizetype(format.size())));
   return box;
 }
 

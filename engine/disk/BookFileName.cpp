@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "engine/disk/FileSystem.h"
-#include "engine/encoding/Cp936Codec.h"
 #include "engine/settings/BookDefaults.h"
 
 namespace folio {
@@ -24,7 +23,7 @@ std::string RealLastPart(const std::string& bookFolder) {
   const std::filesystem::path real = std::filesystem::weakly_canonical(
       std::filesystem::absolute(NativePath(bookFolder), error), error);
   if (error) return "";
-  return Utf8ToCp936(real.filename().string());
+  return real.filename().string();
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace folio {
 // page 936, as the folder.
 std::string BookName(const std::string& bookFolder);
 
-// Where the one-file book goes: BOOKDIR/<book name>.cbz (code page 936).
+// Where the one-file book goes: BOOKDIR/<book name>.cbz.
 std::string BookFilePath(const std::string& bookFolder);
 
 }  // namespace folio

@@ -10,7 +10,6 @@
 #include "engine/disk/BookFileName.h"
 #include "engine/disk/ComicInfo.h"
 #include "engine/disk/DisplayPath.h"
-#include "engine/encoding/Cp936Codec.h"
 
 namespace folio {
 namespace {
@@ -26,7 +25,7 @@ constexpr mode_t kEntryMode = 0644;
 // The entry of a page: its file name, without the sub-folder it would have
 // gone to.
 std::string EntryName(const std::string& pagePath) {
-  return Cp936ToUtf8(pagePath.substr(pagePath.find_last_of('/') + 1));
+  return pagePath.substr(pagePath.find_last_of('/') + 1);
 }
 
 }  // namespace

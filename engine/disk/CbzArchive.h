@@ -38,7 +38,7 @@ class CbzArchive : public ForwardingFileSystem {
   CbzArchive& operator=(const CbzArchive&) = delete;
   ~CbzArchive() override;
 
-  // The archive's path (code page 936).
+  // The archive's path.
   const std::string& Path() const { return path_; }
 
   // Why the archive could not even be begun (its hidden file refused), if
@@ -74,9 +74,9 @@ class CbzArchive : public ForwardingFileSystem {
   void Fail(Error error);
   Error ArchiveError() const;
 
-  std::string title_;  // code page 936
-  std::string path_;   // code page 936
-  bool rightToLeft_;   // a vertical book's pages
+  std::string title_;
+  std::string path_;
+  bool rightToLeft_;  // a vertical book's pages
   std::unique_ptr<StreamedFile> file_;
   archive* writer_ = nullptr;
   archive_entry* entry_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/encoding/Cp936Codec.h"
+#include "engine/encoding/Utf8.h"
 
 namespace folio {
 namespace {
@@ -12,9 +12,25 @@ namespace {
 // line ends it has, but a title holds none.
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
+// A name read from the disk may hold bytes that are no UTF-8, which would
+// make the whole file unreadable: each shows as U+FFFD.
+std::string ValidUtf8(std::string_view text) {
+  std::string valid;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t start = pos;
+    if (ReadUtf8(text, pos)) {
+      valid.append(text.substr(start, pos - start));
+    } else {
+      valid += "\uFFFD";
+      ++pos;
+    }
+  }
+  return valid;
+}
+
 std::string XmlText(std::string_view text) {
   std::string escaped;
-  for (const char c : text) {
+  for (const char c : ValidUtf8(text)) {
     switch (c) {
       case '&':
         escaped += "&amp;";
@@ -47,7 +63,7 @@ std::string ComicInfoXml(const std::string& title, std::int32_t pageCount, bool 
          "<ComicInfo xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
          "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
          "  <Title>" +
-         XmlText(Cp936ToUtf8(title)) + "</Title>\n  <PageCount>" + std::to_string(pageCount) +
+         XmlText(title) + "</Title>\n  <PageCount>" + std::to_string(pageCount) +
          "</PageCount>\n  <LanguageISO>zh</LanguageISO>\n" + readingOrder + "</ComicInfo>\n";
 }
 

@@ -1,12 +1,10 @@
 #include "engine/disk/DisplayPath.h"
 
-#include "engine/encoding/Cp936Codec.h"
-
 namespace folio {
 
 std::string DisplayPath(std::string_view path) {
   std::string shown;
-  for (const char c : Cp936ToUtf8(path)) {
+  for (const char c : path) {
     if (c == '/' && !shown.empty() && shown.back() == '/') continue;
     shown.push_back(c);
   }

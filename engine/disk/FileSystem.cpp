@@ -14,7 +14,6 @@
 #include "engine/disk/PageFilesOnDisk.h"
 #include "engine/disk/StagingName.h"
 #include "engine/disk/SystemReason.h"
-#include "engine/encoding/Cp936Codec.h"
 
 namespace folio {
 namespace {
@@ -86,7 +85,7 @@ class LocalStreamedFile final : public StreamedFile {
  private:
   int fd_;
   std::string staged_;  // native
-  std::string path_;    // code page 936
+  std::string path_;
   bool placed_ = false;
 };
 
@@ -207,6 +206,6 @@ FileSystem& LocalFileSystem() {
   return files;
 }
 
-std::filesystem::path NativePath(std::string_view path) { return Cp936ToUtf8(path); }
+std::filesystem::path NativePath(std::string_view path) { return std::string(path); }
 
 }  // namespace folio

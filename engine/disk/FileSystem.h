@@ -22,8 +22,8 @@ struct PageOnDisk {
 };
 
 // Every change the engine makes on disk goes through here: tests stand in a
-// disk that fills up or a folder that refuses to be made. Paths are the
-// engine's code page 936 bytes; they become UTF-8 file names only inside.
+// disk that fills up or a folder that refuses to be made. Paths are UTF-8,
+// as the file names are.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;

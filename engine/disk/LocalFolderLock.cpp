@@ -13,7 +13,6 @@
 #include "engine/disk/DisplayPath.h"
 #include "engine/disk/FileSystem.h"
 #include "engine/disk/SystemReason.h"
-#include "engine/encoding/Cp936Codec.h"
 #include "engine/layout/PageFilePath.h"
 
 namespace folio {
@@ -61,7 +60,7 @@ std::optional<Error> ShareFoldersAbove(const std::string& folder, HeldFolders& h
     const int refused = Flock(fd, LOCK_SH);
     if (refused == EWOULDBLOCK) {
       ::close(fd);
-      return Busy(Utf8ToCp936(above.native()));
+      return Busy(above.native());
     }
     if (refused == 0)
       held.push_back(fd);

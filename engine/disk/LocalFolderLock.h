@@ -7,7 +7,7 @@
 
 namespace folio {
 
-// Takes the book folder `folder` (code page 936) on this machine's disk for
+// Takes the book folder `folder` on this machine's disk for
 // one run: an exclusive flock on the folder itself, which writes nothing in
 // it and goes with the process however it ends, so no stale lock can block a
 // later run. Refused, in words naming the folder, while another run (another

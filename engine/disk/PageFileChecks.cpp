@@ -7,8 +7,6 @@
 #include "engine/disk/BookFileName.h"
 #include "engine/disk/DisplayPath.h"
 #include "engine/disk/FileSystem.h"
-#include "engine/encoding/Cp936.h"
-#include "engine/encoding/Cp936Codec.h"
 #include "engine/layout/PageFilePath.h"
 #include "engine/run/SavePage.h"
 
@@ -75,12 +73,12 @@ std::string_view FirstLongPart(std::string_view path) {
 
 std::optional<SettingsError> CheckPageFormat(const BookSettings& settings) {
   const std::string& format = settings.imageFormat;
-  // Character by character: a "\" may be the second byte of a Chinese one.
-  for (std::size_t i = 0; i < format.size(); i += CharacterBytes(format, i)) {
+  // Byte by byte: no character of UTF-8 holds a "/" or "\" byte in another.
+  for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] == '/' || format[i] == '\\') {
       return SettingsError{
           BookField::kImageFormat,
-          "图片格式“" + Cp936ToUtf8(format) + "”里有“" + std::string(1, format[i]) +
+          "图片格式“" + format + "”里有“" + std::string(1, format[i]) +
               "”：图片格式只是图片文件名末尾的扩展名，例如 .Jpg，不能含有文件夹。"};
     }
   }
@@ -100,7 +98,7 @@ std::optional<SettingsError> CheckBookFolderLimits(const BookSettings& settings)
                              std::to_string(NAME_MAX) + " 字节（一个汉字占 3 个字节）。"};
   }
   if (LongestStagedName(formatBytes) > NAME_MAX) {
-    return SettingsError{BookField::kImageFormat, "图片格式“" + Cp936ToUtf8(settings.imageFormat) +
+    return SettingsError{BookField::kImageFormat, "图片格式“" + settings.imageFormat +
                                                       "”太长，图片文件名会超过系统允许的 " +
                                                       std::to_string(NAME_MAX) + " 字节。"};
   }

@@ -8,7 +8,7 @@
 namespace folio {
 
 // FindPages on this machine's disk: the plain files bearing page names of
-// `imageFormat` in the book folder `folder` (code page 936) and in its page
+// `imageFormat` in the book folder `folder` and in its page
 // sub-folders, in the order of their paths. Found with lstat, so that a link
 // is taken for what it is and never followed; a folder that cannot be read
 // holds nothing found.

@@ -9,7 +9,6 @@
 #include <limits>
 #include <string>
 
-#include "engine/encoding/Cp936Codec.h"
 #include "engine/image/ImageFormat.h"
 
 namespace folio {
@@ -39,13 +38,12 @@ std::optional<long long> Counted(std::string_view text, long long max) {
 }
 
 // "NNNNNN.ext": six or more digits and the format, which ends in an
-// extension an encoder writes. The format is read as the engine wrote it,
-// in code page 936.
+// extension an encoder writes.
 bool IsPageFileName(std::string_view name) {
   const auto format =
       std::ranges::find_if(name, [](unsigned char c) { return std::isdigit(c) == 0; });
   return std::size_t(format - name.begin()) >= kPageNumberDigits &&
-         FindImageFormat(Utf8ToCp936(std::string_view(format, name.end()))).has_value();
+         FindImageFormat(std::string_view(format, name.end())).has_value();
 }
 
 // "<book name>.cbz": the one-file book, staged whole under one name.

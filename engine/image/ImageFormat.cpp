@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/encoding/Cp936.h"
-
 namespace folio {
 namespace {
 
@@ -35,10 +33,9 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string_view PathExtension(std::string_view path) {
-  // Steps over double-byte characters whole: their second byte may be 0x5C,
-  // which is part of a Chinese character there, not a "\".
+  // Byte by byte: paths are UTF-8, whose characters hold no ASCII byte.
   std::size_t dot = std::string_view::npos;
-  for (std::size_t i = 0; i < path.size(); i += CharacterBytes(path, i)) {
+  for (std::size_t i = 0; i < path.size(); ++i) {
     const char c = path[i];
     if (c == '.') {
       dot = i;

@@ -9,7 +9,7 @@
 
 namespace folio {
 
-// Where page n of a book goes. Paths are code page 936 bytes joined with
+// Where page n of a book goes. Paths are UTF-8 joined with
 // "//", which the file system reads as one separator.
 struct PageFile {
   std::string path;       // folder, "//", the number padded to six digits, imageFormat

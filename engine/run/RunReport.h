@@ -13,7 +13,7 @@ namespace folio {
 // The first page that could not be stored, and why.
 struct PageFailure {
   std::int32_t page = 0;
-  std::string path;    // code page 936, as composed, with its "//" joins
+  std::string path;    // as composed, with its "//" joins
   std::string reason;  // UTF-8, naming the file as DisplayPath shows it
 };
 
@@ -30,7 +30,7 @@ struct RunReport {
   // Why the run ended before its last page without being asked to: the
   // machine ran out of memory or threads (UTF-8).
   std::optional<std::string> brokenOff;
-  // A one-file book: the archive's path once it is written (code page 936),
+  // A one-file book: the archive's path once it is written,
   // or why it was not (UTF-8).
   std::string bookFile;
   std::optional<std::string> bookFileFailure;

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "engine/disk/DisplayPath.h"
-#include "engine/encoding/Cp936Codec.h"
 #include "engine/image/ImageEncoder.h"
 #include "engine/image/ImageFormat.h"
 
@@ -24,7 +23,7 @@ Error NoEncoder(const std::string& path) {
     return Error{"图片文件名“" + DisplayPath(FileName(path)) +
                  "”没有扩展名，无法选择图片格式。图片格式要以“.”开头，例如 .Jpg" + known};
   }
-  return Error{"没有能写出“" + Cp936ToUtf8(extension) + "”格式图片的编码器" + known};
+  return Error{"没有能写出“" + std::string(extension) + "”格式图片的编码器" + known};
 }
 
 }  // namespace

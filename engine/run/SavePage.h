@@ -21,7 +21,7 @@ Result<ImageBytes> EncodePage(const Raster& raster, const std::string& path,
                               const PageEncoder& encoder = EncodeImage,
                               const std::string& bookFile = {});
 
-// Writes the page's raster as an image file at `path` (code page 936), in
+// Writes the page's raster as an image file at `path`, in
 // the format its extension names (see FindImageFormat). A file already there
 // is replaced; on any failure nothing new is left under `path`. Fails, with
 // nothing written, for an extension without an encoder, and when encoding or

@@ -40,8 +40,8 @@ inline constexpr std::size_t kMaxRuleTextBytes = 255;
 inline constexpr std::size_t kMaxImageFormatBytes = 10;
 
 // Code page 936 words the settings use.
-inline constexpr std::string_view kBooksFolderName = "\xCA\xE9\xBC\xAE";  // 书籍
-inline constexpr std::string_view kDefaultBookName = "\xCA\xE9\xC3\xFB";  // 书名
+inline constexpr std::string_view kBooksFolderName = "书籍";
+inline constexpr std::string_view kDefaultBookName = "书名";
 inline constexpr std::string_view kDefaultFaceName = "宋体";  // UTF-8, as face names are held
 
 // The formats the wizard's list offers, in its order.

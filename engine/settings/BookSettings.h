@@ -14,7 +14,8 @@ namespace folio {
 inline constexpr std::int32_t kTextsOwnIndent = -1;
 
 // How the pages look and how they are stored: what the make-book wizard's
-// step 3 sets. Strings are code page 936 bytes, but for fontFile.
+// step 3 sets. Names and paths are UTF-8; where the classic program measured
+// them in code page 936 bytes, their limits still are.
 struct PictureSettings {
   ColorRef textColor = 0;
   ColorRef backgroundColor = 0;
@@ -65,7 +66,7 @@ struct PictureSettings {
 // lines are deleted, and the picture. The font the description finds is
 // opened where the run starts and handed to it beside these (see MakeBook).
 struct BookSettings : PictureSettings {
-  std::string bookFolder;  // code page 936
+  std::string bookFolder;  // UTF-8
   // In the order they were added; at most kMaxDeleteRules, which the wizard
   // and the command line hold to.
   std::vector<DeleteRule> rules;

@@ -8,9 +8,9 @@ namespace folio {
 
 inline constexpr int kMaxDeleteRules = 20;
 
-// The words the wizard's kind field offers (code page 936).
-inline constexpr std::string_view kRuleKindStarts = "\xBF\xAA\xCA\xBC";    // 开始
-inline constexpr std::string_view kRuleKindContains = "\xB0\xFC\xBA\xAC";  // 包含
+// The words the wizard's kind field offers.
+inline constexpr std::string_view kRuleKindStarts = "开始";
+inline constexpr std::string_view kRuleKindContains = "包含";
 
 enum class DeleteRuleKind {
   kStartsWith,  // the line begins with the text

@@ -63,7 +63,7 @@ TEST(CliOptions, EachOptionReachesItsSetting) {
       {{"--offset-y", "100"}, [](CliOptions& o) { o.settings.textOffsetY = 100; }},
       {{"--format", ".Png"}, [](CliOptions& o) { o.settings.imageFormat = ".Png"; }},
       {{"--format", "。图片格式"},  // 15 bytes of UTF-8, the wizard's 10 in code page 936
-       [](CliOptions& o) { o.settings.imageFormat = "\xA1\xA3\xCD\xBC\xC6\xAC\xB8\xF1\xCA\xBD"; }},
+       [](CliOptions& o) { o.settings.imageFormat = "。图片格式"; }},
       {{"--no-page-numbers"}, [](CliOptions& o) { o.settings.showPageNumbers = false; }},
       {{"--no-subfolders"}, [](CliOptions& o) { o.settings.useSubfolders = false; }},
       {{"--per-folder", "6000"}, [](CliOptions& o) { o.settings.imagesPerFolder = 6000; }},
@@ -96,8 +96,7 @@ TEST(CliOptions, EachOptionReachesItsSetting) {
       {{"--convert", "t2s"}, [](CliOptions& o) { o.settings.conversion = "t2s"; }},
       {{"--convert", "s2twp"}, [](CliOptions& o) { o.settings.conversion = "s2twp"; }},
       {{"--font-file", "字体.ttf"}, [](CliOptions& o) { o.settings.fontFile = "字体.ttf"; }},
-      {{"-o", "书籍/红楼梦"},
-       [](CliOptions& o) { o.settings.bookFolder = "\xCA\xE9\xBC\xAE/\xBA\xEC\xC2\xA5\xC3\xCE"; }},
+      {{"-o", "书籍/红楼梦"}, [](CliOptions& o) { o.settings.bookFolder = "书籍/红楼梦"; }},
   };
   const ParsedCommandLine defaults = Parse({"in", "-o", "out"});
   for (const Case& c : cases) {
@@ -224,7 +223,6 @@ TEST(CliOptions, RefusesWhatTheWizardWouldRefuse) {
       {{"--delete-starting", std::string(256, 'x')}, "删除规则的文字超过 255 字节。\n"},
       {{"--encoding", "latin1"}, "folio-make: 参数的值无效"},
       {tooManyRules, "folio-make: 删除规则最多 20 条。\n"},
-      {{"-o", "ก"}, "folio-make: --output ก: 书籍文件夹的路径含有 GBK 中没有的字符。\n"},
       {{"--device", "kindle", "--width", "300"},
        "folio-make: --device kindle: 没有这个名字的设备。可选的设备有：default、qvga、hvga、wvga、"
        "hd、eink6、eink6-hd、eink6-300（folio-make --list-devices 列出它们的值）。\n"},

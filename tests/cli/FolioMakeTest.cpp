@@ -519,7 +519,6 @@ TEST_F(FolioMakeTest, RefusedRunsWriteNothing) {
       {{"novel.txt", "-o", "书籍/\xFF"},
        "书籍文件夹的路径在第 8 个字节（0xFF）处不是 UTF-8 文字",
        ""},
-      {{"novel.txt", "-o", "书籍/ก"}, "书籍文件夹的路径含有 GBK 中没有的字符", ""},
       {{"missing.txt", "-o", "书籍/书名"}, "无法打开文件 missing.txt：文件或文件夹不存在", ""},
       {{"novel.txt", "-o", "novel.txt/书名"},
        "无法创建书籍文件夹“novel.txt/书名”：已有同名的文件或文件夹",
@@ -1027,7 +1026,7 @@ TEST_F(FolioMakeTest, StopSignalsLeaveWholePagesAndNoStagedFile) {
 TEST_F(FolioMakeTest, SeveralNovelsMakeTheBooksOfSingleRunsInFoldersOfTheirNames) {
   Write("红楼梦.gbk.txt", Utf8ToCp936(kNovel));
   Write("longer.txt", std::string(kNovel) + kNovel);
-  Write("ก.txt", kNovel);  // a name GBK has no character for
+  Write("ก.txt", kNovel);  // a name GBK has no character for, which is no obstacle
   ASSERT_EQ(FolioMake(With({"红楼梦.gbk.txt", "-o", "alone/红楼梦"})).status, 0);
   ASSERT_EQ(FolioMake(With({"longer.txt", "-o", "alone/longer"})).status, 0);
   const std::size_t first = Tree("alone/红楼梦").size(), second = Tree("alone/longer").size();
@@ -1046,11 +1045,6 @@ TEST_F(FolioMakeTest, SeveralNovelsMakeTheBooksOfSingleRunsInFoldersOfTheirNames
        2,
        made + madeToo + "共 3 本小说，做成了 2 本书籍；1 本被拒绝：《missing》。\n",
        "folio-make: 《missing》无法打开文件 missing.txt：文件或文件夹不存在\n"},
-      {{"红楼梦.gbk.txt", "ก.txt", "longer.txt"},
-       2,
-       made + madeToo + "共 3 本小说，做成了 2 本书籍；1 本被拒绝：《ก》。\n",
-       "folio-make: 《ก》无法用小说的名字做书籍文件夹“书架/ก”：书籍文件夹的路径含有 GBK "
-       "中没有的字符。\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.novels.size());
@@ -1065,6 +1059,8 @@ TEST_F(FolioMakeTest, SeveralNovelsMakeTheBooksOfSingleRunsInFoldersOfTheirNames
     EXPECT_EQ(Tree("书架/longer"), Tree("alone/longer"));
     EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "书架"), {}), 2);
   }
+  ASSERT_EQ(FolioMake(With({"ก.txt", "longer.txt", "-o", "书架2"})).status, 0);
+  EXPECT_EQ(Tree("书架2/ก"), Tree("alone/红楼梦"));
 }
 
 // What would refuse every novel is refused before any book is made.

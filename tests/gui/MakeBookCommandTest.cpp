@@ -159,7 +159,7 @@ class MakeBookCommandTest : public QObject {
     ModalScript script{nextFromStep1(root.path()), press(1007), press(1005)};
     QVERIFY(!folio::runMakeBookWizard(nullptr, settings, nullptr));
     QCOMPARE(script.left(), 0);
-    QCOMPARE(settings.bookFolder, gbk(root.path() + QStringLiteral("/书")));
+    QCOMPARE(settings.bookFolder, (root.path() + QStringLiteral("/书")).toStdString());
     QCOMPARE(settings.rules.size(), std::size_t(1));
     QCOMPARE(settings.rules[0].Text(), std::string("t"));
   }
@@ -194,7 +194,7 @@ class MakeBookCommandTest : public QObject {
         nextFromStep1(root.path(), QStringLiteral("新")), press(1008), press(1009)};
     QVERIFY(!folio::runMakeBookWizard(nullptr, settings, nullptr));
     QCOMPARE(script.left(), 0);
-    QCOMPARE(settings.bookFolder, gbk(root.path() + QStringLiteral("/新")));
+    QCOMPARE(settings.bookFolder, (root.path() + QStringLiteral("/新")).toStdString());
     QVERIFY(QFileInfo(root.path() + QStringLiteral("/旧")).isDir());
     QVERIFY(QFileInfo(root.path() + QStringLiteral("/新")).isDir());
     QCOMPARE(settings.rules.size(), std::size_t(0));  // copied from step 2 on the way
@@ -575,7 +575,7 @@ class MakeBookCommandTest : public QObject {
     QCOMPARE(messages.texts, QStringList{"制作完毕"});
 
     BookSettings settings = frame.makeBookCommand().settings();
-    settings.bookFolder = gbk(root.path() + QStringLiteral("/命令行"));
+    settings.bookFolder = (root.path() + QStringLiteral("/命令行")).toStdString();
     QVERIFY(QDir().mkpath(root.path() + QStringLiteral("/命令行")));
     QVERIFY(folio::MakeBook(folio::TextLineSource(novel), settings,
                             folio::MakeFont(settings.fontSpec, settings.fontFile), {}, {}));
@@ -600,7 +600,7 @@ class MakeBookCommandTest : public QObject {
     std::optional<folio::Result<folio::FolderLock>> otherRun;
     ModalScript script{nextFromStep1(root.path()), press(1008), [&](QWidget* step) {
                          otherRun.emplace(folio::LocalFileSystem().LockFolder(
-                             gbk(root.path() + QStringLiteral("/书"))));
+                             (root.path() + QStringLiteral("/书")).toStdString()));
                          QVERIFY(*otherRun);
                          click(step, 1008);
                        }};

@@ -477,7 +477,7 @@ class WizardStepsTest : public QObject {
     setText(&step, 1001, root.path() + QStringLiteral("/书籍"));
     click(&step, 1004);
     QVERIFY(step.proceed);
-    QCOMPARE(step.bookFolder, gbk(qPrintable(root.path() + QStringLiteral("/书籍/书名"))));
+    QCOMPARE(step.bookFolder, (root.path() + QStringLiteral("/书籍/书名")).toStdString());
     QVERIFY(QFileInfo(root.path() + QStringLiteral("/书籍/书名")).isDir());
 
     folio::test::writeFile(root.path() + QStringLiteral("/file"), "x");
@@ -535,7 +535,7 @@ class WizardStepsTest : public QObject {
     click(&step, 1004);  // 删除: adds, then empties the text
     QCOMPARE(step.rules.size(), std::size_t(3));
     QCOMPARE(text(&step, 1000), QString());
-    QCOMPARE(step.rules[2].Word(), gbk("开始"));
+    QCOMPARE(step.rules[2].Word(), std::string("开始"));
     QCOMPARE(step.rules[2].Text(), gbk("第"));
     click(&step, 1005);  // an empty text adds nothing
     QCOMPARE(messages.texts, QStringList{"文本不能为空！"});
@@ -547,7 +547,7 @@ class WizardStepsTest : public QObject {
     setText(&step, 1000, QStringLiteral("新"));
     click(&step, 1005);
     QCOMPARE(step.rules.size(), std::size_t(1));
-    QCOMPARE(step.rules[0].Word(), gbk("任意"));
+    QCOMPARE(step.rules[0].Word(), std::string("任意"));
     QCOMPARE(step.rules[0].Text(), gbk("新"));
   }
 

@@ -37,10 +37,11 @@ TEST(ComicInfo, EveryTitleMakesValidXml) {
   if (!fs::exists(FOLIO_COMIC_INFO_SCHEMA))
     GTEST_SKIP() << "no ComicInfo schema beside the repository";
   const struct {
-    std::string title;  // code page 936
+    std::string title;
     std::string shown;  // UTF-8, in the XML
   } cases[] = {
-      {"\xBA\xEC\xC2\xA5\xC3\xCE", "红楼梦"},
+      {"红楼梦", "红楼梦"},
+      {"\xBA\xEC", "\uFFFD\uFFFD"},
       {"a<b>&\"c'", "a&lt;b&gt;&amp;&quot;c&apos;"},
       {"a\x01"
        "b\x1F"
@@ -58,7 +59,7 @@ TEST(ComicInfo, EveryTitleMakesValidXml) {
 // A vertical book reads right to left, in the schema's words for manga;
 // other books say nothing of it.
 TEST(ComicInfo, AVerticalBookSaysItReadsRightToLeft) {
-  const std::string vertical = ComicInfoXml("\xBA\xEC\xC2\xA5\xC3\xCE", 3, true);
+  const std::string vertical = ComicInfoXml("红楼梦", 3, true);
   EXPECT_THAT(vertical, HasSubstr("<Manga>YesAndRightToLeft</Manga>"));
   EXPECT_THAT(ComicInfoXml("a", 3), ::testing::Not(HasSubstr("Manga")));
   if (!fs::exists(kXmllint) || !fs::exists(FOLIO_COMIC_INFO_SCHEMA)) {

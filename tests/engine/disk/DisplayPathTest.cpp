@@ -7,18 +7,15 @@
 namespace folio {
 namespace {
 
-TEST(DisplayPathTest, PathsShowInUtf8WithOneSlashBetweenTheirParts) {
+TEST(DisplayPathTest, PathsShowWithOneSlashBetweenTheirParts) {
   struct Case {
-    std::string path;  // code page 936, as the engine composes it
+    std::string path;  // as the engine composes it
     std::string shown;
   };
   const Case cases[] = {
-      {"blk//2", "blk/2"},
-      {"/tmp/\xCA\xE9//2//000004.Bmp", "/tmp/书/2/000004.Bmp"},
-      {"\xCA\xE9\xC3\xFB/", "书名/"},
-      {"//srv///a", "/srv/a"},
-      {"novel.txt", "novel.txt"},
-      {"", ""},
+      {"blk//2", "blk/2"},        {"/tmp/书//2//000004.Bmp", "/tmp/书/2/000004.Bmp"},
+      {"书名/", "书名/"},         {"//srv///a", "/srv/a"},
+      {"novel.txt", "novel.txt"}, {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(DisplayPath(c.path), c.shown) << c.shown;
 }

@@ -44,8 +44,8 @@ class LocalFileSystemTest : public testing::Test {
   fs::path root_;
 };
 
-TEST_F(LocalFileSystemTest, ChineseNamesBecomeUtf8FileNames) {
-  const std::string book = Path("\xCA\xE9\xC3\xFB");  // 书名
+TEST_F(LocalFileSystemTest, ChineseNamesAreTheFileNames) {
+  const std::string book = Path("书名");
   ASSERT_TRUE(LocalFileSystem().CreateFolder(book));
   EXPECT_TRUE(fs::is_directory(root_ / "书名"));
   EXPECT_TRUE(LocalFileSystem().CreateFolder(book)) << "an existing folder is fine";
@@ -74,7 +74,7 @@ TEST_F(LocalFileSystemTest, FailuresNameThePathAndTheReason) {
     std::string message;
   };
   const Case cases[] = {
-      {"a folder in a missing one", files.CreateFolder(Path("missing//\xCA\xE9")),  // 书
+      {"a folder in a missing one", files.CreateFolder(Path("missing//书")),
        "无法创建文件夹“" + root + "/missing/书”：文件或文件夹不存在"},
       {"a folder where a file is", files.CreateFolder(Path("file")),
        "无法创建文件夹“" + root + "/file”：已有同名的文件或文件夹"},
@@ -132,7 +132,7 @@ TEST_F(LocalFileSystemTest, FolderExistsFollowsLinksAndNothingElseIsAFolder) {
   std::ofstream(root_ / "file") << "x";
   fs::create_directory_symlink(root_ / "书", root_ / "link");
   fs::create_directory_symlink(root_ / "gone", root_ / "dangling");
-  EXPECT_TRUE(files.FolderExists(Path("\xCA\xE9")));  // 书
+  EXPECT_TRUE(files.FolderExists(Path("书")));
   EXPECT_TRUE(files.FolderExists(Path("link")));
   EXPECT_FALSE(files.FolderExists(Path("dangling")));
   EXPECT_FALSE(files.FolderExists(Path("file")));
@@ -169,7 +169,7 @@ TEST_F(LocalFileSystemTest, AStagedFileIsPlacedWithinItsFileSystemOnly) {
 // first lets go.
 TEST_F(LocalFileSystemTest, ABookFolderIsOneRunsAtATime) {
   FileSystem& files = LocalFileSystem();
-  const std::string book = Path("\xCA\xE9");  // 书
+  const std::string book = Path("书");
   ASSERT_TRUE(files.CreateFolder(book));
   {
     const Result<FolderLock> first = files.LockFolder(book);

@@ -19,7 +19,7 @@ TEST(PageFileChecks, AFormatIsAnExtensionAndNeverAFolder) {
     std::string refusal;  // empty: taken
   } cases[] = {
       {".Jpg", ""},
-      {"\x95\x5C.png", ""},  // 昞's second byte is a "\" only to a byte-wise search
+      {"昞.png", ""},
       {"../x.png", "图片格式“../x.png”里有“/”"},
       {"/.png", "图片格式“/.png”里有“/”"},
       {"..\\x.png", "图片格式“..\\x.png”里有“\\”"},
@@ -50,7 +50,7 @@ std::string Repeated(const std::string& part, int times) {
 // hidden name while it is written. A format long enough to make the page's
 // own name too long is the format's fault.
 TEST(PageFileChecks, TheBookFolderFitsTheSystemsLimitsWithItsPages) {
-  const std::string zhong = "\xD6\xD0";                                      // 中
+  const std::string zhong = "中";
   const std::string folders200 = Repeated(std::string(199, 'd') + "/", 20);  // 4000 bytes
   const struct {
     const char* what;

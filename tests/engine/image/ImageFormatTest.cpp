@@ -24,8 +24,7 @@ TEST(ImageFormat, PathExtension) {
       {"000001.", "."},
       {".Gif", ".Gif"},
       {"", ""},
-      // 乗 is 81 5C in code page 936: its second byte is not a "\".
-      {"a.\x81\x5C", ".\x81\x5C"},
+      {"书/a.书", ".书"},
   };
   for (const Case& c : cases) EXPECT_EQ(PathExtension(c.path), c.extension) << c.path;
 }

@@ -124,7 +124,7 @@ TEST(SavePage, AWriteFailureComesBackAsItIs) {
 
 TEST(SavePage, AnEncoderFailureWritesNothingAndNamesThePathAndTheReason) {
   test::MemoryFileSystem files;
-  const Status saved = SavePage(Raster(65536, 1), "\xCA\xE9//000001.Jpg", files);
+  const Status saved = SavePage(Raster(65536, 1), "书//000001.Jpg", files);
   ASSERT_FALSE(saved);
   EXPECT_THAT(saved.GetError().message, HasSubstr("“书/000001.Jpg”"));
   EXPECT_THAT(saved.GetError().message, HasSubstr("JPEG"));
