@@ -250,7 +250,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       ->option_text("RRGGBB");
   values.Add("--background", settings.backgroundColor, ColorValue, "背景颜色（默认 FFFFFF，白色）")
       ->option_text("RRGGBB");
-  values.AddInteger("--offset-x", settings.textOffsetX, kTextOffsetRange, "文字离左边的距离，像素");
+  values.AddInteger("--offset-x", settings.textOffsetX, kTextOffsetRange,
+                    "文字离左边（竖排时离右边）的距离，像素");
   values.AddInteger("--offset-y", settings.textOffsetY, kTextOffsetRange, "文字离上边的距离，像素");
   values.AddInteger("--line-spacing", settings.lineSpacing, kLineSpacingRange,
                     "行距：两行字之间空出的像素（--device 给的设备自带行距）");
@@ -291,6 +292,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   app.add_flag("--line-rules", settings.lineRules,
                "标点避头尾：行首不放句号、逗号、右引号等，行尾不放左引号、左括号等，破折号和省略号"
                "不拆开；办法是把前面的字挤到下一行，上一行少一两个字");
+  app.add_flag("--vertical", settings.vertical,
+               "竖排：字从上往下排成列，列从右往左排；标点用竖排的样子，英文字母和数字横躺；"
+               "文字左边距成为第一列右边到图片右边的距离");
   values
       .Add("--convert", settings.conversion, ConversionValue,
            "繁简转换：删除规则之后、排版之前用 OpenCC 转换文字，如 t2s（繁体→简体）、s2t（简体→"

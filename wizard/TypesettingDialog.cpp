@@ -27,6 +27,7 @@ constexpr int kLineRulesId = 1045;
 constexpr int kOkId = 1046;
 constexpr int kCancelId = 1047;
 constexpr int kConversionId = 1048;
+constexpr int kVerticalId = 1049;
 
 // An indent shown before the user asked for one: the one most Chinese
 // books use.
@@ -53,6 +54,11 @@ TypesettingDialog::TypesettingDialog(const PictureSettings& picture, QWidget* pa
   lineRules_->setToolTip(QStringLiteral(
       "行首不放句号、逗号、右引号等，行尾不放左引号、左括号等，破折号和省略号不拆开"));
 
+  vertical_ = withId(new QCheckBox(QStringLiteral("竖排"), this), kVerticalId);
+  vertical_->setChecked(picture.vertical);
+  vertical_->setToolTip(
+      QStringLiteral("从上往下成列，列从右往左；文字左边距成为第一列到图片右边的距离"));
+
   conversion_ = makeConversionBox(picture.conversion);
 
   auto* form = new QFormLayout;
@@ -65,6 +71,7 @@ TypesettingDialog::TypesettingDialog(const PictureSettings& picture, QWidget* pa
   form->addRow(indentRow);
   form->addRow(new QLabel(QStringLiteral("（段首缩进只在勾选“每段另起一行”时起作用）"), this));
   form->addRow(lineRules_);
+  form->addRow(vertical_);
   form->addRow(QStringLiteral("繁简转换"), conversion_);
   auto* ok = withId(new QPushButton(QStringLiteral("确定"), this), kOkId);
   auto* cancel = withId(new QPushButton(QStringLiteral("取消"), this), kCancelId);
@@ -83,6 +90,7 @@ TypesettingDialog::TypesettingDialog(const PictureSettings& picture, QWidget* pa
   connect(evenIndent_, &QCheckBox::toggled, indent_, &QWidget::setEnabled);
   connect(evenIndent_, &QCheckBox::toggled, this, &TypesettingDialog::changed);
   connect(lineRules_, &QCheckBox::toggled, this, &TypesettingDialog::changed);
+  connect(vertical_, &QCheckBox::toggled, this, &TypesettingDialog::changed);
   connect(conversion_, &QComboBox::currentIndexChanged, this,
           &TypesettingDialog::onChooseConversion);
 }
@@ -138,6 +146,7 @@ void TypesettingDialog::applyTo(PictureSettings& picture) const {
   picture.charSpacing = charSpacing_->value();
   picture.paragraphIndent = evenIndent_->isChecked() ? indent_->value() : kTextsOwnIndent;
   picture.lineRules = lineRules_->isChecked();
+  picture.vertical = vertical_->isChecked();
   picture.conversion = conversion_->currentData().toString().toStdString();
 }
 

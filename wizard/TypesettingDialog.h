@@ -12,7 +12,7 @@ namespace folio {
 
 // 排版…, from step 3 of the make-book wizard: the spacing between rows and
 // between characters, even paragraph indents and the punctuation rules at
-// the edges of rows, and the conversion between traditional and simplified
+// the edges of rows, vertical columns, and the conversion between traditional and simplified
 // characters (the editor's text stays as it is: only the pages change).
 // Each change is told at once, so that the step's
 // preview follows it while the dialog is open.
@@ -40,6 +40,7 @@ class TypesettingDialog : public QDialog {
   QCheckBox* evenIndent_;
   QSpinBox* indent_;
   QCheckBox* lineRules_;
+  QCheckBox* vertical_;
   QComboBox* conversion_;
   // The conversion chosen last that could be made: a choice OpenCC cannot
   // load goes back to it.

@@ -34,7 +34,8 @@ CbzArchive::CbzArchive(FileSystem& files, const BookSettings& settings)
     : OneFileBook(files),
       title_(BookName(settings.bookFolder)),
       author_(settings.author),
-      path_(BookFilePath(settings)) {
+      path_(BookFilePath(settings)),
+      rightToLeft_(settings.vertical) {
   Result<std::unique_ptr<StreamedFile>> file = files.BeginStreamedFile(path_);
   if (!file) {
     beginFailure_ = failure_ = file.GetError();
@@ -135,7 +136,8 @@ void CbzArchive::DropFile(const std::string& staged) {
 Status CbzArchive::Close(std::int32_t pageCount, const std::vector<Chapter>& chapters, bool flush) {
   std::vector<ComicBookmark> bookmarks;
   for (const Chapter& chapter : chapters) bookmarks.push_back({chapter.page - 1, chapter.title});
-  const std::string info = ComicInfoXml({title_, author_, pageCount, std::move(bookmarks)});
+  const std::string info =
+      ComicInfoXml({title_, author_, pageCount, std::move(bookmarks), rightToLeft_});
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(info.data());
   if (const Status added = AddEntry("ComicInfo.xml", std::span(bytes, info.size())); !added) {
     return added;

@@ -59,6 +59,7 @@ class CbzArchive : public OneFileBook {
   std::string title_;
   std::string author_;
   std::string path_;
+  bool rightToLeft_;  // a vertical book's pages
   std::unique_ptr<StreamedFile> file_;
   archive* writer_ = nullptr;
   archive_entry* entry_ = nullptr;

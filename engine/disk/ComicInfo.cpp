@@ -66,6 +66,8 @@ std::string ComicInfoXml(const ComicInfoFields& fields) {
   if (!fields.writer.empty()) xml += "  <Writer>" + XmlText(fields.writer) + "</Writer>\n";
   xml += "  <PageCount>" + std::to_string(fields.pageCount) +
          "</PageCount>\n  <LanguageISO>zh</LanguageISO>\n";
+  // The reading order, in the schema's words for manga.
+  if (fields.rightToLeft) xml += "  <Manga>YesAndRightToLeft</Manga>\n";
   if (!fields.bookmarks.empty()) {
     xml += "  <Pages>\n";
     for (const ComicBookmark& mark : fields.bookmarks) {

@@ -19,10 +19,12 @@ struct ComicInfoFields {
   std::string writer;  // left out when empty
   std::int32_t pageCount = 0;
   std::vector<ComicBookmark> bookmarks;
+  bool rightToLeft = false;  // a vertical book
 };
 
 // ComicInfo.xml for a book, in the order the ComicInfo 2.0 schema asks:
-// its title, writer, page count, language and the pages with bookmarks.
+// its title, writer, page count, language, reading order and the pages
+// with bookmarks.
 // Characters that XML cannot hold (the control characters a folder's name
 // may have) are left out of every text.
 std::string ComicInfoXml(const ComicInfoFields& fields);

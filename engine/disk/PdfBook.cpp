@@ -52,6 +52,7 @@ PdfBook::PdfBook(FileSystem& files, const BookSettings& settings)
       author_(settings.author),
       path_(BookFilePath(settings)),
       format_(FindImageFormat(settings.imageFormat)),
+      rightToLeft_(settings.vertical),
       pdf_([this](std::span<const std::uint8_t> bytes) { return Send(bytes); }) {
   Result<std::unique_ptr<StreamedFile>> file = files.BeginStreamedFile(path_);
   if (!file) {
@@ -205,6 +206,8 @@ Status PdfBook::Close(std::int32_t, const std::vector<Chapter>& chapters, bool f
   const std::uint32_t outline = outlined ? pdf_.NewObject() : 0;
   std::string catalog = "<< /Type /Catalog /Pages " + Reference(pageRoot_);
   if (outlined) catalog += " /Outlines " + Reference(outline) + " /PageMode /UseOutlines";
+  // A vertical book's pages follow each other from right to left.
+  if (rightToLeft_) catalog += " /ViewerPreferences << /Direction /R2L >>";
   const std::string kids = pageNodes_.empty() ? "[]" : References(pageNodes_);
   const bool written = !failure_ &&
                        pdf_.Write(pageRoot_, "<< /Type /Pages /Kids " + kids + " /Count " +

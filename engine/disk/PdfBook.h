@@ -69,9 +69,10 @@ class PdfBook : public OneFileBook {
   void Fail(Error error);
 
   std::string title_;
-  std::string author_;  // UTF-8
+  std::string author_;
   std::string path_;
   std::optional<ImageFormat> format_;
+  bool rightToLeft_;  // a vertical book's pages
   std::unique_ptr<StreamedFile> file_;
   PdfObjectWriter pdf_;
   std::uint32_t catalog_ = 0;

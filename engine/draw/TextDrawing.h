@@ -2,18 +2,13 @@
 
 #include <string_view>
 
+#include "engine/draw/InkBlending.h"
 #include "engine/draw/Raster.h"
 #include "engine/font/FontFace.h"
 #include "engine/settings/ColorRef.h"
 #include "engine/text/Clusters.h"
 
 namespace folio {
-
-// The colours of drawn text: ink, and the paper it is drawn on.
-struct TextColors {
-  ColorRef text = 0;
-  ColorRef background = 0xFFFFFF;
-};
 
 // Draws one row of code page 936 text with the top-left of its first cell at
 // (x, y), on a raster already filled with the background. The row keeps the

@@ -9,6 +9,7 @@
 #include "engine/font/EmojiPresentation.h"
 #include "engine/font/FontFileChecks.h"
 #include "engine/font/SizedFace.h"
+#include "engine/font/VerticalForms.h"
 
 namespace folio {
 namespace {
@@ -151,6 +152,80 @@ GlyphRef FontFace::GlyphFor(char32_t character) const {
   glyphs_.emplace(character, std::move(made));
   if (inTable) glyphTable_[character].store(kept, std::memory_order_release);
   return GlyphRef(*kept);
+}
+
+namespace {
+
+// Keys of the vertical and turned glyphs: above every code point.
+constexpr char32_t kVerticalKey = 0x200000;
+constexpr char32_t kTurnedKey = 0x400000;
+
+}  // namespace
+
+GlyphRef FontFace::VerticalGlyphFor(char32_t character) const {
+  if (!TakesVerticalForm(character)) return GlyphFor(character);
+  return KeptForm(kVerticalKey | character, &FontFace::RenderVertical, character);
+}
+
+GlyphRef FontFace::TurnedGlyphFor(char32_t character) const {
+  return KeptForm(kTurnedKey | character, &FontFace::RenderTurned, character);
+}
+
+GlyphRef FontFace::KeptForm(char32_t key, Glyph (FontFace::*make)(char32_t) const,
+                            char32_t character) const {
+  std::lock_guard lock(mutex_);
+  if (const auto found = formGlyphs_.find(key); found != formGlyphs_.end()) {
+    return GlyphRef(*found->second);
+  }
+  auto made = std::make_unique<const Glyph>((this->*make)(character));
+  const std::size_t bytes = BytesOf(*made);
+  if (keptBytes_ + bytes > kKeptGlyphBytes) return GlyphRef(std::move(made));
+  keptBytes_ += bytes;
+  return GlyphRef(*formGlyphs_.emplace(key, std::move(made)).first->second);
+}
+
+// Under the lock.
+std::optional<Glyph> FontFace::VerticalFormOn(const SizedFace& face, char32_t character) const {
+  std::optional<Glyph> glyph;
+  if (face.Maps(character)) {
+    if (const std::optional<unsigned> index = face.VerticalAlternate(character)) {
+      glyph = face.RenderIndex(*index);
+    }
+  }
+  const std::optional<char32_t> form = VerticalPresentationForm(character);
+  if ((!glyph || !glyph->HasInk()) && form && face.Maps(*form)) glyph = face.Render(*form);
+  if (!glyph || !glyph->HasInk()) return std::nullopt;
+  glyph->top += chosen_->Ascent() - face.Ascent();
+  return glyph;
+}
+
+// Under the lock. Colour faces are left out: a mark drawn as an emoji would
+// stand out of the text.
+Glyph FontFace::RenderVertical(char32_t character) const {
+  const char32_t standIn = VerticalStandIn(character);
+  // A stop's vertical form is its own shape moved to the top right, which
+  // the drawing does by its ink: the chosen face's glyph keeps the look of
+  // the text (a bitmap strike's crisp dots) where a fallback's form would not.
+  if (SitsInTopRight(standIn)) {
+    return CroppedToInk(VerticalFormOn(*chosen_, standIn).value_or(Render(standIn)));
+  }
+  if (std::optional<Glyph> glyph = VerticalFormOn(*chosen_, standIn)) return *glyph;
+  const std::optional<char32_t> form = VerticalPresentationForm(standIn);
+  for (std::size_t i = 0; i < others_.size(); ++i) {
+    const FontCandidate& other = others_[i];
+    if (other.colour || !(other.coverage.Has(standIn) || (form && other.coverage.Has(*form)))) {
+      continue;
+    }
+    const SizedFace* face = Fallback(i);
+    if (face == nullptr) continue;
+    if (std::optional<Glyph> glyph = VerticalFormOn(*face, standIn)) return *glyph;
+  }
+  return TurnedQuarter(Render(standIn), cellHeight_, ascent_);
+}
+
+// Under the lock.
+Glyph FontFace::RenderTurned(char32_t character) const {
+  return TurnedQuarter(Render(character), cellHeight_, ascent_);
 }
 
 GlyphRef FontFace::ClusterGlyph(std::string_view utf8) const {

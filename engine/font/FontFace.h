@@ -72,6 +72,18 @@ class FontFace {
 
   GlyphRef GlyphFor(char32_t character) const;
 
+  // How a character stands in a vertical column, when VerticalForms gives
+  // it a form of its own: the chosen face's vertical alternate, else its
+  // vertical presentation form, else the first fallback's of either;
+  // failing all of them the glyph turned a quarter. A stop or pause without
+  // a form in the chosen face keeps its glyph, which the drawing moves to
+  // the top right. Any other character as GlyphFor draws it.
+  GlyphRef VerticalGlyphFor(char32_t character) const;
+
+  // The character turned a quarter clockwise (see Glyph::turned), as
+  // half-width letters, digits and marks lie in a vertical column.
+  GlyphRef TurnedGlyphFor(char32_t character) const;
+
   // The glyph of a grapheme cluster in UTF-8: one character as GlyphFor
   // draws it; several as the first face that has the first of them composes
   // them (a colour face first for an emoji sequence), else that first
@@ -101,6 +113,11 @@ class FontFace {
   Glyph Render(char32_t character) const;
   std::optional<Glyph> RenderInColour(char32_t character) const;
   Glyph MissingBox(char32_t character) const;
+  Glyph RenderVertical(char32_t character) const;
+  std::optional<Glyph> VerticalFormOn(const SizedFace& face, char32_t character) const;
+  GlyphRef KeptForm(char32_t key, Glyph (FontFace::*make)(char32_t) const,
+                    char32_t character) const;
+  Glyph RenderTurned(char32_t character) const;
   std::optional<Glyph> Compose(std::u32string_view cluster) const;
   std::optional<Glyph> ComposeOn(const SizedFace& face, std::u32string_view cluster) const;
   const SizedFace* FirstMapping(char32_t character) const;
@@ -141,6 +158,10 @@ class FontFace {
   mutable std::unordered_map<std::string, std::unique_ptr<const Glyph>, ClusterHash,
                              std::equal_to<>>
       clusterGlyphs_;
+
+  // The vertical and turned glyphs, by their character and kind (see
+  // KeptForm); a vertical book asks for them at every mark and letter.
+  mutable std::unordered_map<char32_t, std::unique_ptr<const Glyph>> formGlyphs_;
 
   static constexpr char32_t kGlyphTableSize = 0x10000;
   std::unique_ptr<std::atomic<const Glyph*>[]> glyphTable_;

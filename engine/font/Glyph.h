@@ -21,6 +21,11 @@ struct Glyph {
   // No installed face has the character: this is the face's box for a
   // missing character.
   bool missing = false;
+  // Turned a quarter clockwise for a vertical column, where the pen moves
+  // down: `left` counts from the left edge of the column's em, `top` is the
+  // first row's distance below the pen, and `advance` the length the
+  // character would take along a horizontal row.
+  bool turned = false;
 
   bool InColour() const { return !colour.empty(); }
 
@@ -31,6 +36,16 @@ struct Glyph {
     return false;
   }
 };
+
+// The glyph turned a quarter clockwise, as drawn across a column whose em
+// is `em` pixels wide (see Glyph::turned), from a glyph drawn in a row
+// whose baseline stands `ascent` pixels below the em box's top.
+Glyph TurnedQuarter(const Glyph& upright, int em, int ascent);
+
+// The glyph cut to its ink, keeping where the ink stands: a bitmap
+// strike's glyphs carry blank rows and columns, which a mark placed by its
+// ink must not count.
+Glyph CroppedToInk(const Glyph& glyph);
 
 // A glyph to draw: one its face keeps, or one made for this use alone once
 // the kept glyphs have filled their budget.

@@ -275,6 +275,30 @@ std::optional<unsigned> SizedFace::ComposedGlyph(std::u32string_view cluster) co
   return glyphs[0].codepoint;
 }
 
+std::optional<unsigned> SizedFace::VerticalAlternate(char32_t character) const {
+  const unsigned nominal = FT_Get_Char_Index(freeType_->face, character);
+  if (nominal == 0) return std::nullopt;
+  if (!shaper_) shaper_ = std::make_unique<Shaper>(freeType_->face);
+  hb_buffer_t* buffer = shaper_->buffer;
+  hb_buffer_clear_contents(buffer);
+  const auto codePoint = static_cast<std::uint32_t>(character);
+  hb_buffer_add_utf32(buffer, &codePoint, 1, 0, 1);
+  hb_buffer_set_direction(buffer, HB_DIRECTION_TTB);
+  hb_buffer_set_script(buffer, HB_SCRIPT_HAN);
+  hb_buffer_set_language(buffer, hb_language_from_string("zh-cn", -1));
+  // A column applies `vert` by itself; `vrt2` is asked for, since faces
+  // that have it hold their best vertical forms there.
+  static const hb_feature_t kFeatures[] = {{HB_TAG('v', 'e', 'r', 't'), 1, 0, ~0U},
+                                           {HB_TAG('v', 'r', 't', '2'), 1, 0, ~0U}};
+  hb_shape(shaper_->font, buffer, kFeatures, 2);
+  unsigned count = 0;
+  const hb_glyph_info_t* glyphs = hb_buffer_get_glyph_infos(buffer, &count);
+  if (count != 1 || glyphs[0].codepoint == 0 || glyphs[0].codepoint == nominal) {
+    return std::nullopt;
+  }
+  return glyphs[0].codepoint;
+}
+
 std::optional<Glyph> SizedFace::RenderIndex(unsigned glyphIndex) const {
   if (!Load(glyphIndex, false, true)) return std::nullopt;
   return RenderLoaded();

@@ -51,6 +51,10 @@ class SizedFace {
   // (an emoji sequence, a letter with its marks), as HarfBuzz shapes it;
   // nothing when it shapes to more glyphs or to one it lacks.
   std::optional<unsigned> ComposedGlyph(std::u32string_view cluster) const;
+  // The face's own vertical alternate of the character (its OpenType
+  // `vert` or `vrt2` feature, as HarfBuzz applies them to a column); nothing
+  // when the face has none, or has no such features.
+  std::optional<unsigned> VerticalAlternate(char32_t character) const;
   // A glyph by its index in the face, as Render draws a character's.
   std::optional<Glyph> RenderIndex(unsigned glyphIndex) const;
 

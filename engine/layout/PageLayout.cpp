@@ -14,11 +14,12 @@ std::string NoWholeCellMessage(std::int64_t pitch, std::int32_t width, std::int3
          " 像素的图片上放不下一个完整的字符格。请把图片放大，或选用小一些的字体。";
 }
 
-}  // namespace
-
-Result<PageLayout> ComputePageLayout(std::int32_t imageWidth, std::int32_t imageHeight,
-                                     std::int32_t fontHeight, bool showPageNumbers,
-                                     std::int32_t lineSpacing, std::int32_t charSpacing) {
+// The layout of rows `rowExtent` pixels long stacked over `stackExtent`
+// pixels, in a picture the user knows as width × height.
+Result<PageLayout> RowsInExtents(std::int32_t rowExtent, std::int32_t stackExtent,
+                                 std::int32_t fontHeight, bool showPageNumbers,
+                                 std::int32_t lineSpacing, std::int32_t charSpacing,
+                                 std::int32_t imageWidth, std::int32_t imageHeight) {
   if (fontHeight == 0) {
     return Error{"字体的高度是 0，无法排版。请在字体中选择一个字号。"};
   }
@@ -29,8 +30,8 @@ Result<PageLayout> ComputePageLayout(std::int32_t imageWidth, std::int32_t image
   const std::int64_t size = std::llabs(std::int64_t{fontHeight});
   const std::int64_t cellPitch = size + charSpacing;
   const std::int64_t rowPitch = size + lineSpacing;
-  const std::int64_t cellsPerRow = std::llabs((std::int64_t{imageWidth} + charSpacing) / cellPitch);
-  const std::int64_t rowsPerPage = std::llabs((std::int64_t{imageHeight} + lineSpacing) / rowPitch);
+  const std::int64_t cellsPerRow = std::llabs((std::int64_t{rowExtent} + charSpacing) / cellPitch);
+  const std::int64_t rowsPerPage = std::llabs((std::int64_t{stackExtent} + lineSpacing) / rowPitch);
   if (cellsPerRow == 0 || rowsPerPage == 0) {
     return Error{NoWholeCellMessage(size, imageWidth, imageHeight)};
   }
@@ -46,9 +47,23 @@ Result<PageLayout> ComputePageLayout(std::int32_t imageWidth, std::int32_t image
                     static_cast<std::int32_t>(size)};
 }
 
+}  // namespace
+
+Result<PageLayout> ComputePageLayout(std::int32_t imageWidth, std::int32_t imageHeight,
+                                     std::int32_t fontHeight, bool showPageNumbers,
+                                     std::int32_t lineSpacing, std::int32_t charSpacing) {
+  return RowsInExtents(imageWidth, imageHeight, fontHeight, showPageNumbers, lineSpacing,
+                       charSpacing, imageWidth, imageHeight);
+}
+
+// A vertical book's columns are the rows of the picture turned a quarter:
+// as long as the picture is high, as many as its width holds.
 Result<PageLayout> ComputePageLayout(const BookSettings& settings) {
-  return ComputePageLayout(settings.imageWidth, settings.imageHeight, settings.fontSpec.lfHeight,
-                           settings.showPageNumbers, settings.lineSpacing, settings.charSpacing);
+  const std::int32_t rowExtent = settings.vertical ? settings.imageHeight : settings.imageWidth;
+  const std::int32_t stackExtent = settings.vertical ? settings.imageWidth : settings.imageHeight;
+  return RowsInExtents(rowExtent, stackExtent, settings.fontSpec.lfHeight, settings.showPageNumbers,
+                       settings.lineSpacing, settings.charSpacing, settings.imageWidth,
+                       settings.imageHeight);
 }
 
 }  // namespace folio

@@ -35,6 +35,8 @@ Result<PageLayout> ComputePageLayout(std::int32_t imageWidth, std::int32_t image
                                      std::int32_t fontHeight, bool showPageNumbers,
                                      std::int32_t lineSpacing = 0, std::int32_t charSpacing = 0);
 
+// The settings' layout; for a vertical book a row is a column, cells
+// counted down the picture's height and columns across its width.
 Result<PageLayout> ComputePageLayout(const BookSettings& settings);
 
 }  // namespace folio

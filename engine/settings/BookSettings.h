@@ -49,6 +49,12 @@ struct PictureSettings {
   // and simplified characters before the layout ("t2s", "s2t", …; see
   // Conversions.h); empty for none.
   std::string conversion;
+  // Columns top to bottom, following each other from right to left: what
+  // the layout calls a row is a column, counted with the picture turned
+  // (see ComputePageLayout). A one-file book made of such pages says that it
+  // reads right to left: the CBZ in its ComicInfo.xml, any other kind in its
+  // own way (a PDF's reading direction) by reading this field.
+  bool vertical = false;
   // The whole book as one BOOKDIR/<book name>.cbz archive of the pages
   // instead of page files.
   bool cbz = false;

@@ -24,6 +24,13 @@ constexpr Direction kAcross{"每行第一个字", "每行最后一个字", "左�
 constexpr Direction kDown{"每页第一行字", "每页最后一行字", "上边",
                           "下边",         "图片高度",       "文字上边距"};
 
+// A vertical book's columns follow each other from the right edge to the
+// left one, and its cells run down each column.
+constexpr Direction kColumnsLeftward{"每页第一列字", "每页最后一列字", "右边",
+                                     "左边",         "图片宽度",       "文字右边距"};
+constexpr Direction kCellsDown{"每列第一个字", "每列最后一个字", "上边",
+                               "下边",         "图片高度",       "文字上边距"};
+
 std::string OffsetFix(const Direction& words, std::int64_t largestOffset) {
   const std::string range = largestOffset == 0 ? "0" : "0 到 " + std::to_string(largestOffset);
   return std::string(words.offset) + "改为 " + range;
@@ -59,6 +66,13 @@ std::vector<std::string> CutCellsHints(const BookSettings& settings) {
   const Result<PageLayout> layout = ComputePageLayout(settings);
   if (!layout) return {};
   std::vector<std::string> hints;
+  if (settings.vertical) {
+    AddHint(hints, kColumnsLeftward, settings.imageWidth, layout->rowsPerPage, layout->rowPitch,
+            layout->rowPitch - layout->cellSize, settings.textOffsetX);
+    AddHint(hints, kCellsDown, settings.imageHeight, layout->cellsPerRow, layout->cellPitch,
+            layout->cellPitch - layout->cellSize, settings.textOffsetY);
+    return hints;
+  }
   AddHint(hints, kAcross, settings.imageWidth, layout->cellsPerRow, layout->cellPitch,
           layout->cellPitch - layout->cellSize, settings.textOffsetX);
   AddHint(hints, kDown, settings.imageHeight, layout->rowsPerPage, layout->rowPitch,

@@ -16,7 +16,8 @@ namespace folio {
 
 // One sentence, beginning "注意：", for each edge of the picture that cuts
 // cells: how many pixels of the first or last column or row fall outside,
-// and what would hold them (the nearest picture size that keeps the same
+// and what would hold them (for a vertical book: the columns' bottom ends
+// and the last column at the left edge) (the nearest picture size that keeps the same
 // cells, or a text offset). Empty when every cell lies within the picture,
 // and when the settings leave no whole cell, which is refused elsewhere.
 std::vector<std::string> CutCellsHints(const BookSettings& settings);

@@ -697,6 +697,34 @@ TEST_F(FolioMakeTest, ParagraphsStartRowsOfTheirOwn) {
   EXPECT_NE(Tree("paragraphs").at("1/000001.Png"), Tree("stream").at("1/000001.Png"));
 }
 
+// --vertical sets the same text in columns: on a square picture the book
+// has the same pages, named alike, drawn otherwise; as a CBZ it says that it
+// reads right to left.
+TEST_F(FolioMakeTest, AVerticalBookHasTheSamePagesInColumnsAndReadsRightToLeft) {
+  Write("novel.txt", kNovel);
+  ASSERT_EQ(FolioMake(With({"novel.txt", "-o", "rows"})).status, 0);
+  const Run run = FolioMake(With({"novel.txt", "-o", "columns", "--vertical"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::map<std::string, std::string> rows = Tree("rows");
+  const std::map<std::string, std::string> columns = Tree("columns");
+  ASSERT_EQ(columns.size(), rows.size());
+  for (const auto& [name, bytes] : rows) {
+    ASSERT_TRUE(columns.contains(name)) << name;
+    EXPECT_NE(columns.at(name), bytes) << name;
+  }
+  ASSERT_EQ(FolioMake(With({"novel.txt", "-o", "vbook", "--vertical", "--cbz"})).status, 0);
+  const ChildProcess::Ended read =
+      ChildProcess({"/usr/bin/python3", "-c",
+                    "import sys, zipfile, xml.etree.ElementTree as ET\n"
+                    "z = zipfile.ZipFile(sys.argv[1])\n"
+                    "print(ET.fromstring(z.read('ComicInfo.xml')).find('Manga').text)",
+                    "vbook/vbook.cbz"},
+                   root_.string(), {})
+          .Wait();
+  EXPECT_EQ(read.out, "YesAndRightToLeft\n") << read.err;
+}
+
 // A converted novel makes the book of the novel converted beforehand, a
 // character code page 936 lacks (鈇 → 𫓧) included; a GBK novel in
 // traditional characters too.

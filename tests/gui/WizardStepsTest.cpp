@@ -948,13 +948,30 @@ class WizardStepsTest : public QObject {
     QCOMPARE(step.picture.conversion, std::string("t2s"));
   }
 
+  // 竖排 sets the preview in columns at once and the book with it.
+  void theVerticalChoiceTurnsThePreviewIntoColumns() {
+    folio::PictureStep step(std::make_shared<folio::TextLineSource>(
+        gbk("第一回\n甄士隐梦幻识通灵，贾雨村风尘怀闺秀。")));
+    step.show();
+    QTRY_VERIFY(!step.preview().page().isNull());
+    const QImage rows = step.preview().page();
+    ModalScript script{[&](QWidget* dialog) {
+      byId<QCheckBox>(dialog, 1049)->setChecked(true);
+      QTRY_VERIFY(step.preview().page() != rows);
+      click(dialog, 1046);
+    }};
+    click(&step, 1040);
+    QCOMPARE(script.left(), 0);
+    QVERIFY(step.picture.vertical);
+  }
+
   // The options are off in a new wizard, and the dialog starts from them.
   void theTypesettingStartsOff() {
     const folio::PictureStep step;
     QCOMPARE(std::make_tuple(step.picture.lineSpacing, step.picture.charSpacing,
                              step.picture.paragraphIndent, step.picture.lineRules,
-                             step.picture.conversion),
-             std::make_tuple(0, 0, folio::kTextsOwnIndent, false, std::string()));
+                             step.picture.conversion, step.picture.vertical),
+             std::make_tuple(0, 0, folio::kTextsOwnIndent, false, std::string(), false));
     folio::TypesettingDialog dialog(step.picture, nullptr);
     folio::PictureSettings read = step.picture;
     dialog.applyTo(read);

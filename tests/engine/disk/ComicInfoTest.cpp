@@ -96,5 +96,17 @@ TEST(ComicInfo, EveryFieldTheOptionsGiveIsValid) {
   }
 }
 
+// A vertical book reads right to left, in the schema's words for manga;
+// other books say nothing of it.
+TEST(ComicInfo, AVerticalBookSaysItReadsRightToLeft) {
+  const std::string vertical = ComicInfoXml({"红楼梦", "", 3, {{0, "第一回"}}, true});
+  EXPECT_THAT(vertical, HasSubstr("<Manga>YesAndRightToLeft</Manga>"));
+  EXPECT_THAT(ComicInfoXml({"a", "", 3, {}}), ::testing::Not(HasSubstr("Manga")));
+  if (!fs::exists(kXmllint) || !fs::exists(FOLIO_COMIC_INFO_SCHEMA)) {
+    GTEST_SKIP() << "no xmllint or no ComicInfo schema";
+  }
+  EXPECT_EQ(Validate(vertical), "valid");
+}
+
 }  // namespace
 }  // namespace folio

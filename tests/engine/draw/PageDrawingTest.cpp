@@ -233,5 +233,60 @@ TEST_F(PageDrawingTest, UnderlineAndStrikeOutRunUnderEveryCharacter) {
   EXPECT_LT((*face)->StrikeOutTop(), (*face)->UnderlineTop());
 }
 
+// A vertical page: column c's right edge stands textOffsetX + c × row pitch
+// from the picture's right edge, and the k-th cell of a column lies k cell
+// pitches below textOffsetY. Each ideograph is there exactly as a row draws
+// it in a cell of its own.
+TEST_F(PageDrawingTest, AVerticalPagesCellsRunDownColumnsFromRightToLeft) {
+  settings_.vertical = true;
+  settings_.lineSpacing = 4;
+  settings_.charSpacing = 2;
+  const PageLayout layout = *ComputePageLayout(settings_);
+  const std::string columns[] = {Utf8ToCp936("甄士隐"), Utf8ToCp936("梦幻识")};
+  const Raster page = Draw({columns[0], columns[1]});
+  BookSettings across = DefaultBookSettings();
+  const auto face = FontFace::Open(settings_.fontSpec);
+  ASSERT_TRUE(face);
+  const PageLayout acrossLayout = *ComputePageLayout(across);
+  for (int c = 0; c < 2; ++c) {
+    const int right = settings_.imageWidth - 3 - c * layout.rowPitch;
+    for (int k = 0; k < 3; ++k) {
+      const std::string character = columns[c].substr(2 * std::size_t(k), 2);
+      const Raster alone = DrawPage({character}, across, acrossLayout, **face);
+      const int top = 3 + k * layout.cellPitch;
+      for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 12; ++x) {
+          ASSERT_EQ(page.PixelAt(right - 12 + x, top + y), alone.PixelAt(3 + x, 3 + y))
+              << "column " << c << " cell " << k << ": " << x << "," << y;
+        }
+      }
+    }
+  }
+  const Box ink = InkBox(page, kWhite);
+  EXPECT_GE(ink.left, settings_.imageWidth - 3 - layout.rowPitch - 12);
+  EXPECT_LE(ink.right, settings_.imageWidth - 3);
+  EXPECT_GE(ink.top, 3);
+  EXPECT_LE(ink.bottom, 3 + 2 * layout.cellPitch + 12);
+}
+
+// The page mark ends the last column: the last three cells of the leftmost
+// column, its characters lying turned.
+TEST_F(PageDrawingTest, AVerticalPagesMarkEndsTheLastColumn) {
+  settings_.vertical = true;
+  const PageLayout layout = *ComputePageLayout(settings_);
+  ASSERT_EQ(layout.cellsPerRow, 18);
+  ASSERT_EQ(layout.rowsPerPage, 14);
+  const std::string text = FullPageText(std::string(std::size_t(layout.pageBytes), ' '), 8);
+  const Box ink = InkBox(Draw(FullPageRows(text, layout)), kWhite);
+  ASSERT_FALSE(ink.Empty());
+  const int lastColumnRight = settings_.imageWidth - 3 - 13 * 12;
+  EXPECT_GE(ink.left, lastColumnRight - 12);
+  EXPECT_LE(ink.right, lastColumnRight);
+  EXPECT_GE(ink.top, 3 + 15 * 12);
+  EXPECT_LE(ink.bottom, 3 + 18 * 12);
+  // "(8" lies turned: wider than high within its cell, unlike upright text.
+  EXPECT_GT(ink.right - ink.left, ink.bottom - ink.top);
+}
+
 }  // namespace
 }  // namespace folio

@@ -90,5 +90,54 @@ TEST(PageLayout, RefusesSettingsThatLeaveNoWholeCell) {
   }
 }
 
+// A vertical book counts the picture turned: cells down its height, columns
+// across its width, and the same bytes, page mark and refusal as a
+// horizontal book of the turned picture.
+TEST(PageLayout, AVerticalBookCountsThePictureTurned) {
+  struct Case {
+    const char* what;
+    std::int32_t width, height, fontHeight, lineSpacing, charSpacing;
+    PageLayout expected;
+  } cases[] = {
+      {"the default picture: 18 cells a column, 14 columns",
+       176,
+       224,
+       -12,
+       0,
+       0,
+       {18, 36, 14, 498, 12, 12, 12}},
+      {"a 6-inch reader: 28 cells, 15 columns",
+       600,
+       800,
+       -28,
+       12,
+       0,
+       {28, 56, 15, 834, 40, 28, 28}},
+      {"character spacing down the column", 176, 224, -12, 0, 2, {16, 32, 14, 442, 12, 14, 12}},
+  };
+  for (const Case& c : cases) {
+    BookSettings settings = DefaultBookSettings();
+    settings.imageWidth = c.width;
+    settings.imageHeight = c.height;
+    settings.fontSpec.lfHeight = c.fontHeight;
+    settings.lineSpacing = c.lineSpacing;
+    settings.charSpacing = c.charSpacing;
+    settings.vertical = true;
+    const Result<PageLayout> layout = ComputePageLayout(settings);
+    ASSERT_TRUE(layout) << c.what;
+    EXPECT_EQ(*layout, c.expected) << c.what;
+    EXPECT_EQ(*layout, *ComputePageLayout(c.height, c.width, c.fontHeight, true, c.lineSpacing,
+                                          c.charSpacing))
+        << c.what;
+  }
+  BookSettings narrow = DefaultBookSettings();
+  narrow.vertical = true;
+  narrow.imageWidth = 300;
+  narrow.imageHeight = 10;
+  const Result<PageLayout> refused = ComputePageLayout(narrow);
+  ASSERT_FALSE(refused);
+  EXPECT_THAT(refused.GetError().message, HasSubstr("300 × 10"));
+}
+
 }  // namespace
 }  // namespace folio

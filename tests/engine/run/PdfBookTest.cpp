@@ -160,6 +160,21 @@ TEST_F(PdfBookOnDiskTest, TheBookHasEveryPageAndItsTitle) {
   EXPECT_EQ(title.out, "<FEFF7EA2697C68A6>\n");
 }
 
+// A vertical book tells the viewer that its pages go from right to left;
+// a horizontal one leaves the viewer's own order.
+TEST_F(PdfBookOnDiskTest, AVerticalBookReadsRightToLeft) {
+  for (const bool vertical : {false, true}) {
+    settings_.vertical = vertical;
+    const std::string folder = vertical ? "竖排" : "横排";
+    ASSERT_FALSE(Failed(Make(folder, true)));
+    const fs::path pdf = root_ / folder / (folder + ".pdf");
+    const test::ChildProcess::Ended direction = RunTool(
+        {"/usr/bin/mutool", "show", pdf.string(), "trailer/Root/ViewerPreferences/Direction"});
+    EXPECT_EQ(direction.out, vertical ? "/R2L\n" : "null\n") << folder;
+    EXPECT_EQ(RunTool({"/usr/bin/qpdf", "--check", pdf.string()}).status, 0);
+  }
+}
+
 // The chapters are the outline, each leading to the page it starts on; a
 // book without chapters has none.
 TEST_F(PdfBookOnDiskTest, TheOutlineListsTheChapters) {

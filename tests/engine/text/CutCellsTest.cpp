@@ -122,5 +122,26 @@ TEST(CutCells, CountTheSpacingBetweenCellsButNotAfterTheLast) {
   }
 }
 
+// A vertical book's columns run out at the left edge and its cells at the
+// bottom one; the hints say so, and name the right offset for the first.
+TEST(CutCells, AVerticalBookSpeaksOfTheLeftAndBottomEdges) {
+  BookSettings settings = DefaultBookSettings();
+  settings.vertical = true;
+  settings.imageWidth = 240;
+  settings.imageHeight = 240;
+  EXPECT_THAT(CutCellsHints(settings),
+              ElementsAreArray({"注意：每页最后一列字有 3 像素落在图片左边之外；图片宽度改为 243 "
+                                "像素或文字右边距改为 0 可以放下。",
+                                "注意：每列最后一个字有 3 像素落在图片下边之外；图片高度改为 243 "
+                                "像素或文字上边距改为 0 可以放下。"}));
+  settings.imageWidth = 176;
+  settings.imageHeight = 224;
+  EXPECT_TRUE(CutCellsHints(settings).empty());
+  settings.textOffsetX = -2;
+  EXPECT_THAT(CutCellsHints(settings),
+              ElementsAreArray({"注意：每页第一列字有 2 像素落在图片右边之外；文字右边距改为 0 "
+                                "可以放下。"}));
+}
+
 }  // namespace
 }  // namespace folio

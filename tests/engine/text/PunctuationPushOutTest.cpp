@@ -98,6 +98,21 @@ TEST(PunctuationPushOut, PushesCellsOutSoThatNoRowBeginsOrEndsWithTheWrongMark) 
   }
 }
 
+// A vertical book's rows are its columns: the rules keep marks off the top
+// and bottom of a column five cells high, in a picture whose width would
+// hold fifty across.
+TEST(PunctuationPushOut, AppliesAtTheEndsOfAVerticalBooksColumns) {
+  BookSettings settings = FiveCellRows(false);
+  settings.imageWidth = 600;
+  settings.imageHeight = 60;
+  settings.vertical = true;
+  const PageLayout layout = *ComputePageLayout(settings);
+  ASSERT_EQ(layout.cellsPerRow, 5);
+  const std::string bookText =
+      BuildBookText(TextLineSource(Utf8ToCp936("甄士隐梦幻，识通灵")), settings);
+  EXPECT_EQ(RowsOf(bookText, std::size_t(layout.rowBytes)), (Lines{"甄士隐梦  ", "幻，识通灵"}));
+}
+
 // With page numbers a page's last row is short by the mark's cells: the
 // cell before a comma that would begin the next page moves there, and the
 // page's text ends early.
