@@ -6,9 +6,10 @@
 
 namespace folio {
 
+// find, not memchr: an empty row may have no data at all.
 bool HoldsClusters(std::string_view row) {
-  return std::memchr(row.data(), kNarrowCluster, row.size()) != nullptr ||
-         std::memchr(row.data(), kWideClusterTrail, row.size()) != nullptr;
+  return row.find(kNarrowCluster) != std::string_view::npos ||
+         row.find(kWideClusterTrail) != std::string_view::npos;
 }
 
 // 0xFF is never code page 936 text, so a wide placeholder is found by it
