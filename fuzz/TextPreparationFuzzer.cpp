@@ -1,7 +1,7 @@
 // Every prepared line is whole character cells: even length, no control
-// byte, every double-byte character of valid text at an even offset, and no
-// character lost or changed on the way. The deletion rules either keep a
-// line as it is or empty it.
+// byte but the half-width placeholder, every double-byte character of valid text at an even offset,
+// and no character lost or changed on the way. The deletion rules either keep a line as it is or
+// empty it.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -13,6 +13,7 @@
 
 #include "engine/encoding/Cp936.h"
 #include "engine/settings/BookDefaults.h"
+#include "engine/text/Clusters.h"
 #include "engine/text/TextPreparation.h"
 #include "fuzz/FuzzCheck.h"
 
@@ -20,7 +21,11 @@ namespace {
 
 using folio::fuzz::Require;
 
-bool IsControl(unsigned char byte) { return byte <= 0x0D; }
+// Control bytes take no cell, but for the one that stands for a half-width
+// character code page 936 lacks (see engine/text/Clusters.h).
+bool IsControl(unsigned char byte) {
+  return byte <= 0x0D && byte != static_cast<unsigned char>(folio::kNarrowCluster);
+}
 
 // Text as a code page 936 reader walks it: whole characters, each lead byte
 // with a trail byte that may follow it.
@@ -59,7 +64,7 @@ void CheckAligned(std::string_view line) {
   folio::AppendCells(appended, line);
   Require(appended == "x" + cells, "a line appended to others is prepared the same");
   for (const char c : cells) {
-    Require(!IsControl(static_cast<unsigned char>(c)), "no byte 0x00-0x0D survives");
+    Require(!IsControl(static_cast<unsigned char>(c)), "no byte 0x00-0x0D but 0x01 survives");
   }
   std::string withoutControls;
   for (const char c : line) {
