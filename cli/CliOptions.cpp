@@ -310,6 +310,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
          "认章节标题的正则表达式（ECMAScript 语法，对 UTF-8 的整行匹配，最多 40 个字的行），"
          "代替内置的规则")
       ->option_text("REGEX");
+  app.add_flag("--chapter-new-page", settings.chapterNewPage,
+               "每章另起一页：每章从新的一页开始，上一页在上一章的文字结束处结束");
+  app.add_flag(
+      "--contents", settings.contents,
+      "目录页：书的最前面是列出各章的页（一章一行，标题放不下就截短，右边是它从第几页开始，"
+      "页码算上目录页）；没找到章节就不做目录页");
   app.add_option("--author", settings.author,
                  "作者的名字，写进 CBZ 文件的 ComicInfo.xml 和 PDF 文件的文档信息")
       ->option_text("NAME");

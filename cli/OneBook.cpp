@@ -102,6 +102,9 @@ int TellEnd(const RunReport& report, const OneBookRun& run) {
   if (!Failed(report) && report.missingCharacters.count != 0) {
     std::cerr << run.told << MissingCharactersNotice(report.missingCharacters) << "\n";
   }
+  if (!Failed(report) && report.contentsWithoutChapters) {
+    std::cerr << run.told << ContentsNotice(report) << "\n";
+  }
   if (Failed(report) || report.oldPagesLeft != 0) {
     const std::string told = Failed(report) ? EndMessage(report) : OldPagesNotice(report);
     const bool hint = report.oldPagesLeft != 0 && !run.options.clean;

@@ -18,25 +18,25 @@ namespace folio {
 // half-width character at a wrap differently, so the count is "about".
 class BookPages {
  public:
-  explicit BookPages(std::shared_ptr<const LineSource> text) : text_(std::move(text)) {}
+  explicit BookPages(std::shared_ptr<const LineSource> text);
+  ~BookPages();
 
   // None without a text, or for settings that lay out no page.
   std::optional<std::int32_t> count(const BookSettings& settings);
 
   // The titles of the chapters the text has after the settings' deletion
-  // rules (see ChapterFinder), in order.
+  // rules and conversion, by their chapter pattern (see ChapterFinder), in
+  // order.
   std::vector<std::string> chapterTitles(const BookSettings& settings);
 
  private:
-  std::shared_ptr<const LineSource> text_;
   // The book text's length as one stream, which the picture does not
-  // change: measured once for the rules it was measured with.
-  std::optional<std::vector<DeleteRule>> measuredRules_;
-  std::size_t streamBytes_ = 0;
-  std::vector<std::string> chapterTitles_;
+  // change, and its chapters: measured once for the settings they depend on.
+  struct Measured;
+  const Measured& measure(const BookSettings& settings);
 
-  // The stream's length and its chapters, for the settings' rules.
-  void measure(const BookSettings& settings);
+  std::shared_ptr<const LineSource> text_;
+  std::unique_ptr<Measured> measured_;
 };
 
 }  // namespace folio

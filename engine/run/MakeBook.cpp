@@ -16,8 +16,8 @@
 #include "engine/run/PageWriter.h"
 #include "engine/run/ResourceShortage.h"
 #include "engine/run/SavePage.h"
-#include "engine/text/BookText.h"
 #include "engine/text/Conversions.h"
+#include "engine/text/PagedBook.h"
 
 namespace folio {
 namespace {
@@ -32,30 +32,23 @@ struct BookFindings {
   bool lookForChapters = false;
   MissingCharacters missing;
   std::vector<Chapter> chapters;
+  bool contentsWithoutChapters = false;
 };
 
 // The book text, its full pages, then the last page; false when stopped
-// before the last page. The chapters, when `chapters` is given.
+// before the last page.
 bool MakePages(const LineSource& lines, const BookSettings& settings, const ProgressSink& progress,
                const PageLayout& layout, PageWriter& writer, const std::atomic<bool>* stop,
                const Result<Font>& font, BookFindings& findings) {
-  ClusterList clusters;
-  ChapterFinder finder(settings.chapterPattern);
-  const std::string bookText = BuildBookText(
-      lines, settings,
-      [&progress](std::int32_t line, std::int32_t lineCount) {
-        if (progress) progress(TextStep(line, lineCount));
-      },
-      &clusters,
-      findings.lookForChapters
-          ? LineStart([&finder](std::int32_t line, std::string_view text, std::size_t offset) {
-              finder.Look(line, text, offset);
-            })
-          : LineStart());
+  PagedBook book = BuildPagedBook(lines, settings, layout, findings.lookForChapters,
+                                  [&progress](std::int32_t line, std::int32_t lineCount) {
+                                    if (progress) progress(TextStep(line, lineCount));
+                                  });
+  const std::string& bookText = book.text;
+  const ClusterList& clusters = book.clusters;
   if (font && !clusters.Empty()) findings.missing = FindMissingCharacters(clusters, *font->Face());
-  if (findings.lookForChapters) {
-    findings.chapters = finder.Chapters(bookText.size(), layout.pageBytes);
-  }
+  findings.chapters = std::move(book.chapters);
+  findings.contentsWithoutChapters = book.contentsWithoutChapters;
   std::int32_t fullPageCount = 0;
   if (bookText.size() > std::size_t(layout.pageBytes)) {
     fullPageCount = writer.WriteFullPages(1, bookText, &clusters);
@@ -181,6 +174,7 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
   RunReport report = writer.Report();
   report.missingCharacters = std::move(findings.missing);
   report.chapters = std::move(findings.chapters);
+  report.contentsWithoutChapters = findings.contentsWithoutChapters;
   report.brokenOff = shortage;
   if (font) report.brokenGlyphs = font->Face()->BrokenGlyphsAfter(brokenGlyphsBefore);
   report.oneFileBook = oneFile != nullptr;

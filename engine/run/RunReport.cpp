@@ -43,6 +43,7 @@ std::string EndNotices(const RunReport& report) {
   if (report.missingCharacters.count != 0) {
     message += "\n\n" + MissingCharactersNotice(report.missingCharacters);
   }
+  if (report.contentsWithoutChapters) message += "\n\n" + ContentsNotice(report);
   if (report.oldPagesLeft != 0) message += "\n\n" + OldPagesNotice(report);
   return message;
 }
@@ -55,6 +56,11 @@ std::string BrokenGlyphsNotice(const RunReport& report) {
   return "注意：有 " + std::to_string(broken.count) +
          " 个字的字形在字体文件里已经损坏，读不出来（第一个是“" + first + "”，在“" +
          broken.firstFile + "”里），这些字改用其他字体画出。";
+}
+
+std::string ContentsNotice(const RunReport& report) {
+  if (!report.contentsWithoutChapters) return "";
+  return "注意：书中没有找到章节，所以没有做目录页。";
 }
 
 std::string OldPagesNotice(const RunReport& report) {

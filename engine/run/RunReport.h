@@ -56,6 +56,8 @@ struct RunReport {
   // The book's chapters with the pages they start on, when the run looked
   // for them (a one-file book's outline, or when asked).
   std::vector<Chapter> chapters;
+  // Contents pages were asked for, but no chapter was found to list.
+  bool contentsWithoutChapters = false;
 
   void Record(std::int32_t page, const std::string& path, const Status& stored);
 };
@@ -79,6 +81,10 @@ std::string EndNotices(const RunReport& report);
 // That characters with damaged glyphs were drawn from another face, how
 // many, and the first with its file; empty when there were none.
 std::string BrokenGlyphsNotice(const RunReport& report);
+
+// That contents pages were asked for but the book has no chapters to list;
+// empty otherwise.
+std::string ContentsNotice(const RunReport& report);
 
 // That the book folder still holds page files of an earlier book, how many
 // and where this book ends; empty when it holds none.

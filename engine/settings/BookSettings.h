@@ -76,6 +76,12 @@ struct BookSettings : PictureSettings {
   // An ECMAScript regular expression (UTF-8) that a chapter's heading line
   // matches, in place of the built-in heading rule; empty for the rule.
   std::string chapterPattern;
+  // Each chapter the book finds starts a page of its own: the page before
+  // ends where its text ends.
+  bool chapterNewPage = false;
+  // The book begins with pages that list its chapters, each with the page
+  // file it starts on; a book without chapters has none.
+  bool contents = false;
   // In the order they were added; at most kMaxDeleteRules, which the wizard
   // and the command line hold to.
   std::vector<DeleteRule> rules;

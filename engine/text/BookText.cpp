@@ -1,5 +1,6 @@
 #include "engine/text/BookText.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -37,7 +38,8 @@ std::shared_ptr<const TextConverter> ConverterFor(const BookSettings& settings) 
 // the novel's.
 std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
                           const LineProgress& afterLine, ClusterList* clusters,
-                          const LineStart& lineStartSeen) {
+                          const LineStart& lineStartSeen,
+                          const std::vector<std::int32_t>& newPageLines) {
   std::string bookText;
   std::string buffer;
   std::string placed;
@@ -60,7 +62,14 @@ std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
   }
   if (settings.lineRules && layout) pushOut.emplace(*layout);
   const std::shared_ptr<const TextConverter> converter = ConverterFor(settings);
+  auto nextNewPage = newPageLines.begin();
   for (std::int32_t i = 0; i < lineCount; ++i) {
+    if (nextNewPage != newPageLines.end() && *nextNewPage == i && layout) {
+      ++nextNewPage;
+      StartPage(bookText, layout->pageBytes);
+      if (paragraphs) paragraphs->Restart(bookText.size());
+      if (pushOut) pushOut->StartParagraph(bookText.size());
+    }
     // The rules match the text as the user wrote it; the layout takes it
     // converted.
     std::string_view line = FilterLine(lines.Read(i, buffer), settings);
@@ -86,6 +95,15 @@ std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
   return bookText;
 }
 
+void StartPage(std::string& bookText, std::int32_t pageBytes) {
+  const std::size_t pageStart = bookText.size() - bookText.size() % std::size_t(pageBytes);
+  if (ShowsNothing(std::string_view(bookText).substr(pageStart))) {
+    bookText.resize(pageStart);
+  } else {
+    bookText.resize(pageStart + std::size_t(pageBytes), ' ');
+  }
+}
+
 std::int32_t PageCountOf(std::size_t bookTextBytes, std::int32_t pageBytes) {
   // As the run cuts it: a text that fills one page at most is all on the
   // last page.
@@ -93,10 +111,10 @@ std::int32_t PageCountOf(std::size_t bookTextBytes, std::int32_t pageBytes) {
   return std::int32_t(bookTextBytes > page ? bookTextBytes / page : 0) + 1;
 }
 
-std::int32_t BookPageCount(const LineSource& lines, const BookSettings& settings) {
-  const Result<PageLayout> layout = ComputePageLayout(settings);
-  if (!layout) return 0;
-  return PageCountOf(BuildBookText(lines, settings).size(), layout->pageBytes);
+std::int32_t PageOfOffset(std::size_t offset, std::size_t bookTextBytes, std::int32_t pageBytes) {
+  const auto page = std::size_t(pageBytes);
+  const std::size_t fullPages = bookTextBytes > page ? bookTextBytes / page : 0;
+  return std::int32_t(std::min(offset / page, fullPages) + 1);
 }
 
 }  // namespace folio

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/settings/BookSettings.h"
 #include "engine/text/Clusters.h"
@@ -27,18 +28,23 @@ using LineStart =
 // text's own when one is set (see ParagraphIndent). With a conversion, each
 // line the rules leave is converted (see TextConverter). Its length is even.
 // Characters code page 936 lacks stand as placeholders (see ClusterPlacing);
-// their clusters go to *clusters when it is given.
+// their clusters go to *clusters when it is given. Each line of
+// `newPageLines` (in rising order) starts a page (see StartPage).
 std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
                           const LineProgress& afterLine = {}, ClusterList* clusters = nullptr,
-                          const LineStart& lineStart = {});
+                          const LineStart& lineStart = {},
+                          const std::vector<std::int32_t>& newPageLines = {});
 
-// How many page files the run makes of `lines` with `settings`: the book
-// text cut into the pages they lay out, and the last page; 0 when they lay
-// out none. Builds the book text to measure it.
-std::int32_t BookPageCount(const LineSource& lines, const BookSettings& settings);
+// Where the book text goes on from a page's start: the page it is on is
+// filled with spaces, or, when it shows nothing yet, taken back, so that no
+// page is left blank.
+void StartPage(std::string& bookText, std::int32_t pageBytes);
 
 // The pages a book text of `bookTextBytes` bytes fills with `pageBytes` a
 // page: its full pages and the last one, which may hold only its mark.
 std::int32_t PageCountOf(std::size_t bookTextBytes, std::int32_t pageBytes);
+
+// The page file that shows `offset` of such a book text.
+std::int32_t PageOfOffset(std::size_t offset, std::size_t bookTextBytes, std::int32_t pageBytes);
 
 }  // namespace folio

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/encoding/Utf8.h"
+#include "engine/text/BookText.h"
 #include "engine/text/LineBytes.h"
 
 namespace folio {
@@ -304,13 +305,11 @@ std::vector<Chapter> ChapterFinder::Chapters(std::size_t bookTextBytes,
 
 std::vector<Chapter> ChapterFinder::Paged(const std::vector<std::size_t>& chosen,
                                           std::size_t bookTextBytes, std::int32_t pageBytes) const {
-  const auto page = std::size_t(pageBytes);
-  const std::size_t fullPages = bookTextBytes > page ? bookTextBytes / page : 0;
   std::vector<Chapter> chapters;
   for (const std::size_t i : chosen) {
     const Candidate& c = candidates_[i];
-    chapters.push_back({c.line, c.heading.title, c.offset,
-                        std::int32_t(std::min(c.offset / page, fullPages) + 1)});
+    chapters.push_back(
+        {c.line, c.heading.title, c.offset, PageOfOffset(c.offset, bookTextBytes, pageBytes)});
   }
   return chapters;
 }

@@ -3,21 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/text/TextPreparation.h"
+
 namespace folio {
-
-namespace {
-
-// Whether the cells from `start` on show nothing: half-width spaces and the
-// full-width space, which many novels put on lines of their own.
-bool OnlySpaces(std::string_view bookText, std::size_t start) {
-  for (std::size_t cell = start; cell < bookText.size(); cell += 2) {
-    const std::string_view pair = bookText.substr(cell, 2);
-    if (pair != "  " && pair != "\xA1\xA1") return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::size_t ParagraphRows::NextRowStart(std::size_t at) const {
   const auto pageBytes = static_cast<std::size_t>(layout_.pageBytes);
@@ -29,7 +17,8 @@ std::size_t ParagraphRows::NextRowStart(std::size_t at) const {
 void ParagraphRows::EndParagraph(std::string& bookText) {
   // A line of spaces would show as an empty row beside the empty rows of
   // the empty lines around it.
-  if (OnlySpaces(bookText, paragraphStart_)) bookText.resize(paragraphStart_);
+  if (ShowsNothing(std::string_view(bookText).substr(paragraphStart_)))
+    bookText.resize(paragraphStart_);
   const std::size_t end = bookText.size();
   if (end != paragraphStart_) {
     textEnd_ = end;

@@ -24,6 +24,10 @@ class ParagraphRows {
   // (or since the start) has ended.
   void EndParagraph(std::string& bookText);
 
+  // The next paragraph starts at `at`, where the text was moved on to a
+  // row's start (a new page) between paragraphs.
+  void Restart(std::size_t at) { paragraphStart_ = at; }
+
   // Drops what ended the last paragraph when no text came after it: spaces
   // after the last text would only move the last page's mark, or make a page
   // of nothing but its mark.

@@ -39,6 +39,14 @@ std::string_view FilterLine(std::string_view line, const BookSettings& settings)
   return line;
 }
 
+bool ShowsNothing(std::string_view cells) {
+  for (std::size_t cell = 0; cell < cells.size(); cell += 2) {
+    const std::string_view pair = cells.substr(cell, 2);
+    if (pair != "  " && pair != "\xA1\xA1") return false;
+  }
+  return true;
+}
+
 std::string AlignToCells(std::string_view line) {
   std::string result;
   result.reserve(line.size() + line.size() / 2 + 2);

@@ -23,6 +23,10 @@ std::string AlignToCells(std::string_view line);
 // AlignToCells(line) appended to `out`, with no copy of the line between.
 void AppendCells(std::string& out, std::string_view line);
 
+// Whether `cells` (whole cells) show nothing: half-width spaces and the
+// full-width space, which many novels put on lines of their own.
+bool ShowsNothing(std::string_view cells);
+
 // Where `needle` first occurs in `line`, searching character by character in
 // code page 936 (a match starts only at a character boundary), byte for byte
 // and case-sensitive, over the whole of both strings (a zero byte is a byte

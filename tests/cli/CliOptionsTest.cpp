@@ -99,6 +99,8 @@ TEST(CliOptions, EachOptionReachesItsSetting) {
       {{"--author", "曹雪芹"}, [](CliOptions& o) { o.settings.author = "曹雪芹"; }},
       {{"--chapter-pattern", "^卷"}, [](CliOptions& o) { o.settings.chapterPattern = "^卷"; }},
       {{"--list-chapters"}, [](CliOptions& o) { o.listChapters = true; }},
+      {{"--chapter-new-page"}, [](CliOptions& o) { o.settings.chapterNewPage = true; }},
+      {{"--contents"}, [](CliOptions& o) { o.settings.contents = true; }},
       {{"--font-file", "字体.ttf"}, [](CliOptions& o) { o.settings.fontFile = "字体.ttf"; }},
       {{"-o", "书籍/红楼梦"}, [](CliOptions& o) { o.settings.bookFolder = "书籍/红楼梦"; }},
   };

@@ -1173,6 +1173,25 @@ TEST_F(FolioMakeTest, ListChaptersMakesNoBook) {
   EXPECT_EQ(Child(With({"--list-chapters", "plain.txt", "-o", "book"})).out, "没有找到章节。\n");
 }
 
+// Contents pages come first and are counted in the chapters' pages and in
+// the book; a book without chapters gets none, and is told so.
+TEST_F(FolioMakeTest, ContentsPagesComeFirstOrAreToldMissing) {
+  Write("novel.txt", kNovel);
+  const ChildProcess::Ended listed =
+      Child(With({"--list-chapters", "--contents", "novel.txt", "-o", "book"}));
+  EXPECT_EQ(listed.out, "第 2 页\t第一回　甄士隐梦幻识通灵　贾雨村风尘怀闺秀\n共 1 章。\n");
+  const ChildProcess::Ended made = Child(With({"--contents", "novel.txt", "-o", "book"}));
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.out, "已写出 4 张图片，放在 “book”。\n");
+  EXPECT_THAT(made.err, Not(HasSubstr("目录")));
+
+  Write("plain.txt", "没有章节的文字。\n");
+  const ChildProcess::Ended plain = Child(With({"--contents", "plain.txt", "-o", "plain"}));
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.out, "已写出 1 张图片，放在 “plain”。\n");
+  EXPECT_THAT(plain.err, HasSubstr("注意：书中没有找到章节，所以没有做目录页。"));
+}
+
 // The PDF is the one file in the book folder, a page to each picture, with
 // the book's name and author in its description; with --cbz it is refused.
 TEST_F(FolioMakeTest, PdfIsTheWholeBookInOneFile) {

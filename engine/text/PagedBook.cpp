@@ -1,0 +1,73 @@
+#include "engine/text/PagedBook.h"
+
+#include "engine/text/ContentsPages.h"
+
+namespace folio {
+
+namespace {
+
+LineStart LookFor(ChapterFinder& finder) {
+  return [&finder](std::int32_t line, std::string_view text, std::size_t offset) {
+    finder.Look(line, text, offset);
+  };
+}
+
+// Which lines head chapters is known only once every line has been seen,
+// since the headings are told from quoted ones by what they share.
+std::vector<std::int32_t> ChapterLines(const LineSource& lines, const BookSettings& settings,
+                                       const PageLayout& layout) {
+  ChapterFinder finder(settings.chapterPattern);
+  const std::size_t bytes = BuildBookText(lines, settings, {}, nullptr, LookFor(finder)).size();
+  std::vector<std::int32_t> chapterLines;
+  for (const Chapter& chapter : finder.Chapters(bytes, layout.pageBytes)) {
+    chapterLines.push_back(chapter.line);
+  }
+  return chapterLines;
+}
+
+// The contents pages in front of the book text, and the chapters' pages
+// moved on by as many.
+void PutContentsFirst(PagedBook& book, const PageLayout& layout) {
+  ClusterList clusters;
+  book.contentsPages = ContentsPageCount(book.chapters.size(), layout);
+  const std::size_t shift = std::size_t(book.contentsPages) * std::size_t(layout.pageBytes);
+  for (Chapter& chapter : book.chapters) chapter.offset += shift;
+  for (Chapter& chapter : book.chapters) {
+    chapter.page = PageOfOffset(chapter.offset, book.text.size() + shift, layout.pageBytes);
+  }
+  book.text.insert(0, ContentsText(book.chapters, layout, clusters));
+  for (std::size_t i = 0; i < book.clusters.Size(); ++i) clusters.Add(book.clusters[i]);
+  book.clusters = std::move(clusters);
+}
+
+}  // namespace
+
+PagedBook BuildPagedBook(const LineSource& lines, const BookSettings& settings,
+                         const PageLayout& layout, bool findChapters,
+                         const LineProgress& afterLine) {
+  PagedBook book;
+  const bool chaptersNeeded = findChapters || settings.chapterNewPage || settings.contents;
+  const std::vector<std::int32_t> newPageLines =
+      settings.chapterNewPage ? ChapterLines(lines, settings, layout) : std::vector<std::int32_t>{};
+  ChapterFinder finder(settings.chapterPattern);
+  book.text = BuildBookText(lines, settings, afterLine, &book.clusters,
+                            chaptersNeeded ? LookFor(finder) : LineStart(), newPageLines);
+  if (chaptersNeeded) book.chapters = finder.Chapters(book.text.size(), layout.pageBytes);
+  if (settings.contents) {
+    if (book.chapters.empty()) {
+      book.contentsWithoutChapters = true;
+    } else {
+      PutContentsFirst(book, layout);
+    }
+  }
+  return book;
+}
+
+std::int32_t BookPageCount(const LineSource& lines, const BookSettings& settings) {
+  const Result<PageLayout> layout = ComputePageLayout(settings);
+  if (!layout) return 0;
+  return PageCountOf(BuildPagedBook(lines, settings, *layout, false).text.size(),
+                     layout->pageBytes);
+}
+
+}  // namespace folio

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/encoding/Cp936Codec.h"
+#include "engine/layout/PageCutting.h"
+#include "engine/settings/BookDefaults.h"
+#include "engine/text/ContentsPages.h"
+#include "engine/text/PagedBook.h"
+#include "engine/text/ParagraphIndent.h"
+#include "engine/text/TextLineSource.h"
+#include "engine/text/TextPreparation.h"
+#include "support/BookRows.h"
+
+namespace folio {
+namespace {
+
+using Lines = std::vector<std::string>;
+using test::RowsOf;
+
+// Rows of five cells, two rows a page: 20 bytes a page without numbers.
+BookSettings SmallPages(bool keepParagraphs) {
+  BookSettings settings = DefaultBookSettings();
+  settings.imageWidth = 60;
+  settings.imageHeight = 24;
+  settings.showPageNumbers = false;
+  settings.keepParagraphs = keepParagraphs;
+  return settings;
+}
+
+// What every book with chapters on new pages holds to: each chapter's
+// heading is the first thing on its page, and no page shows nothing.
+void ExpectChaptersStartPages(const PagedBook& book, const PageLayout& layout) {
+  const auto pageBytes = std::size_t(layout.pageBytes);
+  for (const Chapter& chapter : book.chapters) {
+    EXPECT_EQ(chapter.offset % pageBytes, 0u) << chapter.title;
+    EXPECT_EQ(chapter.page, PageOfOffset(chapter.offset, book.text.size(), layout.pageBytes));
+    const std::string heading = Utf8ToCp936(chapter.title).substr(0, 6);
+    EXPECT_EQ(WithoutLeadingBlanks(book.text.substr(chapter.offset, 40)).substr(0, 6), heading)
+        << chapter.title;
+  }
+  for (std::size_t at = 0; at < book.text.size(); at += pageBytes) {
+    EXPECT_FALSE(ShowsNothing(std::string_view(book.text).substr(at, pageBytes)))
+        << "page " << at / pageBytes + 1 << " is blank";
+  }
+}
+
+TEST(PagedBook, EachChapterStartsAPageOfItsOwn) {
+  const struct {
+    const char* name;
+    std::string novel;  // UTF-8
+    bool keepParagraphs;
+    Lines rows;
+    std::vector<std::int32_t> pages;
+  } cases[] = {
+      {"running text: the page before ends where its text ends",
+       "书名\n第一回 甲\n乙丙丁戊己庚\n第二回\n辛",
+       false,
+       {"书名      ", "          ", "第一回  甲", "乙丙丁戊己", "庚        ", "          ",
+        "第二回辛"},
+       {2, 4}},
+      {"paragraphs",
+       "书名\n第一回 甲\n乙丙丁戊己庚\n第二回\n辛",
+       true,
+       {"书名      ", "          ", "第一回  甲", "乙丙丁戊己", "庚        ", "          ",
+        "第二回    ", "辛"},
+       {2, 4}},
+      {"a chapter already at a page's start",
+       "甲乙丙丁戊己庚辛壬癸\n第一回\n子",
+       false,
+       {"甲乙丙丁戊", "己庚辛壬癸", "第一回子"},
+       {2}},
+      {"a page of nothing but an empty row is taken back",
+       "甲乙丙丁戊己庚辛壬癸\n\n第一回\n子",
+       true,
+       {"甲乙丙丁戊", "己庚辛壬癸", "第一回    ", "子"},
+       {2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BookSettings settings = SmallPages(c.keepParagraphs);
+    settings.chapterNewPage = true;
+    const PageLayout layout = *ComputePageLayout(settings);
+    const PagedBook book =
+        BuildPagedBook(TextLineSource(Utf8ToCp936(c.novel)), settings, layout, false);
+    EXPECT_EQ(RowsOf(book.text, 10), c.rows);
+    std::vector<std::int32_t> pages;
+    for (const Chapter& chapter : book.chapters) pages.push_back(chapter.page);
+    EXPECT_EQ(pages, c.pages);
+    ExpectChaptersStartPages(book, layout);
+  }
+}
+
+// On a real novel, with every setting that places rows by the page: page
+// marks, paragraphs, the punctuation rules.
+TEST(PagedBook, ChaptersStartPagesOfTheCorpusNovel) {
+  const std::filesystem::path novel =
+      std::filesystem::path(FOLIO_CORPUS_DIR) / "hongloumeng.gbk.txt";
+  if (!std::filesystem::exists(novel)) GTEST_SKIP() << "no corpus at " << novel;
+  std::ifstream in(novel, std::ios::binary);
+  std::string text{std::istreambuf_iterator<char>(in), {}};
+  text.resize(200'000);
+  const TextLineSource lines(text);
+  for (const bool paragraphs : {false, true}) {
+    for (const bool lineRules : {false, true}) {
+      SCOPED_TRACE(std::to_string(paragraphs) + " " + std::to_string(lineRules));
+      BookSettings settings = DefaultBookSettings();
+      settings.keepParagraphs = paragraphs;
+      settings.lineRules = lineRules;
+      settings.chapterNewPage = true;
+      const PageLayout layout = *ComputePageLayout(settings);
+      const PagedBook book = BuildPagedBook(lines, settings, layout, false);
+      ASSERT_GE(book.chapters.size(), 5u);
+      ExpectChaptersStartPages(book, layout);
+    }
+  }
+}
+
+TEST(ContentsPages, ListEachChapterWithItsPageFile) {
+  // Five cells a row, three rows a page, numbers shown: the last row of a
+  // page is left to the mark, so two entries a page.
+  BookSettings settings = SmallPages(false);
+  settings.imageHeight = 36;
+  settings.showPageNumbers = true;
+  const PageLayout layout = *ComputePageLayout(settings);
+  const std::vector<Chapter> chapters = {
+      {0, "第一回", 0, 3},
+      {1, "第二回 开篇", 0, 12},
+      {2, "序章🙂", 0, 5},
+      {3, "第四回🙂🙂", 0, 2000},
+  };
+  ClusterList clusters;
+  const std::string text = ContentsText(chapters, layout, clusters);
+  ASSERT_EQ(ContentsPageCount(chapters.size(), layout), 3);
+  ASSERT_EQ(text.size(), 3 * std::size_t(layout.pageBytes));
+  Lines rows;
+  for (std::int32_t page = 1; page <= 3; ++page) {
+    const std::string pageText = FullPageText(FullPageSlice(text, page, layout), page);
+    for (const std::string_view row : FullPageRows(pageText, layout)) rows.emplace_back(row);
+  }
+  const auto gbk = [](const char* utf8) { return Utf8ToCp936(utf8); };
+  // Titles too long for their row are cut before a whole character, with
+  // an ellipsis; the emoji that stays is the only cluster.
+  EXPECT_EQ(rows, (Lines{gbk("目录      "), gbk("第一回   3"), gbk("    (1    "), gbk("第二…  12"),
+                         gbk("序章") + "\xFE\xFF   5", gbk("    (2    "), gbk("第…  2000"),
+                         gbk("          "), gbk("    (3    ")}));
+  ASSERT_EQ(clusters.Size(), 1u);
+  EXPECT_EQ(clusters[0], "🙂");
+}
+
+TEST(PagedBook, ContentsComeFirstAndAreCounted) {
+  BookSettings settings = SmallPages(false);
+  settings.contents = true;
+  const PageLayout layout = *ComputePageLayout(settings);
+  const std::string novel = Utf8ToCp936("第一回\n甲乙丙丁戊己庚辛壬癸子丑\n第二回\n寅");
+  const PagedBook book = BuildPagedBook(TextLineSource(novel), settings, layout, false);
+  // Three rows (目录 and two chapters) on pages of two.
+  ASSERT_EQ(book.contentsPages, 2);
+  ASSERT_EQ(book.chapters.size(), 2u);
+  EXPECT_EQ(book.chapters[0].page, 3);
+  EXPECT_EQ(book.chapters[1].page, 4);
+  EXPECT_EQ(RowsOf(book.text, 10), (Lines{"目录      ", "第一回   3", "第二回   4", "          ",
+                                          "第一回甲乙", "丙丁戊己庚", "辛壬癸子丑", "第二回寅"}));
+  EXPECT_FALSE(book.contentsWithoutChapters);
+
+  const std::string plain = Utf8ToCp936("甲乙\n丙丁");
+  const PagedBook without = BuildPagedBook(TextLineSource(plain), settings, layout, false);
+  EXPECT_TRUE(without.contentsWithoutChapters);
+  EXPECT_EQ(without.contentsPages, 0);
+  EXPECT_EQ(without.text, Utf8ToCp936("甲乙丙丁"));
+}
+
+}  // namespace
+}  // namespace folio
