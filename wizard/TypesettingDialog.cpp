@@ -5,12 +5,14 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "engine/settings/BookDefaults.h"
+#include "engine/text/Chapters.h"
 #include "engine/text/Conversions.h"
 #include "qtcommon/MessageBoxes.h"
 #include "wizard/WizardStep.h"
@@ -28,6 +30,10 @@ constexpr int kOkId = 1046;
 constexpr int kCancelId = 1047;
 constexpr int kConversionId = 1048;
 constexpr int kVerticalId = 1049;
+constexpr int kChapterNewPageId = 1050;
+constexpr int kContentsId = 1051;
+constexpr int kChapterPatternId = 1052;
+constexpr int kPatternProblemId = 1053;
 
 // An indent shown before the user asked for one: the one most Chinese
 // books use.
@@ -61,6 +67,24 @@ TypesettingDialog::TypesettingDialog(const PictureSettings& picture, QWidget* pa
 
   conversion_ = makeConversionBox(picture.conversion);
 
+  chapterNewPage_ = withId(new QCheckBox(QStringLiteral("每章另起一页"), this), kChapterNewPageId);
+  chapterNewPage_->setChecked(picture.chapterNewPage);
+  chapterNewPage_->setToolTip(QStringLiteral("每章从新的一页开始，上一页在上一章的文字结束处结束"));
+  contents_ = withId(new QCheckBox(QStringLiteral("目录页"), this), kContentsId);
+  contents_->setChecked(picture.contents);
+  contents_->setToolTip(
+      QStringLiteral("书的最前面加上列出各章和它们页码的页（页码算上目录页）；没找到章节就不加"));
+  chapterPattern_ = withId(new QLineEdit(QString::fromStdString(picture.chapterPattern), this),
+                           kChapterPatternId);
+  chapterPattern_->setPlaceholderText(QStringLiteral("内置规则：第…章/回/节…、楔子、后记等"));
+  chapterPattern_->setToolTip(
+      QStringLiteral("认章节标题的正则表达式（ECMAScript 语法，对整行按字匹配，最多 40 个字的行），"
+                     "例如 ^卷[一二三四五六七八九十]+；空着就用内置的规则"));
+  patternProblem_ = withId(new QLabel(this), kPatternProblemId);
+  patternProblem_->setWordWrap(true);
+  patternProblem_->hide();
+  lastPattern_ = picture.chapterPattern;
+
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("行距"), lineSpacing_);
   form->addRow(QStringLiteral("字距"), charSpacing_);
@@ -73,7 +97,15 @@ TypesettingDialog::TypesettingDialog(const PictureSettings& picture, QWidget* pa
   form->addRow(lineRules_);
   form->addRow(vertical_);
   form->addRow(QStringLiteral("繁简转换"), conversion_);
+  auto* chapterRow = new QHBoxLayout;
+  chapterRow->addWidget(chapterNewPage_);
+  chapterRow->addWidget(contents_);
+  chapterRow->addStretch();
+  form->addRow(chapterRow);
+  form->addRow(QStringLiteral("章节标题"), chapterPattern_);
+  form->addRow(patternProblem_);
   auto* ok = withId(new QPushButton(QStringLiteral("确定"), this), kOkId);
+  ok_ = ok;
   auto* cancel = withId(new QPushButton(QStringLiteral("取消"), this), kCancelId);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -93,6 +125,25 @@ TypesettingDialog::TypesettingDialog(const PictureSettings& picture, QWidget* pa
   connect(vertical_, &QCheckBox::toggled, this, &TypesettingDialog::changed);
   connect(conversion_, &QComboBox::currentIndexChanged, this,
           &TypesettingDialog::onChooseConversion);
+  connect(chapterNewPage_, &QCheckBox::toggled, this, &TypesettingDialog::changed);
+  connect(contents_, &QCheckBox::toggled, this, &TypesettingDialog::changed);
+  connect(chapterPattern_, &QLineEdit::textChanged, this, &TypesettingDialog::onEditPattern);
+}
+
+// A pattern that is no regular expression says why under the field and
+// cannot be taken; the preview keeps the last one that was.
+void TypesettingDialog::onEditPattern() {
+  const std::string pattern = chapterPattern_->text().toStdString();
+  const std::optional<std::string> why = CheckChapterPattern(pattern);
+  ok_->setEnabled(!why);
+  patternProblem_->setVisible(why.has_value());
+  if (why) {
+    patternProblem_->setText(
+        QStringLiteral("不是有效的正则表达式：%1。").arg(QString::fromStdString(*why)));
+    return;
+  }
+  lastPattern_ = pattern;
+  emit changed();
 }
 
 // The two directions most readers want; folio-make offers OpenCC's regional
@@ -148,6 +199,9 @@ void TypesettingDialog::applyTo(PictureSettings& picture) const {
   picture.lineRules = lineRules_->isChecked();
   picture.vertical = vertical_->isChecked();
   picture.conversion = conversion_->currentData().toString().toStdString();
+  picture.chapterNewPage = chapterNewPage_->isChecked();
+  picture.contents = contents_->isChecked();
+  picture.chapterPattern = lastPattern_;
 }
 
 }  // namespace folio

@@ -61,6 +61,15 @@ struct PictureSettings {
   // The whole book as one BOOKDIR/<book name>.pdf, a page to a picture;
   // never together with cbz.
   bool pdf = false;
+  // An ECMAScript regular expression (UTF-8) that a chapter's heading line
+  // matches, in place of the built-in heading rule; empty for the rule.
+  std::string chapterPattern;
+  // Each chapter the book finds starts a page of its own: the page before
+  // ends where its text ends.
+  bool chapterNewPage = false;
+  // The book begins with pages that list its chapters, each with the page
+  // file it starts on; a book without chapters has none.
+  bool contents = false;
 
   bool operator==(const PictureSettings&) const = default;
 };
@@ -73,15 +82,6 @@ struct BookSettings : PictureSettings {
   // Who wrote the novel, for a one-file book's description (UTF-8, since
   // it is never drawn); empty when not told.
   std::string author;
-  // An ECMAScript regular expression (UTF-8) that a chapter's heading line
-  // matches, in place of the built-in heading rule; empty for the rule.
-  std::string chapterPattern;
-  // Each chapter the book finds starts a page of its own: the page before
-  // ends where its text ends.
-  bool chapterNewPage = false;
-  // The book begins with pages that list its chapters, each with the page
-  // file it starts on; a book without chapters has none.
-  bool contents = false;
   // In the order they were added; at most kMaxDeleteRules, which the wizard
   // and the command line hold to.
   std::vector<DeleteRule> rules;

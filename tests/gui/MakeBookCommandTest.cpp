@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -466,27 +467,38 @@ class MakeBookCommandTest : public QObject {
     QTest::addColumn<QString>("width");
     QTest::addColumn<bool>("pageNumbers");
     QTest::addColumn<bool>("paragraphs");
+    QTest::addColumn<bool>("chapterNewPage");
+    QTest::addColumn<bool>("contents");
     QTest::newRow("defaults") << ""
                               << ""
-                              << "" << true << false;
+                              << "" << true << false << false << false;
     QTest::newRow("phone") << ""
                            << "手机 320×480"
-                           << "" << true << false;
+                           << "" << true << false << false << false;
     QTest::newRow("narrow, no page numbers") << ""
                                              << ""
-                                             << "100" << false << false;
+                                             << "100" << false << false << false << false;
     QTest::newRow("paragraphs") << ""
                                 << ""
-                                << "" << true << true;
+                                << "" << true << true << false << false;
     QTest::newRow("paragraphs, phone") << ""
                                        << "手机 320×480"
-                                       << "" << false << true;
+                                       << "" << false << true << false << false;
     QTest::newRow("a deletion rule") << "甲"
                                      << ""
-                                     << "" << true << false;
+                                     << "" << true << false << false << false;
     QTest::newRow("a rule, paragraphs") << "甲"
                                         << ""
-                                        << "300" << true << true;
+                                        << "300" << true << true << false << false;
+    QTest::newRow("each chapter on a new page") << ""
+                                                << ""
+                                                << "" << true << false << true << false;
+    QTest::newRow("contents, paragraphs, phone") << ""
+                                                 << "手机 320×480"
+                                                 << "" << true << true << false << true;
+    QTest::newRow("both, a rule") << "甲"
+                                  << ""
+                                  << "" << true << false << true << true;
   }
   void stepThreeCountsThePagesTheRunMakes() {
     QFETCH(QString, rule);
@@ -494,6 +506,8 @@ class MakeBookCommandTest : public QObject {
     QFETCH(QString, width);
     QFETCH(bool, pageNumbers);
     QFETCH(bool, paragraphs);
+    QFETCH(bool, chapterNewPage);
+    QFETCH(bool, contents);
     QTemporaryDir root;
     folio::CMainFrame frame;
     frame.resize(1200, 400);
@@ -508,16 +522,27 @@ class MakeBookCommandTest : public QObject {
     frame.document()->setModifiedFlag(false);
     MessageRecorder messages;
     QString counted;
-    ModalScript script{nextFromStep1(root.path()),
-                       rule.isEmpty() ? press(1008) : addRuleAndGoOn(rule), [&](QWidget* step) {
-                         if (!device.isEmpty()) folio::test::choose(step, 1020, device);
-                         if (!width.isEmpty()) setText(step, 1000, width);
-                         folio::test::byId<QCheckBox>(step, 1013)->setChecked(pageNumbers);
-                         folio::test::byId<QCheckBox>(step, 1017)->setChecked(paragraphs);
-                         QTest::qWait(100);
-                         counted = folio::test::byId<QLabel>(step, 1021)->text();
-                         click(step, 1008);
-                       }};
+    ModalScript script{
+        nextFromStep1(root.path()), rule.isEmpty() ? press(1008) : addRuleAndGoOn(rule),
+        [&](QWidget* step) {
+          if (!device.isEmpty()) folio::test::choose(step, 1020, device);
+          if (!width.isEmpty()) setText(step, 1000, width);
+          folio::test::byId<QCheckBox>(step, 1013)->setChecked(pageNumbers);
+          folio::test::byId<QCheckBox>(step, 1017)->setChecked(paragraphs);
+          // 排版…: a dialog the script meets next, so opened once this
+          // action has returned.
+          QTimer::singleShot(0, step, [step] { click(step, 1040); });
+        },
+        [&](QWidget* typesetting) {
+          folio::test::byId<QCheckBox>(typesetting, 1050)->setChecked(chapterNewPage);
+          folio::test::byId<QCheckBox>(typesetting, 1051)->setChecked(contents);
+          click(typesetting, 1046);
+        },
+        [&](QWidget* step) {
+          QTest::qWait(100);
+          counted = folio::test::byId<QLabel>(step, 1021)->text();
+          click(step, 1008);
+        }};
     frame.action(folio::kIdMakeBook)->trigger();
     QCOMPARE(script.left(), 0);
     QCOMPARE(messages.texts, QStringList{"制作完毕"});

@@ -296,12 +296,19 @@ class WizardStepsTest : public QObject {
       }
     }
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
-    QCOMPARE(texts, labels(*step).size() + step->findChildren<QAbstractButton*>().size());
+    // A hidden control (a problem not shown yet) has no text to fit.
+    const auto shown = [step](const auto& widgets) {
+      return std::ranges::count_if(widgets, [step](QWidget* w) { return w->isVisibleTo(step); });
+    };
+    QCOMPARE(texts,
+             shown(step->findChildren<QLabel*>()) + shown(step->findChildren<QAbstractButton*>()));
 
     QStringList overlaps;
     for (qsizetype i = 0; i < controls.size(); ++i) {
+      if (!controls[i]->isVisibleTo(step)) continue;
       if (!step->rect().contains(controls[i]->geometry())) overlaps << textOf(controls[i]);
       for (qsizetype j = i + 1; j < controls.size(); ++j) {
+        if (!controls[j]->isVisibleTo(step)) continue;
         if (controls[i]->geometry().intersects(controls[j]->geometry())) {
           overlaps << textOf(controls[i]) + QStringLiteral(" / ") + textOf(controls[j]);
         }
@@ -965,13 +972,48 @@ class WizardStepsTest : public QObject {
     QVERIFY(step.picture.vertical);
   }
 
+  // The chapters' choices: a pattern of the user's own counts its chapters
+  // under the preview at once; one that is no regular expression says why
+  // and cannot be taken.
+  void theTypesettingDialogSetsTheChapterChoices() {
+    auto lines = std::make_shared<folio::TextLineSource>(
+        gbk("第一回 开篇\n卷一 起\n正文\n第二回 续篇\n卷二 终\n正文"));
+    folio::PictureStep step(lines, lines);
+    step.show();
+    QTRY_COMPARE(byId<QLabel>(&step, 1022)->text().left(4), QStringLiteral("找到 2"));
+    ModalScript script{[&](QWidget* dialog) {
+      byId<QCheckBox>(dialog, 1050)->setChecked(true);
+      byId<QCheckBox>(dialog, 1051)->setChecked(true);
+      auto* pattern = byId<QLineEdit>(dialog, 1052);
+      pattern->setText(QStringLiteral("^卷"));
+      QTRY_COMPARE(byId<QLabel>(&step, 1022)->toolTip(),
+                   QStringLiteral("找到 2 章：卷一 起、卷二 终"));
+      pattern->setText(QStringLiteral("^卷("));
+      QVERIFY(!byId<QPushButton>(dialog, 1046)->isEnabled());
+      QVERIFY(byId<QLabel>(dialog, 1053)->isVisibleTo(dialog));
+      QVERIFY(
+          byId<QLabel>(dialog, 1053)->text().startsWith(QStringLiteral("不是有效的正则表达式")));
+      pattern->setText(QStringLiteral("^卷[一二]"));
+      QVERIFY(byId<QPushButton>(dialog, 1046)->isEnabled());
+      QVERIFY(!byId<QLabel>(dialog, 1053)->isVisibleTo(dialog));
+      click(dialog, 1046);
+    }};
+    click(&step, 1040);
+    QCOMPARE(script.left(), 0);
+    QCOMPARE(std::make_tuple(step.picture.chapterNewPage, step.picture.contents,
+                             step.picture.chapterPattern),
+             std::make_tuple(true, true, std::string("^卷[一二]")));
+  }
+
   // The options are off in a new wizard, and the dialog starts from them.
   void theTypesettingStartsOff() {
     const folio::PictureStep step;
-    QCOMPARE(std::make_tuple(step.picture.lineSpacing, step.picture.charSpacing,
-                             step.picture.paragraphIndent, step.picture.lineRules,
-                             step.picture.conversion, step.picture.vertical),
-             std::make_tuple(0, 0, folio::kTextsOwnIndent, false, std::string(), false));
+    QCOMPARE(std::make_tuple(
+                 step.picture.lineSpacing, step.picture.charSpacing, step.picture.paragraphIndent,
+                 step.picture.lineRules, step.picture.conversion, step.picture.vertical,
+                 step.picture.chapterNewPage, step.picture.contents, step.picture.chapterPattern),
+             std::make_tuple(0, 0, folio::kTextsOwnIndent, false, std::string(), false, false,
+                             false, std::string()));
     folio::TypesettingDialog dialog(step.picture, nullptr);
     folio::PictureSettings read = step.picture;
     dialog.applyTo(read);
