@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/encoding/Cp936Codec.h"
+#include "engine/settings/BookDefaults.h"
+#include "engine/settings/BookSettings.h"
 
 namespace folio::test {
 
@@ -15,6 +17,17 @@ inline std::vector<std::string> RowsOf(const std::string& bookText, std::size_t 
     rows.push_back(Cp936ToUtf8(bookText.substr(at, rowBytes)));
   }
   return rows;
+}
+
+// The wizard's defaults on a picture of rows of five cells (ten bytes),
+// `rows` rows a page, without page numbers: small enough that a test's
+// table shows every row.
+inline BookSettings FiveCellRowSettings(std::int32_t rows = 50) {
+  BookSettings settings = DefaultBookSettings();
+  settings.imageWidth = 60;
+  settings.imageHeight = 12 * rows;
+  settings.showPageNumbers = false;
+  return settings;
 }
 
 }  // namespace folio::test

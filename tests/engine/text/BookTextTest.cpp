@@ -116,10 +116,7 @@ TEST(BookText, JoinsPreparedLinesWithNothingBetween) {
 // Rows of five cells, ten bytes, and no page mark: the rows are every ten
 // bytes of the book text. A line deleted by the rule is an empty line.
 BookSettings FiveCellRows(bool keepParagraphs) {
-  BookSettings settings = DefaultBookSettings();
-  settings.imageWidth = 60;
-  settings.imageHeight = 600;
-  settings.showPageNumbers = false;
+  BookSettings settings = test::FiveCellRowSettings();
   settings.rules = {{std::string(kRuleKindContains), Utf8ToCp936("广告")}};
   settings.keepParagraphs = keepParagraphs;
   return settings;

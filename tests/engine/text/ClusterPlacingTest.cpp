@@ -10,6 +10,7 @@
 #include "engine/text/Clusters.h"
 #include "engine/text/LineBytes.h"
 #include "engine/text/TextLineSource.h"
+#include "support/BookRows.h"
 
 namespace folio {
 namespace {
@@ -82,10 +83,7 @@ TEST(ClusterPlacing, PlainLinesAreGivenBackAsTheyAre) {
 }
 
 BookSettings FiveCellRows() {
-  BookSettings settings = DefaultBookSettings();
-  settings.imageWidth = 60;
-  settings.imageHeight = 600;
-  settings.showPageNumbers = false;
+  BookSettings settings = test::FiveCellRowSettings();
   settings.keepParagraphs = true;
   return settings;
 }

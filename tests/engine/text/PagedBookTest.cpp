@@ -23,10 +23,7 @@ using test::RowsOf;
 
 // Rows of five cells, two rows a page: 20 bytes a page without numbers.
 BookSettings SmallPages(bool keepParagraphs) {
-  BookSettings settings = DefaultBookSettings();
-  settings.imageWidth = 60;
-  settings.imageHeight = 24;
-  settings.showPageNumbers = false;
+  BookSettings settings = test::FiveCellRowSettings(2);
   settings.keepParagraphs = keepParagraphs;
   return settings;
 }

@@ -25,10 +25,7 @@ using test::RowsOf;
 // Rows of five cells, ten bytes, and no page mark, as the book text of the
 // tests of kept paragraphs.
 BookSettings FiveCellRows(bool keepParagraphs) {
-  BookSettings settings = DefaultBookSettings();
-  settings.imageWidth = 60;
-  settings.imageHeight = 600;
-  settings.showPageNumbers = false;
+  BookSettings settings = test::FiveCellRowSettings();
   settings.keepParagraphs = keepParagraphs;
   settings.lineRules = true;
   return settings;
