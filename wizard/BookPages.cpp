@@ -61,14 +61,13 @@ const BookPages::Measured& BookPages::measure(const BookSettings& settings) {
   stream.rules = wanted.rules;
   stream.conversion = wanted.conversion;
   ChapterFinder finder(wanted.chapterPattern);
+  BookTextBuilding building;
+  building.lineStart = [&finder](std::int32_t line, std::string_view text, std::size_t offset) {
+    finder.Look(line, text, offset);
+  };
   auto measured = std::make_unique<Measured>();
   measured->settings = wanted;
-  measured->streamBytes =
-      BuildBookText(*text_, stream, {}, nullptr,
-                    [&finder](std::int32_t line, std::string_view text, std::size_t offset) {
-                      finder.Look(line, text, offset);
-                    })
-          .size();
+  measured->streamBytes = BuildBookText(*text_, stream, building).size();
   for (const Chapter& chapter : finder.Chapters(measured->streamBytes, 1)) {
     measured->chapterTitles.push_back(chapter.title);
   }

@@ -3,7 +3,7 @@
 #include "engine/draw/PageDrawing.h"
 #include "engine/layout/PageCutting.h"
 #include "engine/layout/PageLayout.h"
-#include "engine/text/BookText.h"
+#include "engine/text/PagedBook.h"
 
 namespace folio {
 
@@ -11,9 +11,13 @@ Result<Raster> DrawFirstPage(const LineSource& lines, const BookSettings& settin
                              const FontFace& face) {
   const Result<PageLayout> layout = ComputePageLayout(settings);
   if (!layout) return layout.GetError();
-  ClusterList clusters;
-  const std::string bookText = BuildBookText(lines, settings, {}, &clusters);
-  const ClusterCursor first{&clusters, 0};
+  // Contents pages give the page numbers of the whole book, which `lines`
+  // need not hold: the first page shown is the first of the text.
+  BookSettings textFirst = settings;
+  textFirst.contents = false;
+  const PagedBook book = BuildPagedBook(lines, textFirst, *layout, false);
+  const std::string& bookText = book.text;
+  const ClusterCursor first{&book.clusters, 0};
   if (FullPageCount(bookText.size(), *layout) > 0) {
     const std::string page = FullPageText(FullPageSlice(bookText, 1, *layout), 1);
     return DrawPage(FullPageRows(page, *layout), settings, *layout, face, first);

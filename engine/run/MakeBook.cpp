@@ -40,10 +40,14 @@ struct BookFindings {
 bool MakePages(const LineSource& lines, const BookSettings& settings, const ProgressSink& progress,
                const PageLayout& layout, PageWriter& writer, const std::atomic<bool>* stop,
                const Result<Font>& font, BookFindings& findings) {
-  PagedBook book = BuildPagedBook(lines, settings, layout, findings.lookForChapters,
-                                  [&progress](std::int32_t line, std::int32_t lineCount) {
-                                    if (progress) progress(TextStep(line, lineCount));
-                                  });
+  PagedBook book = BuildPagedBook(
+      lines, settings, layout, findings.lookForChapters,
+      [&progress](std::int32_t line, std::int32_t lineCount) {
+        if (progress) progress(TextStep(line, lineCount));
+      },
+      stop);
+  // A text cut short by a stop makes no page.
+  if (stop && stop->load()) return false;
   const std::string& bookText = book.text;
   const ClusterList& clusters = book.clusters;
   if (font && !clusters.Empty()) findings.missing = FindMissingCharacters(clusters, *font->Face());

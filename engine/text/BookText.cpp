@@ -37,15 +37,14 @@ std::shared_ptr<const TextConverter> ConverterFor(const BookSettings& settings) 
 // that doubles copies itself, and for a moment holds its text twice beside
 // the novel's.
 std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
-                          const LineProgress& afterLine, ClusterList* clusters,
-                          const LineStart& lineStartSeen,
-                          const std::vector<std::int32_t>& newPageLines) {
+                          const BookTextBuilding& building) {
   std::string bookText;
   std::string buffer;
   std::string placed;
   std::string converted;
   ClusterList ownClusters;
-  ClusterList& bookClusters = clusters ? *clusters : ownClusters;
+  ClusterList& bookClusters = building.clusters ? *building.clusters : ownClusters;
+  const std::vector<std::int32_t>& newPageLines = building.newPageLines;
   const std::int32_t lineCount = lines.LineCount();
   if (const std::size_t held = lines.HeldBytes(); held != 0) {
     bookText.reserve(MostCellBytes(held));
@@ -64,6 +63,7 @@ std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
   const std::shared_ptr<const TextConverter> converter = ConverterFor(settings);
   auto nextNewPage = newPageLines.begin();
   for (std::int32_t i = 0; i < lineCount; ++i) {
+    if (building.stop && building.stop->load(std::memory_order_relaxed)) break;
     if (nextNewPage != newPageLines.end() && *nextNewPage == i && layout) {
       ++nextNewPage;
       StartPage(bookText, layout->pageBytes);
@@ -76,7 +76,7 @@ std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
     if (converter) line = converter->ConvertLine(line, converted);
     const std::size_t lineStart = bookText.size();
     // Chapters are found in the text as the page reads, its characters whole.
-    if (lineStartSeen) lineStartSeen(i, line, lineStart);
+    if (building.lineStart) building.lineStart(i, line, lineStart);
     line = PlaceClusters(line, bookClusters, placed);
     if (indent) {
       indent->AppendLine(bookText, line);
@@ -89,7 +89,7 @@ std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
       if (indent) indent->EndParagraph();
       if (pushOut) pushOut->StartParagraph(bookText.size());
     }
-    if (afterLine) afterLine(i, lineCount);
+    if (building.afterLine) building.afterLine(i, lineCount);
   }
   if (paragraphs) paragraphs->Finish(bookText);
   return bookText;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,6 +21,19 @@ using LineProgress = std::function<void(std::int32_t line, std::int32_t lineCoun
 using LineStart =
     std::function<void(std::int32_t line, std::string_view text, std::size_t bookTextOffset)>;
 
+// What a caller of BuildBookText follows or asks of it beside the settings;
+// every part may be left out.
+struct BookTextBuilding {
+  LineProgress afterLine;
+  ClusterList* clusters = nullptr;
+  LineStart lineStart;
+  // Lines, in rising order, that each start a page (see StartPage).
+  std::vector<std::int32_t> newPageLines;
+  // Once set, from any thread, no further line is read: the text ends
+  // where it is, and a run makes no page of it.
+  const std::atomic<bool>* stop = nullptr;
+};
+
 // The book text: every line of `lines` in order, emptied when a deletion rule
 // matches it, aligned to cells, joined with nothing between. With
 // keepParagraphs, each paragraph instead starts a row of the pages the
@@ -28,12 +42,9 @@ using LineStart =
 // text's own when one is set (see ParagraphIndent). With a conversion, each
 // line the rules leave is converted (see TextConverter). Its length is even.
 // Characters code page 936 lacks stand as placeholders (see ClusterPlacing);
-// their clusters go to *clusters when it is given. Each line of
-// `newPageLines` (in rising order) starts a page (see StartPage).
+// their clusters go to *building.clusters when it is given.
 std::string BuildBookText(const LineSource& lines, const BookSettings& settings,
-                          const LineProgress& afterLine = {}, ClusterList* clusters = nullptr,
-                          const LineStart& lineStart = {},
-                          const std::vector<std::int32_t>& newPageLines = {});
+                          const BookTextBuilding& building = {});
 
 // Where the book text goes on from a page's start: the page it is on is
 // filled with spaces, or, when it shows nothing yet, taken back, so that no

@@ -15,9 +15,12 @@ LineStart LookFor(ChapterFinder& finder) {
 // Which lines head chapters is known only once every line has been seen,
 // since the headings are told from quoted ones by what they share.
 std::vector<std::int32_t> ChapterLines(const LineSource& lines, const BookSettings& settings,
-                                       const PageLayout& layout) {
+                                       const PageLayout& layout, const std::atomic<bool>* stop) {
   ChapterFinder finder(settings.chapterPattern);
-  const std::size_t bytes = BuildBookText(lines, settings, {}, nullptr, LookFor(finder)).size();
+  BookTextBuilding building;
+  building.lineStart = LookFor(finder);
+  building.stop = stop;
+  const std::size_t bytes = BuildBookText(lines, settings, building).size();
   std::vector<std::int32_t> chapterLines;
   for (const Chapter& chapter : finder.Chapters(bytes, layout.pageBytes)) {
     chapterLines.push_back(chapter.line);
@@ -43,15 +46,18 @@ void PutContentsFirst(PagedBook& book, const PageLayout& layout) {
 }  // namespace
 
 PagedBook BuildPagedBook(const LineSource& lines, const BookSettings& settings,
-                         const PageLayout& layout, bool findChapters,
-                         const LineProgress& afterLine) {
+                         const PageLayout& layout, bool findChapters, const LineProgress& afterLine,
+                         const std::atomic<bool>* stop) {
   PagedBook book;
   const bool chaptersNeeded = findChapters || settings.chapterNewPage || settings.contents;
-  const std::vector<std::int32_t> newPageLines =
-      settings.chapterNewPage ? ChapterLines(lines, settings, layout) : std::vector<std::int32_t>{};
   ChapterFinder finder(settings.chapterPattern);
-  book.text = BuildBookText(lines, settings, afterLine, &book.clusters,
-                            chaptersNeeded ? LookFor(finder) : LineStart(), newPageLines);
+  BookTextBuilding building;
+  building.afterLine = afterLine;
+  building.clusters = &book.clusters;
+  if (chaptersNeeded) building.lineStart = LookFor(finder);
+  building.stop = stop;
+  if (settings.chapterNewPage) building.newPageLines = ChapterLines(lines, settings, layout, stop);
+  book.text = BuildBookText(lines, settings, building);
   if (chaptersNeeded) book.chapters = finder.Chapters(book.text.size(), layout.pageBytes);
   if (settings.contents) {
     if (book.chapters.empty()) {

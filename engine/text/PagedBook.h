@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,10 +30,12 @@ struct PagedBook {
 };
 
 // `lines` as `settings` make them a book laid out as `layout`; progress is
-// told as the text is read (the last time, when it is read twice).
+// told as the text is read (the last time, when it is read twice). Once
+// *stop is set the book is cut short (see BookTextBuilding::stop).
 PagedBook BuildPagedBook(const LineSource& lines, const BookSettings& settings,
                          const PageLayout& layout, bool findChapters,
-                         const LineProgress& afterLine = {});
+                         const LineProgress& afterLine = {},
+                         const std::atomic<bool>* stop = nullptr);
 
 // How many page files the run makes of `lines` with `settings`; 0 when they
 // lay out none. Builds the book to measure it.

@@ -972,17 +972,22 @@ class WizardStepsTest : public QObject {
     QVERIFY(step.picture.vertical);
   }
 
-  // The chapters' choices: a pattern of the user's own counts its chapters
+  // The chapters' choices: each chapter on a new page shows in the
+  // preview, and a pattern of the user's own counts its chapters
   // under the preview at once; one that is no regular expression says why
   // and cannot be taken.
   void theTypesettingDialogSetsTheChapterChoices() {
     auto lines = std::make_shared<folio::TextLineSource>(
-        gbk("第一回 开篇\n卷一 起\n正文\n第二回 续篇\n卷二 终\n正文"));
+        gbk("书名\n第一回 开篇\n卷一 起\n正文\n第二回 续篇\n卷二 终\n正文"));
     folio::PictureStep step(lines, lines);
     step.show();
     QTRY_COMPARE(byId<QLabel>(&step, 1022)->text().left(4), QStringLiteral("找到 2"));
+    QTRY_VERIFY(!step.preview().page().isNull());
+    const QImage runOn = step.preview().page();
     ModalScript script{[&](QWidget* dialog) {
+      // The first page ends where the first chapter begins.
       byId<QCheckBox>(dialog, 1050)->setChecked(true);
+      QTRY_VERIFY(step.preview().page() != runOn);
       byId<QCheckBox>(dialog, 1051)->setChecked(true);
       auto* pattern = byId<QLineEdit>(dialog, 1052);
       pattern->setText(QStringLiteral("^卷"));

@@ -369,6 +369,33 @@ TEST_F(MakeBookTest, AStoppedRunKeepsTheWholePagesBegun) {
   EXPECT_THAT(EndMessage(ends_[0]), HasSubstr("中断"));
 }
 
+// A stop while the text is read ends the run there: a novel of many
+// megabytes is not read to its end first, and no page is made.
+TEST_F(MakeBookTest, AStopWhileTheTextIsReadMakesNoPage) {
+  for (const bool chapterNewPage : {false, true}) {
+    SCOPED_TRACE(chapterNewPage);
+    settings_.chapterNewPage = chapterNewPage;
+    disk_.files.clear();
+    std::atomic<bool> stop{false};
+    std::int32_t linesRead = 0;
+    std::string novel;
+    for (int i = 0; i < 1000; ++i) novel += "aa\n";
+    const Result<RunReport> report =
+        MakeBook(TextLineSource(novel), settings_, RunFont(),
+                 [&](const ProgressStep& step) {
+                   if (step.stage != ProgressStep::Stage::kPreparingText) return;
+                   linesRead = step.done + 1;
+                   if (step.done == 9) stop = true;
+                 },
+                 {}, {2, &disk_, &stop});
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->stopped);
+    EXPECT_EQ(linesRead, 10);
+    EXPECT_EQ(report->pagesWritten, 0);
+    EXPECT_THAT(disk_.files, IsEmpty());
+  }
+}
+
 TEST_F(MakeBookTest, ASecondRunReplacesItsPagesAndLeavesHigherNumbers) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("folio-make-book-" + std::to_string(getpid()));

@@ -103,10 +103,11 @@ TEST(BookText, JoinsPreparedLinesWithNothingBetween) {
   settings.rules = {{std::string(kRuleKindContains), "drop"}};
   const TextLineSource lines("ab\r\n\r\ndrop me\r\n\t\t\r\nc\r\n");
   std::vector<std::pair<std::int32_t, std::int32_t>> progress;
-  const std::string bookText =
-      BuildBookText(lines, settings, [&](std::int32_t line, std::int32_t count) {
-        progress.push_back({line, count});
-      });
+  BookTextBuilding building;
+  building.afterLine = [&](std::int32_t line, std::int32_t count) {
+    progress.push_back({line, count});
+  };
+  const std::string bookText = BuildBookText(lines, settings, building);
   EXPECT_EQ(bookText, "abc ");
   ASSERT_EQ(progress.size(), 6u);
   EXPECT_EQ(progress.front(), std::make_pair(0, 6));

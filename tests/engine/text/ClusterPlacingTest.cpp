@@ -110,7 +110,9 @@ TEST(ClusterPlacing, ClustersKeepTheirOrderThroughTheLayout) {
       "😀甄士隐🇨🇳，梦\n"
       "ñ😀ñ😀ñ😀ñ😀ñ𠀀\n"
       "广告❤️不要\n");
-  const std::string bookText = BuildBookText(TextLineSource(text), settings, {}, &clusters);
+  BookTextBuilding building;
+  building.clusters = &clusters;
+  const std::string bookText = BuildBookText(TextLineSource(text), settings, building);
   EXPECT_EQ(ShownRows(bookText, clusters),
             (std::vector<std::string>{"[😀]甄士隐  ", "[🇨🇳]，梦    ", "{ñ} [😀]{ñ} [😀]{ñ} ",
                                       "[😀]{ñ} [😀]{ñ} [𠀀]", "广告[❤️]不要"}));
@@ -124,7 +126,9 @@ TEST(ClusterPlacing, RulesMatchCharactersCodePage936Lacks) {
                     {std::string(kRuleKindStarts), Utf8ToLineBytes("𠀀")}};
   ClusterList clusters;
   const std::string text = Utf8ToLineBytes("甲❤️\n乙❤\n𠀀丙\n丁𠀀\n");
-  const std::string bookText = BuildBookText(TextLineSource(text), settings, {}, &clusters);
+  BookTextBuilding building;
+  building.clusters = &clusters;
+  const std::string bookText = BuildBookText(TextLineSource(text), settings, building);
   EXPECT_EQ(ShownRows(bookText, clusters),
             (std::vector<std::string>{"          ", "乙{❤}       ", "          ", "丁[𠀀]"}));
 }

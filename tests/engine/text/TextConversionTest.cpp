@@ -42,7 +42,9 @@ struct Book {
 
 Book BookOf(const std::string& lineBytes, const BookSettings& settings) {
   ClusterList clusters;
-  Book book{BuildBookText(TextLineSource(lineBytes), settings, {}, &clusters), {}};
+  BookTextBuilding building;
+  building.clusters = &clusters;
+  Book book{BuildBookText(TextLineSource(lineBytes), settings, building), {}};
   for (std::size_t i = 0; i < clusters.Size(); ++i) book.clusters.emplace_back(clusters[i]);
   return book;
 }
