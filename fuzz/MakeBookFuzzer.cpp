@@ -15,11 +15,10 @@
 #include <string>
 
 #include "engine/disk/FileSystem.h"
-#include "engine/layout/PageCutting.h"
 #include "engine/layout/PageFilePath.h"
 #include "engine/run/MakeBook.h"
 #include "engine/settings/BookDefaults.h"
-#include "engine/text/BookText.h"
+#include "engine/text/PagedBook.h"
 #include "engine/text/TextLineSource.h"
 #include "fuzz/FuzzCheck.h"
 #include "support/FaultyEncoder.h"
@@ -83,6 +82,8 @@ folio::BookSettings SettingsFrom(FuzzedDataProvider& input, const std::string& b
         input.ConsumeBool() ? folio::kRuleKindStarts : folio::kRuleKindContains;
     settings.rules.emplace_back(std::string(word), input.ConsumeRandomLengthString(8));
   }
+  settings.chapterNewPage = input.ConsumeBool();
+  settings.contents = input.ConsumeBool();
   return settings;
 }
 
@@ -145,11 +146,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       folio::MakeBook(lines, settings, font, {}, [&ends](const folio::RunReport&) { ++ends; },
                       {.jobs = jobs, .files = &disk, .encoder = encoder.Seam()});
   Require(bool(report), "settings that pass the check make a book");
-  const auto layout = folio::ComputePageLayout(settings);
-  const std::int32_t pages =
-      folio::FullPageCount(folio::BuildBookText(lines, settings).size(), *layout) + 1;
+  const std::int32_t pages = folio::BookPageCount(lines, settings);
   Require(ends == 1, "the end is told once");
   Require(report->pagesMade == pages, "every page of the text is made");
+  for (const folio::Chapter& chapter : report->chapters) {
+    Require(chapter.page >= 1 && chapter.page <= pages, "every chapter is on a page of the book");
+  }
   const std::set<std::int32_t> onDisk = PagesOnDisk(folder.Path(), settings, pages);
   Require(report->pagesWritten == std::int32_t(onDisk.size()),
           "the report counts the pages on disk");
