@@ -1,6 +1,5 @@
 #include "engine/draw/RowCharacters.h"
 
-
 #include "engine/encoding/Cp936Codec.h"
 
 namespace folio {
