@@ -76,7 +76,7 @@ TypesettingDialog::TypesettingDialog(const PictureSettings& picture, QWidget* pa
       QStringLiteral("书的最前面加上列出各章和它们页码的页（页码算上目录页）；没找到章节就不加"));
   chapterPattern_ = withId(new QLineEdit(QString::fromStdString(picture.chapterPattern), this),
                            kChapterPatternId);
-  chapterPattern_->setPlaceholderText(QStringLiteral("内置规则：第…章/回/节…、楔子、后记等"));
+  chapterPattern_->setPlaceholderText(QStringLiteral("空着就用内置规则"));
   chapterPattern_->setToolTip(
       QStringLiteral("认章节标题的正则表达式（ECMAScript 语法，对整行按字匹配，最多 40 个字的行），"
                      "例如 ^卷[一二三四五六七八九十]+；空着就用内置的规则"));
