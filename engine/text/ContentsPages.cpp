@@ -48,9 +48,12 @@ std::string EntryRow(const Chapter& chapter, std::size_t rowBytes, ClusterList& 
   if (title.size() <= room) {
     row = title;
   } else {
-    row = title.substr(0, WholeCharactersIn(title, room - std::min(room, kEllipsis.size())));
-    if (row.size() % 2 != 0) row += ' ';
-    if (row.size() + kEllipsis.size() <= room) row += kEllipsis;
+    // The ellipsis takes a whole cell, which starts on an even byte even
+    // where the room ends between cells.
+    const std::size_t ellipsisAt = (room - std::min(room, kEllipsis.size())) & ~std::size_t{1};
+    row = title.substr(0, WholeCharactersIn(title, ellipsisAt));
+    row.resize(ellipsisAt, ' ');
+    if (ellipsisAt + kEllipsis.size() <= room) row += kEllipsis;
   }
   for (std::size_t i = 0; i < CountClusters(row); ++i) clusters.Add(titleClusters[i]);
   row.resize(rowBytes - numberBytes, ' ');

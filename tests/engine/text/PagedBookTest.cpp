@@ -148,6 +148,30 @@ TEST(ContentsPages, ListEachChapterWithItsPageFile) {
   EXPECT_EQ(clusters[0], "🙂");
 }
 
+// The ellipsis is a whole cell: where the title's room ends between cells
+// (a number of an odd count of digits) or the cut ends inside one (a
+// half-width letter), it still follows what stays of the title.
+TEST(ContentsPages, EveryCutTitleEndsInAnEllipsis) {
+  const PageLayout layout = *ComputePageLayout(SmallPages(false));
+  const struct {
+    const char* title;
+    std::int32_t page;
+    const char* row;  // UTF-8
+  } cases[] = {
+      {"Chapter 1 abcdef", 3, "Chap…   3"},
+      {"Chapter 1 abcdef", 12, "Chap…  12"},
+      {"Chapter 1 abcdef", 123, "Ch…   123"},
+      {"第一回 abcdef", 7, "第一…   7"},
+      {"A第一回", 5, "A 第…   5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    ClusterList clusters;
+    const std::string text = ContentsText({{0, c.title, 0, c.page}}, layout, clusters);
+    EXPECT_EQ(RowsOf(text, 10).at(1), c.row);
+  }
+}
+
 TEST(PagedBook, ContentsComeFirstAndAreCounted) {
   BookSettings settings = SmallPages(false);
   settings.contents = true;
