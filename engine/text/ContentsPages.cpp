@@ -91,7 +91,10 @@ std::string ContentsText(const std::vector<Chapter>& chapters, const PageLayout&
   addRow(kContentsHeading.substr(0, WholeCharactersIn(kContentsHeading, headingRoom)), headingRoom);
   for (const Chapter& chapter : chapters) {
     const std::size_t room = rowRoom();
-    addRow(EntryRow(chapter, room, clusters), room);
+    // On pages of one row the entry shares its row with the mark; the
+    // number would read as part of it without a cell between.
+    const std::size_t entryRoom = room < rowBytes && room >= 4 ? room - 2 : room;
+    addRow(EntryRow(chapter, entryRoom, clusters), room);
   }
   text.resize(std::size_t(ContentsPageCount(chapters.size(), layout)) * pageBytes, ' ');
   return text;

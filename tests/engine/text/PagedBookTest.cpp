@@ -172,6 +172,20 @@ TEST(ContentsPages, EveryCutTitleEndsInAnEllipsis) {
   }
 }
 
+// A page of one row holds an entry and the page's mark side by side: a
+// cell stands between the entry's number and the mark.
+TEST(ContentsPages, OnPagesOfOneRowTheNumberStandsApartFromTheMark) {
+  BookSettings settings = test::FiveCellRowSettings(1);
+  settings.imageWidth = 120;
+  settings.showPageNumbers = true;
+  const PageLayout layout = *ComputePageLayout(settings);
+  ASSERT_EQ(layout.pageBytes, 14);
+  ClusterList clusters;
+  const std::string text =
+      ContentsText({{0, "第一回", 0, 3}, {1, "第二回 甲乙丙丁", 0, 14}}, layout, clusters);
+  EXPECT_EQ(RowsOf(text, 14), (Lines{"目录          ", "第一回     3  ", "第二回…  14  "}));
+}
+
 TEST(PagedBook, ContentsComeFirstAndAreCounted) {
   BookSettings settings = SmallPages(false);
   settings.contents = true;
