@@ -48,9 +48,12 @@ std::string EntryRow(const Chapter& chapter, std::size_t rowBytes, ClusterList& 
   if (title.size() <= room) {
     row = title;
   } else {
-    row = title.substr(0, WholeCharactersIn(title, room - std::min(room, kEllipsis.size())));
-    if (row.size() % 2 != 0) row += ' ';
-    if (row.size() + kEllipsis.size() <= room) row += kEllipsis;
+    // The ellipsis takes a whole cell, which starts on an even byte even
+    // where the room ends between cells.
+    const std::size_t ellipsisAt = (room - std::min(room, kEllipsis.size())) & ~std::size_t{1};
+    row = title.substr(0, WholeCharactersIn(title, ellipsisAt));
+    row.resize(ellipsisAt, ' ');
+    if (ellipsisAt + kEllipsis.size() <= room) row += kEllipsis;
   }
   for (std::size_t i = 0; i < CountClusters(row); ++i) clusters.Add(titleClusters[i]);
   row.resize(rowBytes - numberBytes, ' ');
@@ -88,7 +91,10 @@ std::string ContentsText(const std::vector<Chapter>& chapters, const PageLayout&
   addRow(kContentsHeading.substr(0, WholeCharactersIn(kContentsHeading, headingRoom)), headingRoom);
   for (const Chapter& chapter : chapters) {
     const std::size_t room = rowRoom();
-    addRow(EntryRow(chapter, room, clusters), room);
+    // On pages of one row the entry shares its row with the mark; the
+    // number would read as part of it without a cell between.
+    const std::size_t entryRoom = room < rowBytes && room >= 4 ? room - 2 : room;
+    addRow(EntryRow(chapter, entryRoom, clusters), room);
   }
   text.resize(std::size_t(ContentsPageCount(chapters.size(), layout)) * pageBytes, ' ');
   return text;

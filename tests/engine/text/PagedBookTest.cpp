@@ -148,6 +148,44 @@ TEST(ContentsPages, ListEachChapterWithItsPageFile) {
   EXPECT_EQ(clusters[0], "🙂");
 }
 
+// The ellipsis is a whole cell: where the title's room ends between cells
+// (a number of an odd count of digits) or the cut ends inside one (a
+// half-width letter), it still follows what stays of the title.
+TEST(ContentsPages, EveryCutTitleEndsInAnEllipsis) {
+  const PageLayout layout = *ComputePageLayout(SmallPages(false));
+  const struct {
+    const char* title;
+    std::int32_t page;
+    const char* row;  // UTF-8
+  } cases[] = {
+      {"Chapter 1 abcdef", 3, "Chap…   3"},
+      {"Chapter 1 abcdef", 12, "Chap…  12"},
+      {"Chapter 1 abcdef", 123, "Ch…   123"},
+      {"第一回 abcdef", 7, "第一…   7"},
+      {"A第一回", 5, "A 第…   5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    ClusterList clusters;
+    const std::string text = ContentsText({{0, c.title, 0, c.page}}, layout, clusters);
+    EXPECT_EQ(RowsOf(text, 10).at(1), c.row);
+  }
+}
+
+// A page of one row holds an entry and the page's mark side by side: a
+// cell stands between the entry's number and the mark.
+TEST(ContentsPages, OnPagesOfOneRowTheNumberStandsApartFromTheMark) {
+  BookSettings settings = test::FiveCellRowSettings(1);
+  settings.imageWidth = 120;
+  settings.showPageNumbers = true;
+  const PageLayout layout = *ComputePageLayout(settings);
+  ASSERT_EQ(layout.pageBytes, 14);
+  ClusterList clusters;
+  const std::string text =
+      ContentsText({{0, "第一回", 0, 3}, {1, "第二回 甲乙丙丁", 0, 14}}, layout, clusters);
+  EXPECT_EQ(RowsOf(text, 14), (Lines{"目录          ", "第一回     3  ", "第二回…  14  "}));
+}
+
 TEST(PagedBook, ContentsComeFirstAndAreCounted) {
   BookSettings settings = SmallPages(false);
   settings.contents = true;
