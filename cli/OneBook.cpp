@@ -102,7 +102,7 @@ int TellEnd(const RunReport& report, const OneBookRun& run) {
   if (!Failed(report) && report.missingCharacters.count != 0) {
     std::cerr << run.told << MissingCharactersNotice(report.missingCharacters) << "\n";
   }
-  if (!Failed(report) && report.contentsWithoutChapters) {
+  if (!Failed(report) && !report.contentsLeftOut.empty()) {
     std::cerr << run.told << ContentsNotice(report) << "\n";
   }
   if (Failed(report) || report.oldPagesLeft != 0) {

@@ -32,7 +32,7 @@ struct BookFindings {
   bool lookForChapters = false;
   MissingCharacters missing;
   std::vector<Chapter> chapters;
-  bool contentsWithoutChapters = false;
+  std::string contentsLeftOut;
 };
 
 // The book text, its full pages, then the last page; false when stopped
@@ -52,7 +52,7 @@ bool MakePages(const LineSource& lines, const BookSettings& settings, const Prog
   const ClusterList& clusters = book.clusters;
   if (font && !clusters.Empty()) findings.missing = FindMissingCharacters(clusters, *font->Face());
   findings.chapters = std::move(book.chapters);
-  findings.contentsWithoutChapters = book.contentsWithoutChapters;
+  findings.contentsLeftOut = std::move(book.contentsLeftOut);
   std::int32_t fullPageCount = 0;
   if (bookText.size() > std::size_t(layout.pageBytes)) {
     fullPageCount = writer.WriteFullPages(1, bookText, &clusters);
@@ -178,7 +178,7 @@ Result<RunReport> MakeBook(const LineSource& lines, const BookSettings& settings
   RunReport report = writer.Report();
   report.missingCharacters = std::move(findings.missing);
   report.chapters = std::move(findings.chapters);
-  report.contentsWithoutChapters = findings.contentsWithoutChapters;
+  report.contentsLeftOut = std::move(findings.contentsLeftOut);
   report.brokenOff = shortage;
   if (font) report.brokenGlyphs = font->Face()->BrokenGlyphsAfter(brokenGlyphsBefore);
   report.oneFileBook = oneFile != nullptr;

@@ -43,7 +43,7 @@ std::string EndNotices(const RunReport& report) {
   if (report.missingCharacters.count != 0) {
     message += "\n\n" + MissingCharactersNotice(report.missingCharacters);
   }
-  if (report.contentsWithoutChapters) message += "\n\n" + ContentsNotice(report);
+  if (!report.contentsLeftOut.empty()) message += "\n\n" + ContentsNotice(report);
   if (report.oldPagesLeft != 0) message += "\n\n" + OldPagesNotice(report);
   return message;
 }
@@ -59,8 +59,8 @@ std::string BrokenGlyphsNotice(const RunReport& report) {
 }
 
 std::string ContentsNotice(const RunReport& report) {
-  if (!report.contentsWithoutChapters) return "";
-  return "注意：书中没有找到章节，所以没有做目录页。";
+  if (report.contentsLeftOut.empty()) return "";
+  return "注意：" + report.contentsLeftOut + "，所以没有做目录页。";
 }
 
 std::string OldPagesNotice(const RunReport& report) {

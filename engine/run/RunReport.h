@@ -56,8 +56,9 @@ struct RunReport {
   // The book's chapters with the pages they start on, when the run looked
   // for them (a one-file book's outline, or when asked).
   std::vector<Chapter> chapters;
-  // Contents pages were asked for, but no chapter was found to list.
-  bool contentsWithoutChapters = false;
+  // Why the contents pages asked for were not made (UTF-8); empty when they
+  // were, or were not asked for.
+  std::string contentsLeftOut;
 
   void Record(std::int32_t page, const std::string& path, const Status& stored);
 };
@@ -82,8 +83,8 @@ std::string EndNotices(const RunReport& report);
 // many, and the first with its file; empty when there were none.
 std::string BrokenGlyphsNotice(const RunReport& report);
 
-// That contents pages were asked for but the book has no chapters to list;
-// empty otherwise.
+// That contents pages were asked for but not made, and why; empty
+// otherwise.
 std::string ContentsNotice(const RunReport& report);
 
 // That the book folder still holds page files of an earlier book, how many

@@ -238,14 +238,40 @@ ChapterFinder::ChapterFinder(const std::string& pattern) {
   if (!pattern.empty() && !CheckChapterPattern(pattern)) pattern_.emplace(*WideText(pattern));
 }
 
+namespace {
+
+// What is wrong with a pattern, as the user reads it: the library's own
+// reasons are English.
+std::string PatternMistake(std::regex_constants::error_type code) {
+  namespace rc = std::regex_constants;
+  if (code == rc::error_paren) return "圆括号 ( ) 不成对";
+  if (code == rc::error_brack) return "方括号 [ ] 不成对";
+  if (code == rc::error_brace) return "花括号 { } 不成对";
+  if (code == rc::error_badbrace) return "花括号里的次数无效";
+  if (code == rc::error_range) return "方括号里的字符范围无效";
+  if (code == rc::error_ctype) return "字符类的名字无效";
+  if (code == rc::error_collate) return "排序元素的名字无效";
+  if (code == rc::error_escape) return "反斜杠 \\ 后面的字符无效，或表达式以反斜杠结尾";
+  if (code == rc::error_backref) return "反向引用的组不存在";
+  if (code == rc::error_badrepeat) return "重复符号 * + ? 或 { } 前面没有可以重复的内容";
+  return "表达式太复杂";
+}
+
+}  // namespace
+
 std::optional<std::string> CheckChapterPattern(const std::string& pattern) {
   const std::optional<std::wstring> wide = WideText(pattern);
   if (!wide) return "有不是 UTF-8 文字的字节";
+  // The library takes a pattern that starts by repeating nothing for a
+  // mistake of brackets.
+  if (!wide->empty() && std::wstring_view(L"*+?").find(wide->front()) != std::wstring_view::npos) {
+    return PatternMistake(std::regex_constants::error_badrepeat);
+  }
   try {
     std::wregex checked(*wide);
     return std::nullopt;
   } catch (const std::regex_error& error) {
-    return std::string(error.what());
+    return PatternMistake(error.code());
   }
 }
 

@@ -20,6 +20,18 @@ std::int32_t EntryRows(const PageLayout& layout) {
   return std::max(1, layout.rowsPerPage - (markRow ? 1 : 0));
 }
 
+// The room of an entry that shares its row with the page mark, on pages of
+// one row: it keeps a cell from the mark, where it can.
+std::size_t BesideTheMark(std::size_t room) { return room >= 4 ? room - 2 : room; }
+
+// The narrowest room an entry gets: a whole row, but on pages of one row
+// what the mark leaves of it.
+std::size_t NarrowestEntry(const PageLayout& layout) {
+  const auto rowBytes = std::size_t(layout.rowBytes);
+  const auto pageBytes = std::size_t(layout.pageBytes);
+  return pageBytes < rowBytes ? BesideTheMark(pageBytes) : rowBytes;
+}
+
 // The bytes of the cells from the start of `cells` that end on a
 // character's end and take at most `room` bytes.
 std::size_t WholeCharactersIn(std::string_view cells, std::size_t room) {
@@ -63,6 +75,12 @@ std::string EntryRow(const Chapter& chapter, std::size_t rowBytes, ClusterList& 
 
 }  // namespace
 
+bool ContentsFit(const PageLayout& layout, std::int32_t lastPage) {
+  const std::size_t titleCell = 2;
+  const std::size_t gap = 2;
+  return NarrowestEntry(layout) >= titleCell + gap + std::to_string(lastPage).size();
+}
+
 std::int32_t ContentsPageCount(std::size_t chapterCount, const PageLayout& layout) {
   const std::size_t rows = chapterCount + 1;  // and the heading's
   const auto perPage = std::size_t(EntryRows(layout));
@@ -93,7 +111,7 @@ std::string ContentsText(const std::vector<Chapter>& chapters, const PageLayout&
     const std::size_t room = rowRoom();
     // On pages of one row the entry shares its row with the mark; the
     // number would read as part of it without a cell between.
-    const std::size_t entryRoom = room < rowBytes && room >= 4 ? room - 2 : room;
+    const std::size_t entryRoom = room < rowBytes ? BesideTheMark(room) : room;
     addRow(EntryRow(chapter, entryRoom, clusters), room);
   }
   text.resize(std::size_t(ContentsPageCount(chapters.size(), layout)) * pageBytes, ' ');

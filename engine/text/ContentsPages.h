@@ -17,6 +17,11 @@ namespace folio {
 // Where the pages show their number, each contents page leaves its last row
 // to it, so that the mark never runs into a chapter's number.
 
+// Whether every row of contents pages has room for a title's first cell,
+// a cell apart, and page numbers up to `lastPage`: a picture too narrow
+// for that would make contents pages of nothing.
+bool ContentsFit(const PageLayout& layout, std::int32_t lastPage);
+
 // How many pages list `chapterCount` chapters.
 std::int32_t ContentsPageCount(std::size_t chapterCount, const PageLayout& layout);
 

@@ -28,6 +28,13 @@ std::vector<std::int32_t> ChapterLines(const LineSource& lines, const BookSettin
   return chapterLines;
 }
 
+// The number of the book's last page once its contents pages are in front.
+std::int32_t LastPageWithContents(const PagedBook& book, const PageLayout& layout) {
+  const std::size_t contentsBytes =
+      std::size_t(ContentsPageCount(book.chapters.size(), layout)) * std::size_t(layout.pageBytes);
+  return PageCountOf(book.text.size() + contentsBytes, layout.pageBytes);
+}
+
 // The contents pages in front of the book text, and the chapters' pages
 // moved on by as many.
 void PutContentsFirst(PagedBook& book, const PageLayout& layout) {
@@ -61,7 +68,9 @@ PagedBook BuildPagedBook(const LineSource& lines, const BookSettings& settings,
   if (chaptersNeeded) book.chapters = finder.Chapters(book.text.size(), layout.pageBytes);
   if (settings.contents) {
     if (book.chapters.empty()) {
-      book.contentsWithoutChapters = true;
+      book.contentsLeftOut = "书中没有找到章节";
+    } else if (!ContentsFit(layout, LastPageWithContents(book, layout))) {
+      book.contentsLeftOut = "图片的一行放不下一章的标题和页码";
     } else {
       PutContentsFirst(book, layout);
     }

@@ -25,8 +25,10 @@ struct PagedBook {
   // the settings need them or the caller asked.
   std::vector<Chapter> chapters;
   std::int32_t contentsPages = 0;
-  // Contents were asked for, but the book has no chapter to list.
-  bool contentsWithoutChapters = false;
+  // Why contents pages that were asked for were not made (UTF-8): no
+  // chapter to list, or no room in a row for a title and its page number;
+  // empty otherwise.
+  std::string contentsLeftOut;
 };
 
 // `lines` as `settings` make them a book laid out as `layout`; progress is

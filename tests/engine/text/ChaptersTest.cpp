@@ -130,8 +130,18 @@ TEST(ChapterFinder, APatternReplacesTheRule) {
   std::vector<std::string> titles;
   for (const Chapter& c : finder.Chapters(100, 30)) titles.push_back(c.title);
   EXPECT_EQ(titles, (std::vector<std::string>{"卷一 起", "卷三 缩进的也算", "卷二 终"}));
-  EXPECT_TRUE(CheckChapterPattern("第(.*"));
   EXPECT_FALSE(CheckChapterPattern("^第.+回"));
+  // Why a pattern is refused is told in Chinese, not in the library's words.
+  const std::pair<const char*, const char*> refused[] = {
+      {"第(.*", "圆括号 ( ) 不成对"},
+      {"第[一二", "方括号 [ ] 不成对"},
+      {"*回", "重复符号 * + ? 或 { } 前面没有可以重复的内容"},
+      {"第\\", "反斜杠 \\ 后面的字符无效，或表达式以反斜杠结尾"},
+      {"\xff", "有不是 UTF-8 文字的字节"},
+  };
+  for (const auto& [pattern, why] : refused) {
+    EXPECT_EQ(CheckChapterPattern(pattern), std::optional<std::string>(why)) << pattern;
+  }
 }
 
 // The corpus's two novels have 120 回 each, every one found once, in order,

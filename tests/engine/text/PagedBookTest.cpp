@@ -186,6 +186,38 @@ TEST(ContentsPages, OnPagesOfOneRowTheNumberStandsApartFromTheMark) {
   EXPECT_EQ(RowsOf(text, 14), (Lines{"目录          ", "第一回     3  ", "第二回…  14  "}));
 }
 
+// A row must hold a title's first cell, a cell apart and the last page's
+// number; where none can, the book gets no contents pages rather than
+// blank ones, and says why.
+TEST(ContentsPages, AreMadeOnlyWhereARowHoldsATitleAndItsNumber) {
+  BookSettings oneCell = SmallPages(false);
+  oneCell.imageWidth = 12;
+  BookSettings oneRowWithMarks = SmallPages(false);
+  oneRowWithMarks.imageHeight = 12;
+  oneRowWithMarks.showPageNumbers = true;
+  const struct {
+    const char* name;
+    BookSettings settings;
+    std::int32_t lastPage;
+    bool fit;
+  } cases[] = {
+      {"five cells, six digits", SmallPages(false), 999'999, true},
+      {"five cells, seven digits", SmallPages(false), 1'000'000, false},
+      {"one cell a row", oneCell, 1, false},
+      {"one row a page beside its mark", oneRowWithMarks, 1, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ContentsFit(*ComputePageLayout(c.settings), c.lastPage), c.fit) << c.name;
+  }
+
+  oneCell.contents = true;
+  const TextLineSource lines(Utf8ToCp936("第一回\n甲\n第二回\n乙"));
+  const PagedBook book = BuildPagedBook(lines, oneCell, *ComputePageLayout(oneCell), false);
+  EXPECT_EQ(book.contentsLeftOut, "图片的一行放不下一章的标题和页码");
+  EXPECT_EQ(book.contentsPages, 0);
+  EXPECT_EQ(book.text, Utf8ToCp936("第一回甲第二回乙"));
+}
+
 TEST(PagedBook, ContentsComeFirstAndAreCounted) {
   BookSettings settings = SmallPages(false);
   settings.contents = true;
@@ -199,11 +231,11 @@ TEST(PagedBook, ContentsComeFirstAndAreCounted) {
   EXPECT_EQ(book.chapters[1].page, 4);
   EXPECT_EQ(RowsOf(book.text, 10), (Lines{"目录      ", "第一回   3", "第二回   4", "          ",
                                           "第一回甲乙", "丙丁戊己庚", "辛壬癸子丑", "第二回寅"}));
-  EXPECT_FALSE(book.contentsWithoutChapters);
+  EXPECT_EQ(book.contentsLeftOut, "");
 
   const std::string plain = Utf8ToCp936("甲乙\n丙丁");
   const PagedBook without = BuildPagedBook(TextLineSource(plain), settings, layout, false);
-  EXPECT_TRUE(without.contentsWithoutChapters);
+  EXPECT_EQ(without.contentsLeftOut, "书中没有找到章节");
   EXPECT_EQ(without.contentsPages, 0);
   EXPECT_EQ(without.text, Utf8ToCp936("甲乙丙丁"));
 }
