@@ -40,12 +40,13 @@ void CFolioDoc::setTitle(const QString& title) {
   emit titleChanged(title_);
 }
 
-void CFolioDoc::setRawText(const QByteArray& bytes) {
-  const DecodedDocument decoded = decodeDocument(bytes);
+void CFolioDoc::setRawText(QByteArray bytes) {
+  DecodedDocument decoded = decodeDocument(bytes);
+  bytes = QByteArray();
   encoding_ = decoded.encoding;
   markBeforeOtherText_ = decoded.markBeforeOtherText;
   readingNotice_ = folio::readingNotice(decoded);
-  typedBreak_ = setEditorText(*text_, decoded.text, LineBreak::kCrLf);
+  typedBreak_ = setEditorText(*text_, std::move(decoded.text), LineBreak::kCrLf);
   emit textReplaced();
 }
 
@@ -88,12 +89,12 @@ bool CFolioDoc::onOpenDocument(const QString& path) {
 }
 
 std::optional<QString> CFolioDoc::readDocument(const QString& path, const PipeWait& wait) {
-  const DocumentFileContent content = readDocumentFile(path, textLimit_, wait);
+  DocumentFileContent content = readDocumentFile(path, textLimit_, wait);
   if (!content.error.isEmpty()) {
     emit fileFailed(path);
     return content.error;
   }
-  setRawText(content.bytes);
+  setRawText(std::move(content.bytes));
   if (content.fromPipe) {
     // A pipe is no file to save to, nor one to open again from the recent
     // files: the text keeps the pipe's name but no path, so Save asks for one.

@@ -48,8 +48,9 @@ class CFolioDoc : public QObject {
 
   // The document's file content: reading it replaces the text (and its undo
   // history); the text is written back in the encoding and with the line ends
-  // it was read with.
-  void setRawText(const QByteArray& bytes);
+  // it was read with. The bytes are let go once read, so a caller that
+  // hands them over does not hold the novel a third time.
+  void setRawText(QByteArray bytes);
   QByteArray rawText(std::size_t* unmappable = nullptr) const;
   // An empty text, as a new document in code page 936 with CR LF line ends.
   void clearText();

@@ -159,7 +159,7 @@ QStringView lineBreakText(LineBreak lineBreak) {
   return u"\r\n";
 }
 
-LineBreak setEditorText(QTextDocument& document, QStringView text, LineBreak fallback) {
+LineBreak setEditorText(QTextDocument& document, QString text, LineBreak fallback) {
   // The document is filled with plain line feeds, one per block; the breaks
   // that the text really had go into the blocks' user state, and the pieces
   // of a long line are marked as joined.
@@ -179,6 +179,7 @@ LineBreak setEditorText(QTextDocument& document, QStringView text, LineBreak fal
       ends.push_back(lineBreak);
     }
   });
+  text = QString();
   document.setPlainText(lines);
   markBlockEnds(document, ends);
   document.setModified(false);

@@ -33,7 +33,9 @@ inline constexpr qsizetype kLongLinePiece = 32768;
 // Puts `text` into `document` (without undo history, as a freshly loaded
 // text) and gives the break that the text uses first, or `fallback` when it
 // has none. That break is the one for the lines that are typed later.
-LineBreak setEditorText(QTextDocument& document, QStringView text, LineBreak fallback);
+// `text` is let go once the document's lines are made of it, before the
+// document takes its own copy: a long novel is held twice at most.
+LineBreak setEditorText(QTextDocument& document, QString text, LineBreak fallback);
 
 // The document's text with each block's own break after it; blocks made in
 // the editor end with `typedBreak`, and a block joined to the one before it

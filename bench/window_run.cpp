@@ -55,6 +55,19 @@ double processorSeconds() {
          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// The process's memory now, as the system counts it.
+long residentKilobytes() {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 0;
+  char line[256];
+  long kilobytes = 0;
+  while (std::fgets(line, sizeof line, status)) {
+    if (std::sscanf(line, "VmRSS: %ld", &kilobytes) == 1) break;
+  }
+  std::fclose(status);
+  return kilobytes;
+}
+
 long peakKilobytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -74,15 +87,19 @@ int main(int argc, char** argv) {
   folio::CMainFrame frame;
   frame.resize(800, 600);
   frame.show();
-  if (!frame.document()->onOpenDocument(args[1])) return 1;
-  QApplication::processEvents();
-  const long peakAfterOpen = peakKilobytes();
-  const folio::BookSettings settings = settingsFor(args[2], args.size() > 3 && args[3] == "phone");
+  // Answered before the file is opened: a notice on reading it would
+  // otherwise wait for a click that never comes.
   QString message;
   folio::setMessageHookForTests([&message](const QString& text) {
     message = text;
     return QMessageBox::Ok;
   });
+  const long residentBeforeOpen = residentKilobytes();
+  if (!frame.document()->onOpenDocument(args[1])) return 1;
+  QApplication::processEvents();
+  const long peakAfterOpen = peakKilobytes();
+  const long residentAfterOpen = residentKilobytes();
+  const folio::BookSettings settings = settingsFor(args[2], args.size() > 3 && args[3] == "phone");
 
   const auto start = std::chrono::steady_clock::now();
   const double processorAtStart = processorSeconds();
@@ -91,6 +108,7 @@ int main(int argc, char** argv) {
   const auto linesTaken = std::chrono::steady_clock::now();
   const double linesProcessor = processorSeconds() - processorAtStart;
   const long peakBeforeRun = peakKilobytes();
+  const long residentBeforeRun = residentKilobytes();
   const folio::RunWindow window{
       &frame,
       [&frame](const QString& title) { frame.document()->setTitle(title); },
@@ -102,9 +120,10 @@ int main(int argc, char** argv) {
   std::printf(
       "seconds %.3f\nlines_seconds %.3f\nlines_processor_seconds %.3f\n"
       "processor_seconds %.3f\npeak_kb %ld\npeak_kb_after_open %ld\npeak_kb_before_run %ld\n"
+      "resident_kb_before_open %ld\nresident_kb_after_open %ld\nresident_kb_before_run %ld\n"
       "message %s\n",
       seconds, std::chrono::duration<double>(linesTaken - start).count(), linesProcessor,
       processorSeconds() - processorAtStart, peakKilobytes(), peakAfterOpen, peakBeforeRun,
-      qPrintable(message));
+      residentBeforeOpen, residentAfterOpen, residentBeforeRun, qPrintable(message));
   return 0;
 }

@@ -30,9 +30,24 @@ QString fromLineBytes(std::string_view bytes) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// A slice at a time, into the text's own room: a novel of tens of megabytes
+// is not held a second time whole in another string on its way in. A slice
+// ends after a line feed, which no character of code page 936 has as its
+// second byte, so the slices decode as the whole would.
 QString fromCp936(std::string_view bytes) {
-  const std::u16string text = Cp936ToUtf16(bytes);
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+  constexpr std::size_t kSliceBytes = std::size_t(1) << 20;
+  QString text;
+  // Every byte gives one UTF-16 unit at most: a character of two bytes is
+  // one unit, and so is the escape of a byte that is none.
+  text.reserve(static_cast<qsizetype>(bytes.size()));
+  while (!bytes.empty()) {
+    const std::size_t lineFeed = bytes.find('\n', std::min(kSliceBytes, bytes.size()) - 1);
+    const std::size_t end = lineFeed == std::string_view::npos ? bytes.size() : lineFeed + 1;
+    const std::u16string units = Cp936ToUtf16(bytes.substr(0, end));
+    text.append(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
+    bytes.remove_prefix(end);
+  }
+  return text;
 }
 
 }  // namespace folio

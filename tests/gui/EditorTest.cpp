@@ -433,6 +433,29 @@ class EditorTest : public QObject {
                                      QStringLiteral("b\r\ncd")));
   }
 
+  // A long file is read in slices that end after a line feed; what stands
+  // about the places where they end reads as the whole file does: a lone
+  // lead byte before the feed, a character across the slice's size, a
+  // slice with no feed for long.
+  void aLongFileReadsAsOneWhole_data() {
+    QTest::addColumn<QByteArray>("around");
+    QTest::addColumn<qsizetype>("at");
+    constexpr qsizetype kMiB = qsizetype(1) << 20;
+    QTest::newRow("lead byte before a feed") << bytes(Hex("81 0A BA EC 0A")) << kMiB - 2;
+    QTest::newRow("character across the slice") << bytes(Hex("BA EC BA EC 0A")) << kMiB - 1;
+    QTest::newRow("feed after the slice") << bytes(Hex("BA EC 41 0A")) << kMiB + 7;
+    QTest::newRow("feed as its last byte") << bytes(Hex("0A 0A")) << kMiB - 1;
+  }
+  void aLongFileReadsAsOneWhole() {
+    QFETCH(QByteArray, around);
+    QFETCH(qsizetype, at);
+    QByteArray file = gbk(oneLine(3 << 20));
+    file.replace(at, around.size(), around);
+    const std::u16string whole = folio::Cp936ToUtf16(file.toStdString());
+    QCOMPARE(folio::fromCp936(file.toStdString()),
+             QString(reinterpret_cast<const QChar*>(whole.data()), qsizetype(whole.size())));
+  }
+
   void anEmptyEditorIsOneEmptyLine() {
     folio::CFolioDoc document;
     folio::CFolioView view(&document);
