@@ -15,9 +15,11 @@ LineStart LookFor(ChapterFinder& finder) {
 // Which lines head chapters is known only once every line has been seen,
 // since the headings are told from quoted ones by what they share.
 std::vector<std::int32_t> ChapterLines(const LineSource& lines, const BookSettings& settings,
-                                       const PageLayout& layout, const std::atomic<bool>* stop) {
+                                       const PageLayout& layout, const LineProgress& afterLine,
+                                       const std::atomic<bool>* stop) {
   ChapterFinder finder(settings.chapterPattern);
   BookTextBuilding building;
+  building.afterLine = afterLine;
   building.lineStart = LookFor(finder);
   building.stop = stop;
   const std::size_t bytes = BuildBookText(lines, settings, building).size();
@@ -26,6 +28,17 @@ std::vector<std::int32_t> ChapterLines(const LineSource& lines, const BookSettin
     chapterLines.push_back(chapter.line);
   }
   return chapterLines;
+}
+
+// Progress over one of two readings of the text, told as a share of one
+// reading, so that it runs once over both: the first reading's line i
+// counts as i / 2, the second's as (lineCount + i) / 2.
+LineProgress HalfOf(const LineProgress& afterLine, bool second) {
+  if (!afterLine) return {};
+  return [afterLine, second](std::int32_t line, std::int32_t lineCount) {
+    const std::int64_t done = (second ? std::int64_t{lineCount} : 0) + line;
+    afterLine(std::int32_t(done / 2), lineCount);
+  };
 }
 
 // The number of the book's last page once its contents pages are in front.
@@ -63,7 +76,10 @@ PagedBook BuildPagedBook(const LineSource& lines, const BookSettings& settings,
   building.clusters = &book.clusters;
   if (chaptersNeeded) building.lineStart = LookFor(finder);
   building.stop = stop;
-  if (settings.chapterNewPage) building.newPageLines = ChapterLines(lines, settings, layout, stop);
+  if (settings.chapterNewPage) {
+    building.newPageLines = ChapterLines(lines, settings, layout, HalfOf(afterLine, false), stop);
+    building.afterLine = HalfOf(afterLine, true);
+  }
   book.text = BuildBookText(lines, settings, building);
   if (chaptersNeeded) book.chapters = finder.Chapters(book.text.size(), layout.pageBytes);
   if (settings.contents) {

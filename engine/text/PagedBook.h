@@ -32,7 +32,8 @@ struct PagedBook {
 };
 
 // `lines` as `settings` make them a book laid out as `layout`; progress is
-// told as the text is read (the last time, when it is read twice). Once
+// told as the text is read (once over both readings, when it is read
+// twice). Once
 // *stop is set the book is cut short (see BookTextBuilding::stop).
 PagedBook BuildPagedBook(const LineSource& lines, const BookSettings& settings,
                          const PageLayout& layout, bool findChapters,

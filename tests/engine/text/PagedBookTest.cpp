@@ -116,6 +116,21 @@ TEST(PagedBook, ChaptersStartPagesOfTheCorpusNovel) {
   }
 }
 
+// Read twice for new pages, the text's progress still runs once, from the
+// first reading on, never back.
+TEST(PagedBook, ProgressRunsOnceOverBothReadings) {
+  BookSettings settings = SmallPages(false);
+  settings.chapterNewPage = true;
+  std::vector<std::int32_t> told;
+  const TextLineSource lines(Utf8ToCp936("第一回\n甲\n乙\n第二回\n丙\n丁"));
+  BuildPagedBook(lines, settings, *ComputePageLayout(settings), false,
+                 [&](std::int32_t line, std::int32_t lineCount) {
+                   EXPECT_EQ(lineCount, 6);
+                   told.push_back(line);
+                 });
+  EXPECT_EQ(told, (std::vector<std::int32_t>{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5}));
+}
+
 TEST(ContentsPages, ListEachChapterWithItsPageFile) {
   // Five cells a row, three rows a page, numbers shown: the last row of a
   // page is left to the mark, so two entries a page.
