@@ -43,16 +43,33 @@ std::size_t mostCp936Bytes(QStringView text) {
 
 }  // namespace
 
+DisplayLineSource::Wrapping DisplayLineSource::wrappingOf(const QPlainTextEdit& editor) {
+  const QTextDocument& document = *editor.document();
+  return {document.defaultFont(), document.defaultTextOption(), editorLineWidth(editor)};
+}
+
+bool DisplayLineSource::Wrapping::sameAs(const Wrapping& other) const {
+  return font == other.font && lineWidth == other.lineWidth &&
+         option.wrapMode() == other.option.wrapMode() && option.flags() == other.option.flags() &&
+         option.tabStopDistance() == other.option.tabStopDistance() &&
+         option.textDirection() == other.option.textDirection();
+}
+
 DisplayLineSource::DisplayLineSource(const QPlainTextEdit& editor, std::int32_t maxLines)
     : document_(*editor.document()) {
-  const Wrapping wrapping{document_.defaultFont(), document_.defaultTextOption(),
-                          editorLineWidth(editor)};
-  const int threads = layoutThreads(document_.blockCount());
-  if (maxLines == std::numeric_limits<std::int32_t>::max() && threads > 1) {
-    layOutInParallel(wrapping, threads);
+  const Wrapping wrapping = wrappingOf(editor);
+  if (maxLines == std::numeric_limits<std::int32_t>::max()) {
+    layOutInParallel(wrapping, layoutThreads(document_.blockCount()), nullptr);
   } else {
     lines_ = layOut(document_.begin(), document_.blockCount(), wrapping, maxLines);
   }
+}
+
+DisplayLineSource::DisplayLineSource(const QTextDocument& document, const Wrapping& wrapping,
+                                     const std::atomic<bool>* stop)
+    : document_(document) {
+  layOutInParallel(wrapping, layoutThreads(document_.blockCount()), stop);
+  stopped_ = stop && stop->load();
 }
 
 // Laying out a novel's lines is most of what the window does beyond what
@@ -60,7 +77,8 @@ DisplayLineSource::DisplayLineSource(const QPlainTextEdit& editor, std::int32_t 
 // blocks are laid out in runs, one a thread, while the document stands
 // still (this thread waits for them). Each thread has its own copy of the
 // font, as Qt asks of fonts used on several threads.
-void DisplayLineSource::layOutInParallel(const Wrapping& wrapping, int threads) {
+void DisplayLineSource::layOutInParallel(const Wrapping& wrapping, int threads,
+                                         const std::atomic<bool>* stop) {
   std::vector<Lines> runs(static_cast<std::size_t>(threads));
   std::vector<std::exception_ptr> failures(static_cast<std::size_t>(threads));
   std::vector<std::thread> workers;
@@ -69,11 +87,11 @@ void DisplayLineSource::layOutInParallel(const Wrapping& wrapping, int threads) 
     for (int run = 1; run < threads; ++run) {
       const int first = blocks * run / threads;
       const int count = blocks * (run + 1) / threads - first;
-      workers.emplace_back([this, &runs, &failures, &wrapping, run, first, count] {
+      workers.emplace_back([this, &runs, &failures, &wrapping, run, first, count, stop] {
         try {
           const Wrapping own = wrapping;
           runs[std::size_t(run)] = layOut(document_.findBlockByNumber(first), count, own,
-                                          std::numeric_limits<std::int32_t>::max());
+                                          std::numeric_limits<std::int32_t>::max(), stop);
         } catch (...) {
           failures[std::size_t(run)] = std::current_exception();
         }
@@ -85,7 +103,7 @@ void DisplayLineSource::layOutInParallel(const Wrapping& wrapping, int threads) 
   const auto started = static_cast<int>(workers.size());
   try {
     runs[0] = layOut(document_.begin(), blocks / threads, wrapping,
-                     std::numeric_limits<std::int32_t>::max());
+                     std::numeric_limits<std::int32_t>::max(), stop);
   } catch (...) {
     failures[0] = std::current_exception();
   }
@@ -99,17 +117,18 @@ void DisplayLineSource::layOutInParallel(const Wrapping& wrapping, int threads) 
   if (started + 1 < threads) {
     const int rest = blocks * (started + 1) / threads;
     lines_.append(layOut(document_.findBlockByNumber(rest), blocks - rest, wrapping,
-                         std::numeric_limits<std::int32_t>::max()));
+                         std::numeric_limits<std::int32_t>::max(), stop));
   }
 }
 
 DisplayLineSource::Lines DisplayLineSource::layOut(QTextBlock first, int blockCount,
-                                                   const Wrapping& wrapping,
-                                                   std::int32_t maxLines) {
+                                                   const Wrapping& wrapping, std::int32_t maxLines,
+                                                   const std::atomic<bool>* stop) {
   Lines lines;
   QTextBlock block = first;
   for (int i = 0; i < blockCount && block.isValid() && lines.count() < maxLines;
        ++i, block = block.next()) {
+    if (stop && stop->load(std::memory_order_relaxed)) break;
     addBlockLines(block, wrapping, maxLines, lines);
   }
   return lines;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTextBlock>
 #include <QTextOption>
+#include <atomic>
 #include <limits>
 #include <optional>
 #include <string>
@@ -26,6 +27,25 @@ class DisplayLineSource : public LineSource {
   // without laying out a whole novel.
   explicit DisplayLineSource(const QPlainTextEdit& editor,
                              std::int32_t maxLines = std::numeric_limits<std::int32_t>::max());
+
+  // How the editor wraps its lines: its width, font and text option. Read
+  // on the editor's own thread, which its layout belongs to.
+  struct Wrapping {
+    QFont font;
+    QTextOption option;
+    qreal lineWidth = 0;
+
+    // Whether lines wrapped one way are the lines wrapped the other.
+    bool sameAs(const Wrapping& other) const;
+  };
+  static Wrapping wrappingOf(const QPlainTextEdit& editor);
+
+  // All the lines of `document` wrapped as `wrapping` says, on any thread
+  // while the document stands still; laid out no further once *stop is set
+  // (the lines then are not whole: see stopped()).
+  DisplayLineSource(const QTextDocument& document, const Wrapping& wrapping,
+                    const std::atomic<bool>* stop);
+  bool stopped() const { return stopped_; }
 
   std::int32_t LineCount() const override;
   std::string Line(std::int32_t i) const override;
@@ -62,23 +82,17 @@ class DisplayLineSource : public LineSource {
     std::int32_t count() const { return static_cast<std::int32_t>(starts.size()); }
     void append(Lines&& later);
   };
-  // How one thread lays out blocks: at the editor's width, in its font.
-  struct Wrapping {
-    QFont font;
-    QTextOption option;
-    qreal lineWidth = 0;
-  };
-
   static void addBlockLines(const QTextBlock& block, const Wrapping& wrapping,
                             std::int32_t maxLines, Lines& into);
   static Lines layOut(QTextBlock first, int blockCount, const Wrapping& wrapping,
-                      std::int32_t maxLines);
-  void layOutInParallel(const Wrapping& wrapping, int threads);
+                      std::int32_t maxLines, const std::atomic<bool>* stop = nullptr);
+  void layOutInParallel(const Wrapping& wrapping, int threads, const std::atomic<bool>* stop);
   // The text of the block that holds `position`, from the one read last.
   QStringView blockText(int position) const;
 
   const QTextDocument& document_;
   Lines lines_;
+  bool stopped_ = false;
   // The block read last, as the lines are read in order.
   mutable int blockStart_ = -1;
   mutable QString blockText_;

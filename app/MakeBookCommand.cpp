@@ -4,6 +4,7 @@
 #include <QStatusBar>
 #include <cstdio>
 
+#include "app/BackgroundLines.h"
 #include "app/CFolioDoc.h"
 #include "app/CFolioView.h"
 #include "app/DisplayLineSource.h"
@@ -29,6 +30,8 @@ MakeBookCommand::MakeBookCommand(CFolioDoc* document, const CFolioView* view, QM
 void MakeBookCommand::run() {
   const auto previewLines = std::make_shared<DisplayLineSource>(*view_, kPreviewLines);
   if (!holdsWholeText(*previewLines)) return;
+  // The run's lines are laid out while the user goes through the wizard.
+  BackgroundLines background(*view_);
   // The editor's lines, long ones whole, for step 3's count of pages; gone
   // with the wizard, before the run needs the memory.
   if (!runMakeBookWizard(frame_, settings_, previewLines,
@@ -40,7 +43,8 @@ void MakeBookCommand::run() {
   // no installed font can draw; should it fail now all the same, the run's
   // pages tell why.
   const Result<Font> font = MakeFont(settings_.fontSpec, settings_.fontFile);
-  const std::unique_ptr<DisplayLineSource> lines = view_->makeLineSource();
+  std::unique_ptr<DisplayLineSource> lines = background.take();
+  if (!lines) lines = view_->makeLineSource();
   if (!holdsWholeText(*lines)) return;
   const RunWindow runWindow{frame_, [this](const QString& title) { document_->setTitle(title); },
                             frame_->statusBar(),

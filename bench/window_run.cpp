@@ -4,18 +4,25 @@
 // seconds from the command to the end and the process's peak memory, for
 // bench/window-benchmark to hold against folio-make on the same text.
 //
-//   window_run NOVEL BOOKDIR [phone]
+//   window_run NOVEL BOOKDIR [phone] [wizard=SECONDS]
 //
 // "phone" is 手机 320×480, .Png, 每段另起一行 and a text colour; without it
-// the wizard's defaults. Runs offscreen; the window is 800 × 600.
+// the wizard's defaults. "wizard=S" keeps the wizard open S seconds before
+// the run, as a user filling it in does, while the make-book command lays
+// out the lines in the background; the clock then starts at 开始制作.
+// Runs offscreen; the window is 800 × 600.
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QThread>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
+#include "app/BackgroundLines.h"
 #include "app/CFolioDoc.h"
 #include "app/CFolioView.h"
 #include "app/CMainFrame.h"
@@ -81,7 +88,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() < 3) {
-    std::fprintf(stderr, "usage: window_run NOVEL BOOKDIR [phone]\n");
+    std::fprintf(stderr, "usage: window_run NOVEL BOOKDIR [phone] [wizard=SECONDS]\n");
     return 2;
   }
   folio::CMainFrame frame;
@@ -99,12 +106,27 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   const long peakAfterOpen = peakKilobytes();
   const long residentAfterOpen = residentKilobytes();
-  const folio::BookSettings settings = settingsFor(args[2], args.size() > 3 && args[3] == "phone");
+  const folio::BookSettings settings = settingsFor(args[2], args.mid(3).contains("phone"));
+  double wizardSeconds = 0;
+  for (const QString& arg : args.mid(3)) {
+    if (arg.startsWith("wizard=")) wizardSeconds = arg.mid(7).toDouble();
+  }
+  std::optional<folio::BackgroundLines> background;
+  if (wizardSeconds > 0) {
+    background.emplace(*frame.view());
+    QElapsedTimer open;
+    open.start();
+    while (open.elapsed() < qint64(wizardSeconds * 1000)) {
+      QApplication::processEvents();
+      QThread::msleep(10);
+    }
+  }
 
   const auto start = std::chrono::steady_clock::now();
   const double processorAtStart = processorSeconds();
   const folio::Result<folio::Font> font = folio::MakeFont(settings.fontSpec, settings.fontFile);
-  const std::unique_ptr<folio::DisplayLineSource> lines = frame.view()->makeLineSource();
+  std::unique_ptr<folio::DisplayLineSource> lines = background ? background->take() : nullptr;
+  if (!lines) lines = frame.view()->makeLineSource();
   const auto linesTaken = std::chrono::steady_clock::now();
   const double linesProcessor = processorSeconds() - processorAtStart;
   const long peakBeforeRun = peakKilobytes();

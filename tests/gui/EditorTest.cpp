@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include "app/BackgroundLines.h"
 #include "app/CFolioDoc.h"
 #include "app/CFolioView.h"
 #include "app/CMainFrame.h"
@@ -246,6 +247,40 @@ class EditorTest : public QObject {
     for (int i = 0; i < source->LineCount(); ++i) ends += source->EndsParagraph(i) ? 1 : 0;
     QCOMPARE(ends, view.document()->blockCount());
     QVERIFY(!source->firstGap());
+  }
+
+  // The lines laid out in the background while the wizard is open are the
+  // lines a run would lay out then; once the window is resized they are
+  // none, and the run lays them out afresh.
+  void linesLaidOutInTheBackgroundAreTakenOnlyWhileTheyHold() {
+    folio::CFolioDoc document;
+    folio::CFolioView view(&document);
+    view.resize(300, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QStringList text;
+    for (int i = 0; i < 6000; ++i) {
+      text << QStringLiteral("满纸荒唐言，一把辛酸泪！都云作者痴，谁解其中味？ words wrap")
+                  .left(i % 40);
+    }
+    view.setPlainText(text.join(QLatin1Char('\n')));
+    {
+      folio::BackgroundLines background(view);
+      const auto taken = background.take();
+      QVERIFY(taken);
+      QCOMPARE(sourceLines(*taken), sourceLines(*view.makeLineSource()));
+      for (int i = 0; i < taken->LineCount(); i += 97) {
+        QCOMPARE(taken->EndsParagraph(i), view.makeLineSource()->EndsParagraph(i));
+      }
+    }
+    {
+      folio::BackgroundLines background(view);
+      view.resize(200, 300);
+      QApplication::processEvents();
+      QVERIFY(!background.take());
+    }
+    // Given up unread, as when the wizard is cancelled.
+    { folio::BackgroundLines background(view); }
   }
 
   // Paragraphs kept in a book are the editor's lines, not the lines it
