@@ -19,13 +19,13 @@ struct StreamSettings {
   bool operator==(const StreamSettings&) const = default;
 };
 
-StreamSettings StreamPart(const BookSettings& settings) {
+StreamSettings streamPart(const BookSettings& settings) {
   return {settings.rules, settings.conversion, settings.chapterPattern};
 }
 
 // Settings under which rows and pages start where the layout puts them, so
 // that the text's length follows the layout.
-bool LaidOutByPage(const BookSettings& settings) {
+bool laidOutByPage(const BookSettings& settings) {
   return settings.keepParagraphs || settings.lineRules || settings.chapterNewPage ||
          settings.contents;
 }
@@ -45,7 +45,7 @@ std::optional<std::int32_t> BookPages::count(const BookSettings& settings) {
   if (!text_) return std::nullopt;
   const Result<PageLayout> layout = ComputePageLayout(settings);
   if (!layout) return std::nullopt;
-  if (LaidOutByPage(settings)) return BookPageCount(*text_, settings);
+  if (laidOutByPage(settings)) return BookPageCount(*text_, settings);
   return PageCountOf(measure(settings).streamBytes, layout->pageBytes);
 }
 
@@ -55,7 +55,7 @@ std::vector<std::string> BookPages::chapterTitles(const BookSettings& settings) 
 }
 
 const BookPages::Measured& BookPages::measure(const BookSettings& settings) {
-  const StreamSettings wanted = StreamPart(settings);
+  const StreamSettings wanted = streamPart(settings);
   if (measured_ && measured_->settings == wanted) return *measured_;
   BookSettings stream;
   stream.rules = wanted.rules;
