@@ -8,31 +8,20 @@
 #include "engine/encoding/Cp936Codec.h"
 #include "engine/font/FontFace.h"
 #include "engine/settings/BookDefaults.h"
+#include "support/TestFaces.h"
 
 namespace folio {
 namespace {
 
-constexpr ColorRef kWhite = Rgb(255, 255, 255);
-constexpr TextColors kBlackOnWhite{0, kWhite};
-
-struct FaceCase {
-  const char* name;
-  int pixels;
-};
+using test::FaceCase;
+using test::kBlackOnWhite;
+using test::kWhite;
+using test::Open;
 
 // The three faces of the wizard's list at the 12-pixel bitmap strike, a
 // bitmap size and a smooth one.
 const FaceCase kFaces[] = {{"宋体", 12}, {"宋体", 16}, {"宋体", 24}, {"黑体", 12}, {"黑体", 16},
                            {"黑体", 24}, {"楷体", 12}, {"楷体", 16}, {"楷体", 24}};
-
-std::shared_ptr<const FontFace> Open(const FaceCase& c) {
-  LogFont font = DefaultFontSpec();
-  font.lfFaceName = c.name;
-  font.lfHeight = -c.pixels;
-  auto face = FontFace::Open(font);
-  EXPECT_TRUE(face) << (face ? "" : face.GetError().message);
-  return face ? *face : nullptr;
-}
 
 // The ink of a drawing within [left, right) × [top, bottom).
 struct Ink {

@@ -9,26 +9,15 @@
 #include "engine/encoding/Cp936Codec.h"
 #include "engine/font/FontFace.h"
 #include "engine/settings/BookDefaults.h"
+#include "support/TestFaces.h"
 
 namespace folio {
 namespace {
 
-constexpr ColorRef kWhite = Rgb(255, 255, 255);
-constexpr TextColors kBlackOnWhite{0, kWhite};
-
-struct FaceCase {
-  const char* name;
-  int pixels;
-};
-
-std::shared_ptr<const FontFace> Open(const FaceCase& c) {
-  LogFont font = DefaultFontSpec();
-  font.lfFaceName = c.name;
-  font.lfHeight = -c.pixels;
-  auto face = FontFace::Open(font);
-  EXPECT_TRUE(face) << (face ? "" : face.GetError().message);
-  return face ? *face : nullptr;
-}
+using test::FaceCase;
+using test::kBlackOnWhite;
+using test::kWhite;
+using test::Open;
 
 bool Inked(const Raster& raster, int x, int y) { return raster.PixelAt(x, y) != kWhite; }
 
