@@ -27,6 +27,8 @@ int RunThreads(const RunOptions& options) {
   return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
+bool StopAsked(const std::atomic<bool>* stop) { return stop && stop->load(); }
+
 // What a run learns of the book from its text, beside its pages.
 struct BookFindings {
   bool lookForChapters = false;
@@ -47,7 +49,7 @@ bool MakePages(const LineSource& lines, const BookSettings& settings, const Prog
       },
       stop);
   // A text cut short by a stop makes no page.
-  if (stop && stop->load()) return false;
+  if (StopAsked(stop)) return false;
   const std::string& bookText = book.text;
   const ClusterList& clusters = book.clusters;
   if (font && !clusters.Empty()) findings.missing = FindMissingCharacters(clusters, *font->Face());
@@ -57,7 +59,7 @@ bool MakePages(const LineSource& lines, const BookSettings& settings, const Prog
   if (bookText.size() > std::size_t(layout.pageBytes)) {
     fullPageCount = writer.WriteFullPages(1, bookText, &clusters);
   }
-  if (stop && stop->load()) return false;
+  if (StopAsked(stop)) return false;
   const std::int32_t lastPage = fullPageCount + 1;
   const std::string_view lastSlice = LastPageSlice(bookText, fullPageCount, layout);
   const ClusterCursor lastClusters{
@@ -67,8 +69,6 @@ bool MakePages(const LineSource& lines, const BookSettings& settings, const Prog
   writer.WriteLastPage(LastPageText(lastSlice, lastPage), lastPage, lastClusters);
   return true;
 }
-
-bool StopAsked(const std::atomic<bool>* stop) { return stop && stop->load(); }
 
 // A one-file book is kept only whole: a run that was stopped (even while
 // the archive was being closed), broke off or lost a page gives its archive

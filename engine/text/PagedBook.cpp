@@ -54,8 +54,8 @@ void PutContentsFirst(PagedBook& book, const PageLayout& layout) {
   ClusterList clusters;
   book.contentsPages = ContentsPageCount(book.chapters.size(), layout);
   const std::size_t shift = std::size_t(book.contentsPages) * std::size_t(layout.pageBytes);
-  for (Chapter& chapter : book.chapters) chapter.offset += shift;
   for (Chapter& chapter : book.chapters) {
+    chapter.offset += shift;
     chapter.page = PageOfOffset(chapter.offset, book.text.size() + shift, layout.pageBytes);
   }
   book.text.insert(0, ContentsText(book.chapters, layout, clusters));
